@@ -179,8 +179,8 @@ TEST_F(Lifecycle, SelfDestructionDuringUpdateStillFinishesTheFrameForOthers) {
     engine.Tick(1.0 / 60);
     Log().clear();
     struct Killer : Component {
-        GameObject* victim = nullptr;
-        void Update() override { Object::Destroy(victim); }
+        ObjectRef<GameObject> victim;
+        void Update() override { Object::Destroy(victim.Get()); }
     };
     GameObject::Create("killer").AddComponent<Killer>().victim = &b;
     engine.Tick(1.0 / 60); // killer starts; b is destroyed at the end of this frame
