@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and writes for data files.
+//
+// DOES: read a file into a string; replace a file atomically (a reader sees the old contents or
+//   the new, never half a file), for the authoring tool.
+// DOES NOT: create folders, lock files against other writers, or throw. Failures come back as
+//   false plus a message "path: what went wrong (reason from the system)".
+#include <string>
+#include <string_view>
+
+namespace engine::data {
+
+// Reads the file at `path` into *text. On failure leaves *text empty and, if `error` is given,
+// sets it to "path: cannot read the file (No such file or directory)" or similar.
+bool ReadFile(const std::string& path, std::string* text, std::string* error = nullptr);
+
+// Writes `text` to "path.tmp", flushes it to the disk, then renames it over `path`. On failure
+// the previous file is untouched, the temporary file is removed and `error` (if given) says why.
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr);
+
+} // namespace engine::data
