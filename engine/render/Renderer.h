@@ -1,0 +1,58 @@
+#pragma once
+// Renderers: what an object looks like, as data that a render back end draws (the headless build
+// draws nothing). A renderer shows its mesh with its shared material; per-renderer overrides
+// (a PropertySet) win over the material's values for that renderer alone.
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    const std::shared_ptr<Material>& SharedMaterial() const { return _materials.front(); }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    // Per-renderer overrides: read a copy, change it, write it back.
+    void GetPropertyBlock(PropertySet& out) const { out = _overrides; }
+    void SetPropertyBlock(const PropertySet& block) { _overrides = block; }
+    bool HasPropertyBlock() const { return !_overrides.IsEmpty(); }
+    void ClearPropertyBlock() { _overrides.Clear(); }
+    const PropertySet& Overrides() const { return _overrides; }
+
+    // What the renderer shows for a property: its override, else its material's value.
+    float EffectiveFloat(int id) const;
+    glm::vec4 EffectiveVector(int id) const;
+
+    bool Visible() const { return IsActiveAndEnabled(); }
+
+protected:
+    Renderer();
+
+private:
+    std::vector<std::shared_ptr<Material>> _materials;
+    PropertySet _overrides;
+};
+
+// A renderer of a named mesh ("Cube", "Sphere", or a mesh the content layer builds).
+class MeshRenderer : public Renderer {
+public:
+    explicit MeshRenderer(std::string mesh = "Cube") : _mesh(std::move(mesh)) {}
+    const std::string& Mesh() const { return _mesh; }
+    void SetMesh(std::string mesh) { _mesh = std::move(mesh); }
+
+private:
+    std::string _mesh;
+};
+
+enum class PrimitiveType { Cube, Sphere, Quad };
+
+// Makes an object with a mesh renderer of the primitive and a material of its own.
+GameObject& CreatePrimitive(PrimitiveType type, std::string name = "", Transform* parent = nullptr);
+
+} // namespace engine

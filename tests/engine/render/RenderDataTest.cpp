@@ -1,0 +1,82 @@
+#include "engine/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UI.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(RenderData, OverridesWinOverTheSharedMaterialForOneRendererOnly) {
+    Engine engine;
+    const int alpha = ShaderProperty::ToId("_Alpha");
+    EXPECT_EQ(ShaderProperty::ToId("_Alpha"), alpha);
+    EXPECT_EQ(ShaderProperty::NameOf(alpha), "_Alpha");
+    auto shared = Material::Create("soil");
+    shared->SetFloat(alpha, 0.25f);
+    auto& a = CreatePrimitive(PrimitiveType::Cube, "a").GetComponent<MeshRenderer>()->GetGameObject();
+    auto& b = CreatePrimitive(PrimitiveType::Cube, "b").GetComponent<MeshRenderer>()->GetGameObject();
+    auto* ra = a.GetComponent<MeshRenderer>();
+    auto* rb = b.GetComponent<MeshRenderer>();
+    ra->SetSharedMaterial(shared);
+    rb->SetSharedMaterial(shared);
+
+    PropertySet block;
+    ra->GetPropertyBlock(block);
+    block.SetFloat(alpha, 0.9f);
+    ra->SetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(ra->EffectiveFloat(alpha), 0.9f);
+    EXPECT_FLOAT_EQ(rb->EffectiveFloat(alpha), 0.25f);
+
+    shared->SetFloat(alpha, 0.5f); // a shared change reaches every user without an override
+    EXPECT_FLOAT_EQ(rb->EffectiveFloat(alpha), 0.5f);
+    ra->ClearPropertyBlock();
+    EXPECT_FLOAT_EQ(ra->EffectiveFloat(alpha), 0.5f);
+    EXPECT_EQ(shared->Color(), glm::vec4(1.0f));
+}
+
+TEST(RenderData, MainCameraViewportRoundTrip) {
+    Engine engine;
+    Screen::Set(1080, 2400, 440);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    GameObject& go = GameObject::Create("cam");
+    go.SetTag("MainCamera");
+    auto& cam = go.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &cam);
+    go.GetTransform().SetPosition({0, 10, -5});
+    go.GetTransform().SetEulerAngles({45, 0, 0});
+
+    const glm::vec3 ahead = go.GetTransform().Position() + go.GetTransform().Forward() * 7.0f;
+    const glm::vec3 v = cam.WorldToViewportPoint(ahead);
+    EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.z, 7.0f, 1e-4f);
+    const glm::vec3 p{1.5f, 2.0f, 3.0f};
+    const glm::vec3 back = cam.ViewportToWorldPoint(cam.WorldToViewportPoint(p));
+    EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f);
+    // Something above the view's centre is in the upper half of the viewport.
+    EXPECT_GT(cam.WorldToViewportPoint(ahead + go.GetTransform().Up()).y, 0.5f);
+    Screen::Set(1080, 1920, 440);
+}
+
+TEST(UIData, ButtonsClickOnlyWhenInteractableAndActive) {
+    Engine engine;
+    GameObject& go = CreateUIObject("button");
+    auto& button = go.AddComponent<Button>();
+    int clicks = 0;
+    ScopedConnection c = button.OnClick.Subscribe([&] { ++clicks; });
+    button.Click();
+    button.SetInteractable(false);
+    button.Click();
+    button.SetInteractable(true);
+    go.SetActive(false);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(go.GetComponent<RectTransform>(), nullptr);
+}
+
+} // namespace
