@@ -281,13 +281,7 @@ void World::Activate(GameObject& root, bool active) {
         }
     }
 
-    std::vector<ObjectId> components;
-    for (GameObject* o : affected) {
-        for (const auto& c : o->_components) {
-            components.push_back(c->Id());
-        }
-    }
-    for (ObjectId id : components) {
+    for (ObjectId id : ComponentIds(affected)) {
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || c->_beingDestroyed || c->_gameObject->_activeInHierarchy != active) {
             continue;
@@ -436,6 +430,26 @@ void World::RunDestroys() {
     }
 }
 
+std::vector<ObjectId> World::ComponentIds(const std::vector<GameObject*>& objects) {
+    std::vector<ObjectId> ids;
+    for (GameObject* o : objects) {
+        for (const auto& c : o->_components) {
+            ids.push_back(c->Id());
+        }
+    }
+    return ids;
+}
+
+void World::Forget(Component& c) {
+    Unregister(_fixedUpdate, c);
+    Unregister(_update, c);
+    Unregister(_lateUpdate, c);
+    if (c._startQueued) {
+        std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
+        std::replace(_startBatch.begin(), _startBatch.end(), &c, static_cast<Component*>(nullptr));
+    }
+}
+
 void World::DestroyObject(GameObject& object) {
     if (object._beingDestroyed) {
         return;
@@ -445,12 +459,7 @@ void World::DestroyObject(GameObject& object) {
     for (GameObject* o : tree) {
         o->_beingDestroyed = true;
     }
-    std::vector<ObjectId> components;
-    for (GameObject* o : tree) {
-        for (const auto& c : o->_components) {
-            components.push_back(c->Id());
-        }
-    }
+    const std::vector<ObjectId> components = ComponentIds(tree);
     // Switch-off callbacks first, then the destruction callbacks, as for a switch-off followed
     // by a destroy.
     for (ObjectId id : components) {
@@ -487,13 +496,7 @@ void World::Release(GameObject& root) {
     for (GameObject* o : tree) {
         for (const auto& c : o->_components) {
             c->_beingDestroyed = true;
-            Unregister(_fixedUpdate, *c);
-            Unregister(_update, *c);
-            Unregister(_lateUpdate, *c);
-            if (c->_startQueued) {
-                std::replace(_startQueue.begin(), _startQueue.end(), c.get(), static_cast<Component*>(nullptr));
-                std::replace(_startBatch.begin(), _startBatch.end(), c.get(), static_cast<Component*>(nullptr));
-            }
+            Forget(*c);
         }
     }
     std::vector<std::unique_ptr<GameObject>> doomed;
@@ -528,13 +531,7 @@ void World::DestroyComponent(Component& c) {
     if (c._awake) {
         c.OnDestroy();
     }
-    Unregister(_fixedUpdate, c);
-    Unregister(_update, c);
-    Unregister(_lateUpdate, c);
-    if (c._startQueued) {
-        std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
-        std::replace(_startBatch.begin(), _startBatch.end(), &c, static_cast<Component*>(nullptr));
-    }
+    Forget(c);
     auto& list = c._gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     std::unique_ptr<Component> owned = std::move(*it);

@@ -100,6 +100,8 @@ private:
     void DestroyObject(GameObject& object);
     void DestroyComponent(Component& component);
     void Release(GameObject& object); // frees the storage of a tree whose callbacks have run
+    void Forget(Component& component);  // out of every callback list and the start queue
+    static std::vector<ObjectId> ComponentIds(const std::vector<GameObject*>& objects);
     void Register(CallbackList& list, Component& c);
     void Unregister(CallbackList& list, Component& c);
     template <class F> void RunList(CallbackList& list, F&& call);
