@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libtweeny-dev
-  libcurl4-openssl-dev librecast-dev
+  libcurl4-openssl-dev librecast-dev libbullet-dev
 )
 
 missing=()
