@@ -1,0 +1,9 @@
+#pragma once
+// GameController: the game's permanent controller; everything it does is GameControllerBase's.
+#include "game/core/GameControllerBase.h"
+
+namespace Pelloria::Controllers {
+
+class GameController : public Corvane::Core::GameControllerBase {};
+
+} // namespace Pelloria::Controllers
