@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/time/EngineSystem.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
@@ -31,16 +32,6 @@
 #include <vector>
 
 namespace engine {
-
-// A platform piece driven by the frame loop. Every hook is optional.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float seconds) { (void)seconds; }
-    virtual void AfterFrame() {}
-    virtual void Render() {}
-};
 
 struct EngineOptions {
     Clock* clock = nullptr;   // nullptr: an internal ManualClock moved by Tick
