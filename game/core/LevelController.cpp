@@ -1,0 +1,82 @@
+#include "game/core/LevelController.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/store/Store.h"
+#include "game/controllers/ArmController.h"
+#include "game/core/CVMasterAudio.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/farm_land/FarmLandManager.h"
+
+#include <limits>
+
+namespace Pelloria::Level {
+
+using Corvane::Core::LevelStateCollectionBase;
+
+void LevelController::Awake() {
+    LevelControllerBase::Awake();
+    engine::Store& store = engine::Store::Current();
+    _firstTimePlaying = store.GetInt(FirstPlayCompleted, 0) == 0;
+    _currentCycleNumber = store.GetInt(CycleNumber, 1);
+}
+
+void LevelController::SetCurrentLevelState(const LevelState* levelState) {
+    LevelControllerBase::SetCurrentLevelState(levelState);
+
+    engine::Store& store = engine::Store::Current();
+    const bool cycleEnd = levelState == LevelStateCollection::CycleEnd;
+    const bool completed = levelState == LevelStateCollectionBase::Completed;
+    if (cycleEnd || completed || levelState == LevelStateCollectionBase::Failed) {
+        store.SetInt(FirstPlayCompleted, 1);
+        _firstTimePlaying = false;
+    }
+    if (completed) {
+        Corvane::Core::CVMasterAudio::Play(m_LevelCompletedSFX, 1.0f);
+    }
+    // A stored count at the very top of the range stays there rather than overflowing.
+    if (cycleEnd && _currentCycleNumber < std::numeric_limits<int>::max()) {
+        ++_currentCycleNumber;
+    }
+    if (completed) {
+        _currentCycleNumber = 1;
+    }
+    store.SetInt(CycleNumber, _currentCycleNumber);
+}
+
+void LevelController::SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete) {
+    // A cycle only ever ends while the vacuum pipe is in use.
+    const auto* arm = Controllers::ArmController::Instance.Get();
+    if (CurrentState() != LevelStateCollectionBase::Started || !arm ||
+        arm->ActiveArm() != Controllers::ArmType::VacuumPipe) {
+        return;
+    }
+    if (forceCycleEnd) {
+        SetCurrentLevelState(LevelStateCollection::CycleEnd);
+        return;
+    }
+    if (forceLevelComplete) {
+        SetCurrentLevelState(LevelStateCollectionBase::Completed); // the stored tiers stay
+        return;
+    }
+    const auto* field = FarmLand::FarmLandManager::Instance.Get();
+    if (field && field->m_IsAllLandFarmed) {
+        // The next level starts every upgrade at tier 0 again.
+        if (auto* upgrades = UpgradeManager::Instance.Get()) {
+            upgrades->DeleteUpgradeData();
+        }
+        SetCurrentLevelState(LevelStateCollectionBase::Completed);
+        return;
+    }
+    SetCurrentLevelState(LevelStateCollection::CycleEnd);
+}
+
+void LevelController::SetShadow(bool value) {
+    engine::World* world = engine::World::Current();
+    engine::Light* light = world ? world->FindObjectOfType<engine::Light>() : nullptr;
+    if (light) {
+        light->Shadows = value ? engine::LightShadows::Soft : engine::LightShadows::None;
+    }
+}
+
+} // namespace Pelloria::Level

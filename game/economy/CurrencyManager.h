@@ -1,0 +1,42 @@
+#pragma once
+// CurrencyManager: the player's account balance and the money gained in the running cycle.
+//
+// The balance is stored under "CURRENCY_IN_ACCOUNT" on every change and never goes below 0 (a
+// debit larger than the balance leaves 0) nor above 2,147,483,647 (a credit beyond saturates).
+// The cycle gain lives in memory only: it counts credits since the level last entered Idle and
+// is never lowered by spending.
+#include "engine/core/GameObject.h"
+#include "engine/events/Connection.h"
+#include "engine/events/Event.h"
+
+#include <string_view>
+
+class CurrencyManager : public engine::Component {
+public:
+    static constexpr std::string_view CURRENCY_IN_ACCOUNT_KEY = "CURRENCY_IN_ACCOUNT";
+
+    // The scene's currency manager, set in its creation step.
+    static inline engine::ObjectRef<CurrencyManager> Instance;
+
+    // Raised after every change of the balance, once the new balance is stored.
+    engine::Event<> OnCurrencyUpdated;
+
+    int TotalCurrencyInAccount() const { return _totalCurrencyInAccount; }
+    // Writes the balance in memory only (never below 0); AddCurrencyToAccount is how the game
+    // changes and stores it.
+    void SetTotalCurrencyInAccount(int value) { _totalCurrencyInAccount = value < 0 ? 0 : value; }
+    int TotalCurrencyGainFromCurrentCycle() const { return _totalCurrencyGainFromCurrentCycle; }
+    void SetTotalCurrencyGainFromCurrentCycle(int value) { _totalCurrencyGainFromCurrentCycle = value; }
+
+    // Credits (amount > 0) or debits (amount <= 0) the account, stores the balance and raises
+    // OnCurrencyUpdated. Only credits count towards the cycle gain.
+    void AddCurrencyToAccount(int amount);
+
+    void Awake() override; // registers as Instance and loads the stored balance
+    void Start() override; // resets the cycle gain at every Idle from now on
+
+private:
+    int _totalCurrencyInAccount = 0;
+    int _totalCurrencyGainFromCurrentCycle = 0;
+    engine::ScopedConnection _levelStateConnection;
+};
