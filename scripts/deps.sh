@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libtweeny-dev
   libcurl4-openssl-dev librecast-dev libbullet-dev
+  libstb-dev fonts-wqy-microhei fonts-font-awesome
 )
 
 missing=()
