@@ -31,12 +31,18 @@ public:
 
     bool Visible() const { return IsActiveAndEnabled(); }
 
+    // Whether the outline effect draws around this renderer (an Outline component on its object
+    // sets it). The outline shows only while the main camera's OutlineEffect is on as well.
+    bool OutlineEnabled() const { return _outlineEnabled; }
+    void SetOutlineEnabled(bool enabled) { _outlineEnabled = enabled; }
+
 protected:
     Renderer();
 
 private:
     std::vector<std::shared_ptr<Material>> _materials;
     PropertySet _overrides;
+    bool _outlineEnabled = false;
 };
 
 // A renderer of a named mesh ("Cube", "Sphere", or a mesh the content layer builds).
