@@ -1,0 +1,39 @@
+#pragma once
+// Physics: the settings every physics world shares — which of the 32 object layers
+// (GameObject::Layer) collide with which — and the current world's gravity.
+//
+//     Physics::IgnoreLayerCollision(kTreeLayer, kTreeLayer); // tree volumes never meet each other
+//
+// The layer collision matrix is process-wide, like a project setting: it outlives scenes and
+// worlds, and starts with every pair colliding. A pair that is ignored neither collides nor
+// reports trigger contacts. Changes take effect at the next physics step; contacts of a pair
+// that becomes ignored end there with exit callbacks.
+//
+// Physics DOES NOT step anything; PhysicsWorld does.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace engine {
+
+class Physics {
+public:
+    static constexpr int kLayerCount = 32;
+
+    // Makes layers `a` and `b` (0..31, in either order) ignore each other, or collide again.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    // Every pair collides again (tests and scene set-up start from here).
+    static void ResetLayerCollisionMatrix();
+    // Bit i is set when `layer` collides with layer i.
+    static std::uint32_t LayerCollisionMask(int layer);
+    // Goes up with every change of the matrix, so worlds know when to refilter.
+    static std::uint64_t LayerCollisionVersion();
+
+    // The current world's gravity (metres per second squared); (0, -9.81, 0) by default. Setting
+    // it without a current world does nothing.
+    static glm::vec3 Gravity();
+    static void SetGravity(glm::vec3 gravity);
+};
+
+} // namespace engine
