@@ -1,0 +1,31 @@
+#pragma once
+// CanvasScaler: how a root canvas maps the portrait reference resolution onto the real screen.
+//
+// The rule: with the screen W x H and the reference Rw x Rh,
+//     scale = 2 ^ lerp(log2(W / Rw), log2(H / Rh), MatchWidthOrHeight)
+// so MatchWidthOrHeight 0 keeps the reference width exactly across the screen (taller phones
+// show more canvas height), 1 keeps the reference height, and values between blend the two
+// geometrically. The canvas then measures W / scale x H / scale canvas units.
+//
+// A root canvas without a scaler uses a default one: 1080 x 1920, matching width, which keeps
+// the portrait layout's full width on every phone.
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class CanvasScaler : public Component {
+public:
+    static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
+
+    glm::vec2 ReferenceResolution = kReferenceResolution;
+    float MatchWidthOrHeight = 0.0f; // 0: match width, 1: match height
+
+    float ScaleFactor() const { return ScaleFor(ReferenceResolution, MatchWidthOrHeight); }
+    // The rule above for the current screen (engine::Screen). Degenerate references count as the
+    // default one; the match is clamped into 0..1.
+    static float ScaleFor(glm::vec2 reference, float matchWidthOrHeight);
+};
+
+} // namespace engine
