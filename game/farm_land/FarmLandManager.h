@@ -1,59 +1,195 @@
 #pragma once
 // FarmLandManager: the field of one level, its tree blocks and the counts of the running cycle.
 //
-// So far this holds only what the level flow and analytics read: the scene's instance, the
-// number of tree blocks, the money collected in this cycle (measured in trees) and whether the
-// whole field has been harvested within one cycle. Building the field, the trees' events and
-// the per-cycle resets join it with the field itself.
+// The field is built from the level's layout (BuildFarmLand, an authoring step) into child blocks
+// of the manager: tree blocks (Trees) from the layout's templates and ground blocks from
+// m_Ground, placed so that the block of row i, column j stands at local x = i - (rows / 2 - 1/2),
+// z = j. m_FarmLandBlocks lists the tree blocks row by row; m_SoilDictionary holds every block by
+// its cell (row, 0, column) and gives each tree's soil pieces their neighbourhood.
+//
+// During play the manager listens to every tree and keeps the cycle's counts: trees grown, trees
+// chopped whose money is still out, the money collected measured in trees. From them it raises
+// the HUD's three progress events, offers the saw once every reachable tree has grown and the
+// vacuum pipe once every reachable tree is chopped, and asks the level controller to end the
+// cycle when the money of the last chopped tree is in. When the player takes the vacuum pipe it
+// stores which trees still stand (FarmLandState); ResetFarm reads that back at every Idle.
+//
+// Start order: the manager's Start (subscribing to the trees and zeroing the counts) has to run
+// before the start-up mode controller's first ResetFarm, its Idle handler before that
+// controller's, and its Started handler before the trees' (the execution-order table fixes it).
+//
+// What the trees offer the manager (Trees, derived from FarmLandBlockBaseData): the events
+// OnTreeStateChange(TreeState) and OnTreeChopped(TreeType); CurrentTreeState(); Soil() and
+// WetSoil() (TiledLevelSystem::TileableLevelBlock*); ActiveWetSoil(bool), GrowTree(bool, bool),
+// ResetTree(bool), ResetMoney(), InitializeAsVacuumMoneyMode(); GetCollectiblesNoOnTree() and
+// GetCollectableAmount(). The trees call back UnGrownTrees()/SetUnGrownTrees(), TreeGrowUpDelay(),
+// m_ReachableTree, UpdateSoil() and UpdateWetSoil().
+#include "game/controllers/ArmType.h"
+#include "game/core/LevelState.h"
+#include "game/farm_land/FarmLand.h"
+#include "game/farm_land/FarmLandBlockBaseData.h"
+#include "game/farm_land/FarmLandState.h"
+#include "game/farm_land/ISoilDictionary.h"
+#include "game/farm_land/TreeEnums.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+namespace engine::data {
+class Node;
+}
 
 namespace Pelloria::FarmLand {
 
-class FarmLandBlockBaseData;
+class Trees;
+
+// A dictionary TreeType -> count that enumerates in insertion order.
+using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;
+
+// The scene's tool-swap button (SwappingButtonsUIManager), start-up mode controller
+// (GameStartUpModeController) and play area (PlanesController) come with later work. Until their
+// classes join, the scene composition (or a test) connects them here; an empty link is skipped
+// like a missing object. The tool-swap button's OnArmButtonClick itself is reached through
+// FieldLinks::OnArmButtonClick, shared with the trees, and subscribed at Start.
+struct FarmLandManagerLinks {
+    std::function<void()> activeSawBladeButton;   // offer the saw blade on the tool-swap button
+    std::function<void()> activeVacuumPipeButton; // offer the vacuum pipe
+    std::function<bool()> isSawStartUpMode;       // the start-up mode is SawMode
+    std::function<void(int rows, int columns)> planesControllerSetUp; // m_PlanesController's SetUP
+};
 
 class FarmLandManager : public engine::Component {
 public:
     // The scene's field manager, set in its creation step.
     static inline engine::ObjectRef<FarmLandManager> Instance;
 
+    // --- configuration
+    float m_TreeGrowUpDelay = 4.0f;             // seconds between a tree's last water and its growth
+    std::string m_Ground;                       // template of the plain ground block
+    std::shared_ptr<const FarmLand> m_FarmLand; // the level layout
     // The tree blocks, in build order (row by row, columns ascending).
     std::vector<FarmLandBlockBaseData*> m_FarmLandBlocks;
     // True once the money of every tree block has been collected within one cycle; never set
     // back while the scene lives.
     bool m_IsAllLandFarmed = false;
+    // The trees the active tool can reach and still has to act on; the trees fill it.
+    std::vector<engine::ObjectRef<engine::GameObject>> m_ReachableTree;
+    ISoilDictionary m_SoilDictionary; // every built block by cell (row, 0, column)
+    FarmLandManagerLinks Links;
 
-    // Raised with the collected money as a fraction of the field.
-    engine::Event<float> OnMonyBundleCollected;
+    // --- events, each with a fraction of the field
+    engine::Event<float> OnWateringTree;        // a tree became fully grown
+    engine::Event<float> OnChoppingTree;        // a tree was chopped
+    engine::Event<float> OnMonyBundleCollected; // a collectable was collected
 
+    // --- properties
     int TotalNoOfFarmLand() const { return static_cast<int>(m_FarmLandBlocks.size()); }
+    const std::vector<FarmLandBlockBaseData*>& FarmLandBlocks() const { return m_FarmLandBlocks; }
+    int CurrentChoppableTrees() const { return _currentChoppableTrees; }
+    int CurrentChoppedTrees() const { return _currentChoppedTrees; }
     float CurrentCollectedMoney() const { return _currentCollectedMoney; }
     bool IsAllLandFarmed() const { return m_IsAllLandFarmed; }
+    float TreeGrowUpDelay() const { return m_TreeGrowUpDelay; }
+    // Per tree type, the trees whose money was fully collected in this cycle, in the order the
+    // types were first counted; cleared at every Idle, never replaced (readers may keep a
+    // reference).
+    const TreeTypeCounts& ChoppedTreesTypeCount() const { return _choppedTreesTypeCount; }
+    std::vector<engine::ObjectRef<engine::GameObject>>& ReachableTree() { return m_ReachableTree; }
+    void SetReachableTree(std::vector<engine::ObjectRef<engine::GameObject>> trees) {
+        m_ReachableTree = std::move(trees);
+    }
+    int UnGrownTrees() const { return _unGrownTrees; }
+    void SetUnGrownTrees(int value) { _unGrownTrees = value; }
+    const ::FarmLand::FarmLandState& GetFarmLandState() const { return _farmLandState; }
 
-    void Awake() override { Instance = this; }
+    // --- lifecycle
+    void Awake() override; // registers as Instance
+    void Start() override; // subscribes (level state, tool swap, trees), then zeroes the counts
+    void OnDestroy() override;
 
+    // --- authoring
+    // Builds the field from m_FarmLand: clears it, makes one block per cell, tells the play area
+    // the layout's size and updates the soil. Does nothing but clear without a layout.
+    void BuildFarmLand();
+    // Destroys every child at once, empties m_FarmLandBlocks and m_SoilDictionary.
+    void ClearFarmLand();
+    // The built field as level data: {"rows":R,"columns":C,"blocks":[{"cell":[i,0,j],
+    // "template":"...","position":[x,y,z]}, ...]}, in build order.
+    nlohmann::json BuiltFieldToJson() const;
+    // Rebuilds a field stored by BuiltFieldToJson (the scene's stored blocks): the same blocks at
+    // the same cells and positions, each tree's Init called as when it was built. Reports faults
+    // on the node and builds nothing then.
+    bool LoadBuiltField(const engine::data::Node& node);
+
+    // --- play
+    // Resets every tree for a new cycle the way the start-up mode asks (see the .cpp), then the
+    // soil.
+    void ResetFarm(bool showAllTreeAsGrown, bool showMoney);
+    void UpdateSoil();    // every tree's dry soil piece from its neighbours
+    void UpdateWetSoil(); // every tree's wet soil piece from its neighbours
     // A collectable was taken: `percent` is 1 / the number of collectables of its tree, so a
     // tree's fractions add up to 1. The field counts as harvested when the sum reaches the
     // number of tree blocks, within a relative tolerance that absorbs the fractions' rounding.
-    void UpdateCollectedCollectiblesCount(float percent) {
-        _currentCollectedMoney += percent;
-        const float total = static_cast<float>(TotalNoOfFarmLand());
-        OnMonyBundleCollected.Raise(_currentCollectedMoney / total);
-        const float tolerance =
-            std::max(1e-6f * std::max(std::fabs(_currentCollectedMoney), std::fabs(total)),
-                     8.0f * std::numeric_limits<float>::denorm_min());
-        if (std::fabs(total - _currentCollectedMoney) < tolerance) {
-            m_IsAllLandFarmed = true;
-        }
-    }
+    void UpdateCollectedCollectiblesCount(float percent);
+    // Subscribes to OnTreeStateChange and OnTreeChopped of every tree block (once per tree).
+    void SubscribeToTrees();
+
+    // --- queries for tools
+    int GetMaximumNoOfCollectibles() const; // collectables over all tree blocks
+    int GetNoOfMoneyOnField() const;        // the same over Chopped and CollectedMoney trees
+    int GetTotalPossibleIncome() const;     // money over all tree blocks
 
 private:
+    void OnLevelStateChange(const Corvane::Core::LevelState* levelState);
+    void OnArmButtonClick(Controllers::ArmType armState);
+    void OnTreeStateChange(TreeState treeState);
+    void OnTreeChopped(TreeType treeType);
+    void ResetCount();
+    void ResetTreeCounts();
+    bool IsSawStartUpMode() const;
+    float FractionOfField(float count) const;
+    // Places a new copy of `templateName` at cell (row, column); nullptr when it has no block.
+    FarmLandBlockBaseData* PlaceBlock(const std::string& templateName, int row, int column, float x);
+    void UpdateSoilPieces(bool wet);
+
+    int _currentChoppableTrees = 0;   // fully grown and not chopped since
+    int _unGrownTrees = 0;            // watered to the end by the player in this cycle
+    int _currentChoppedTrees = 0;     // chopped, money not yet all collected
     float _currentCollectedMoney = 0; // money collected in this cycle, measured in trees
+    TreeTypeCounts _choppedTreesTypeCount;
+    int _treesAlreadyGrown = 0; // fully grown while Started, since the last Idle
+    ::FarmLand::FarmLandState _farmLandState;
+
+    // Built blocks by cell with their template names, for BuiltFieldToJson.
+    struct BuiltBlock {
+        glm::ivec3 cell;
+        std::string templateName;
+        engine::ObjectRef<FarmLandBlockBaseData> block;
+    };
+    std::vector<BuiltBlock> _builtBlocks;
+    int _builtRows = 0;
+    int _builtColumns = 0;
+
+    engine::ScopedConnection _levelStateConnection;
+    engine::ScopedConnection _armButtonConnection;
+    std::vector<engine::ScopedConnection> _treeConnections;
 };
+
+// Authoring, for the command-line tool: checks that every template `layout` names (and the
+// manager's m_Ground where a cell is empty) is registered, then makes it the manager's layout and
+// builds it (blocks, m_FarmLandBlocks, m_SoilDictionary; BuiltFieldToJson gives the level data).
+// Returns the faults ("row 2, column 3: no block template \"Tree/Fig\""); with any, nothing is
+// built or changed.
+std::vector<std::string> BuildFarmLand(FarmLandManager& manager, std::shared_ptr<const FarmLand> layout);
 
 } // namespace Pelloria::FarmLand

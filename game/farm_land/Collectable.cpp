@@ -1,0 +1,163 @@
+#include "game/farm_land/Collectable.h"
+
+#include "game/controllers/ArmController.h"
+#include "game/controllers/ArmPieceController.h"
+#include "game/core/VibrationController.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/FieldLinks.h"
+#include "game/farm_land/Trees.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kVacuumLayer = 9;       // the vacuum pipe's collider
+constexpr float kPullDuration = 0.2f; // to the pipe's mouth
+constexpr float kHopDuration = 0.2f;  // from one arm piece to the next
+constexpr float kShrinkDuration = 0.2f;
+constexpr float kTravelScale = 0.45f; // its size while it travels along the arm
+constexpr float kHopYaw = 90.0f;      // local turn about y inside each piece
+
+// The pipe's mouth: one unit back from the vacuum collider along the pipe's axis.
+glm::vec3 PipeMouth(const engine::Transform& vacuum) {
+    return vacuum.Position() - vacuum.Forward();
+}
+
+void Switch(engine::Component* component, bool enabled) {
+    if (component) {
+        component->SetEnabled(enabled);
+    }
+}
+
+} // namespace
+
+void Collectable::Awake() {
+    if (!m_Rigidbody) {
+        m_Rigidbody = GetComponent<engine::Rigidbody>();
+    }
+    if (!m_Collider) {
+        m_Collider = GetComponent<engine::Collider>();
+    }
+}
+
+void Collectable::SetInitialPos() {
+    _initialPos = GetTransform().Position();
+    _initialScale = GetTransform().LocalScale();
+}
+
+void Collectable::ResetCollectable() {
+    // A trip or pull still under way from an earlier throw must not move it once it is back.
+    engine::Tweens::Kill(GetGameObject());
+    _isCollected = false;
+    GetTransform().SetLocalScale(_initialScale);
+    GetTransform().SetPosition(_initialPos);
+    if (auto* body = m_Rigidbody.Get()) {
+        body->SetIsKinematic(false);
+    }
+    Switch(m_Collider.Get(), true);
+    Switch(m_OutlineEffect.Get(), true);
+    Switch(m_TrailRenderer.Get(), false);
+    GetGameObject().SetActive(false);
+}
+
+void Collectable::OnTriggerStay(engine::Collider& other) {
+    if (!Pelloria::FarmLand::FieldLinks::TargetIsMoving() ||
+        !Pelloria::FarmLand::FieldLinks::TankHasEnergy() || other.GetGameObject().Layer() != kVacuumLayer) {
+        return;
+    }
+    // Its own collider goes off at the first contact; a report already on its way in the same
+    // step must not credit it twice.
+    const engine::Collider* own = m_Collider.Get();
+    if (own && !own->Enabled()) {
+        return;
+    }
+    Collect(other);
+}
+
+void Collectable::Collect(engine::Collider& vacuum) {
+    if (auto* body = m_Rigidbody.Get()) {
+        body->SetIsKinematic(true);
+    }
+    Switch(m_Collider.Get(), false);
+    Switch(m_TrailRenderer.Get(), true);
+    if (auto* currency = CurrencyManager::Instance.Get()) {
+        currency->AddCurrencyToAccount(Value());
+    }
+
+    // Pulled to the pipe's mouth, which is read anew at every step so the collectable follows
+    // the moving pipe. Should the pipe vanish meanwhile, it heads for where the mouth was last.
+    const glm::vec3 p0 = GetTransform().Position();
+    auto mouth = std::make_shared<glm::vec3>(PipeMouth(vacuum.GetTransform()));
+    engine::ObjectRef<engine::Transform> pipe = &vacuum.GetTransform();
+    engine::Transform* self = &GetTransform();
+    engine::Tweens::Value(0.0f, 1.0f, kPullDuration,
+                          [self, p0, mouth, pipe](float t) {
+                              if (const engine::Transform* vacuumTransform = pipe.Get()) {
+                                  *mouth = PipeMouth(*vacuumTransform);
+                              }
+                              self->SetPosition(p0 + std::clamp(t, 0.0f, 1.0f) * (*mouth - p0));
+                          })
+        .SetLink(GetGameObject())
+        .OnComplete([this] { OnReachedPipe(); });
+}
+
+void Collectable::OnReachedPipe() {
+    if (auto* tree = ParentTree()) {
+        auto* manager = Pelloria::FarmLand::FarmLandManager::Instance.Get();
+        const int count = tree->GetCollectiblesNoOnTree();
+        if (manager && count > 0) {
+            manager->UpdateCollectedCollectiblesCount(1.0f / static_cast<float>(count));
+        }
+    }
+    StartRoutine(MoveMoneyThroughPipe());
+    engine::Tweens::Scale(GetTransform(), glm::vec3(kTravelScale), kShrinkDuration);
+}
+
+engine::Routine Collectable::MoveMoneyThroughPipe() {
+    std::vector<engine::ObjectRef<engine::Transform>> pieces;
+    if (const auto* arm = Pelloria::Controllers::ArmController::Instance.Get()) {
+        for (const auto& piece : arm->ArmPieces()) {
+            if (const auto* controller = piece.Get()) {
+                pieces.emplace_back(&controller->GetTransform());
+            }
+        }
+    }
+
+    _isCollected = true;
+    Switch(m_OutlineEffect.Get(), false);
+    if (auto* tree = ParentTree()) {
+        tree->CheckForCompletion();
+    } else if (Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected) {
+        Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected();
+    }
+
+    // Tip first, back along the arm to its base. The routine ends by itself when this object
+    // dies or is switched off; a piece that has gone ends the trip where it is.
+    const int count = static_cast<int>(pieces.size());
+    for (int index = count - 1; index >= 0; --index) {
+        engine::Transform* piece = pieces[static_cast<std::size_t>(index)].Get();
+        if (!piece) {
+            co_return;
+        }
+        engine::Transform& self = GetTransform();
+        self.SetParent(piece, true);
+        glm::vec3 euler = self.LocalEulerAngles();
+        euler.y = kHopYaw;
+        self.SetLocalEulerAngles(euler);
+        engine::Tween hop =
+            engine::Tweens::LocalMove(self, glm::vec3(0.0f), kHopDuration).SetEase(engine::Ease::Linear);
+        co_await hop;
+        if (index == count - 1) {
+            Corvane::Utilities::VibrationController::PlayLightTrigger(true);
+        }
+    }
+    GetGameObject().SetActive(false);
+}

@@ -1,0 +1,183 @@
+#pragma once
+// What the tree and collectable tests share: a small level with real physics, the field's real
+// templates (assets/field, assets/soil), a real field manager, collectables manager, account and
+// arm, and stand-ins for the parts that join later (tank, steering target, tool tips, tool-swap
+// button, grass field) through FieldLinks.
+//
+// Tools are colliders on their layers (7 saw, 9 vacuum, 10 spray) that a test puts where a tree
+// or collectable is; every physics step then reports the contact as the game would.
+#include "game/controllers/ArmController.h"
+#include "game/controllers/ArmPieceController.h"
+#include "game/core/LevelControllerBase.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/FieldLinks.h"
+#include "game/farm_land/FieldTemplates.h"
+#include "game/farm_land/Trees.h"
+#include "game/utilities/RandomNumber.h"
+#include "game/utilities/SceneObjectUtility.h"
+#include "tests/game/core/GameTestSupport.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/haptics/recording/RecordingHaptics.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/time/Time.h"
+#include "game/core/VibrationController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trees_test {
+
+using Corvane::Core::LevelControllerBase;
+using Corvane::Core::LevelStateCollectionBase;
+using Pelloria::Controllers::ArmController;
+using Pelloria::Controllers::ArmPieceController;
+using Pelloria::Controllers::ArmType;
+using Pelloria::FarmLand::FarmLandManager;
+using Pelloria::FarmLand::FieldLinks;
+using Pelloria::FarmLand::FieldTemplateData;
+using Pelloria::FarmLand::TreeCollectablesType;
+using Pelloria::FarmLand::Trees;
+using Pelloria::FarmLand::TreeState;
+using Pelloria::FarmLand::TreeType;
+
+constexpr int kFinsLayer = 7;
+constexpr int kVacuumLayer = 9;
+constexpr int kHushPipeLayer = 10;
+
+// The repository root: this file is tests/game/farm_land/...
+inline std::string RepositoryRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+}
+
+class FieldRig {
+public:
+    FieldRig() {
+        engine::Physics::ResetLayerCollisionMatrix();
+        engine.AddSystem(physics);
+        Corvane::Utilities::VibrationController::ResetStaticState();
+        engine::Haptics::SetCurrent(&haptics);
+        Corvane::Utilities::RandomNumber::SeedGlobalGenerator(7);
+
+        std::vector<std::string> errors;
+        const bool registered = Pelloria::FarmLand::RegisterFieldTemplates(RepositoryRoot(), &errors, &data);
+        EXPECT_TRUE(registered) << (errors.empty() ? std::string() : errors.front());
+
+        FieldLinks::IsTargetMoving = [this] { return moving; };
+        FieldLinks::CurrentEnergyAmount = [this] { return energy; };
+        FieldLinks::WaterPipeEnergyConsumptionRate = [this] { return waterRate; };
+        FieldLinks::OnEnergyTankEmpty = &tankEmpty;
+        FieldLinks::FinsColliderRadius = [this] { return finsRadius; };
+        FieldLinks::WaterPipeColliderOffset = [this] { return waterOffset; };
+        FieldLinks::OnArmButtonClick = &armButton;
+        FieldLinks::IncreaseNoOfParticleCollected = [this] { ++grassCollected; };
+
+        // A floor under the whole test field, so thrown collectables come to rest.
+        engine::GameObject& floor = engine::GameObject::Create("Floor");
+        auto& slab = floor.AddComponent<engine::BoxCollider>();
+        slab.SetCenter({0.0f, -0.15f, 0.0f});
+        slab.SetSize({40.0f, 0.2f, 40.0f});
+
+        engine::GameObject& level = engine::GameObject::Create("Level");
+        level.AddComponent<LevelControllerBase>();
+        level.AddComponent<CurrencyManager>();
+        field = &engine::GameObject::Create("Field").AddComponent<FarmLandManager>();
+        collectables = &engine::GameObject::Create("Collectables").AddComponent<CollectablesManager>();
+        collectables->m_Money = data.Collectable(TreeCollectablesType::Regular).templateName;
+        collectables->m_Gold = data.Collectable(TreeCollectablesType::Fruits).templateName;
+        collectables->m_DiamondRing = data.Collectable(TreeCollectablesType::Diamond).templateName;
+        collectables->m_Force = data.force;
+    }
+    FieldRig(const FieldRig&) = delete;
+    FieldRig& operator=(const FieldRig&) = delete;
+    ~FieldRig() {
+        FieldLinks::Clear();
+        engine.RemoveSystem(physics);
+        engine::Haptics::SetCurrent(nullptr);
+        Corvane::Utilities::VibrationController::ResetStaticState();
+        engine::Time::SetTimeScale(1.0f);
+    }
+
+    // A tree block of `templateName` at world (x, 0, z), built like BuildFarmLand builds one. Make
+    // every tree before the first Tick, so the field manager subscribes to it at its start.
+    Trees& AddTree(const std::string& templateName = "Tree/Money", float x = 0.0f, float z = 0.0f) {
+        auto* tree = Corvane::Utilities::SceneObjectUtility::InstantiateTemplate<Trees>(
+            templateName, &field->GetTransform());
+        EXPECT_NE(tree, nullptr) << templateName;
+        tree->GetTransform().SetLocalPosition({x, 0.0f, z});
+        tree->Init();
+        field->m_FarmLandBlocks.push_back(tree);
+        return *tree;
+    }
+
+    // The arm: `pieces` piece controllers (the last one standing for the tip) under an arm
+    // whose base is at `base`, the pieces one piece length apart along +z.
+    ArmController& AddArm(int pieces, float pieceLength = 1.0f, glm::vec3 base = {0.0f, 0.0f, -2.0f}) {
+        engine::GameObject& go = engine::GameObject::Create("Arm");
+        go.GetTransform().SetPosition(base);
+        auto& controller = go.AddComponent<ArmController>();
+        controller.m_ArmPieceLength = pieceLength;
+        controller.m_CurrentNoOfArmPiece = pieces;
+        for (int k = 0; k < pieces; ++k) {
+            engine::GameObject& piece =
+                engine::GameObject::Create("ArmPiece (" + std::to_string(k) + ")", &go.GetTransform());
+            piece.GetTransform().SetLocalPosition({0.0f, 0.0f, pieceLength * static_cast<float>(k)});
+            piece.AddComponent<ArmPieceController>();
+        }
+        return controller;
+    }
+
+    // A tool's collider: a trigger ball on `layer` at `position`.
+    engine::GameObject& AddTool(int layer, glm::vec3 position, float radius = 0.3f) {
+        engine::GameObject& go = engine::GameObject::Create("Tool");
+        go.SetLayer(layer);
+        go.GetTransform().SetPosition(position);
+        auto& ball = go.AddComponent<engine::SphereCollider>();
+        ball.SetIsTrigger(true);
+        ball.SetRadius(radius);
+        return go;
+    }
+
+    void SetLevelState(const Corvane::Core::LevelState* state) {
+        LevelControllerBase::Instance->SetCurrentLevelState(state);
+    }
+    void Start() {
+        engine.Tick(1.0 / 60);
+        SetLevelState(LevelStateCollectionBase::Started);
+    }
+    // Runs frames of 1/50 s (one physics step each, on average) for `seconds`.
+    void Run(double seconds) { engine.Run(static_cast<int>(seconds * 50.0 + 0.5), 0.02); }
+
+    int Balance() const { return CurrencyManager::Instance->TotalCurrencyInAccount(); }
+    int LightPulses() const { return haptics.Count(engine::HapticPreset::LightImpact); }
+
+    game_test::SavedGame save;
+    engine::Engine engine;
+    engine::PhysicsWorld physics;
+    engine::RecordingHaptics haptics;
+    FieldTemplateData data;
+    FarmLandManager* field = nullptr;
+    CollectablesManager* collectables = nullptr;
+
+    // The stand-ins' values and events.
+    bool moving = true;
+    float energy = 100.0f;
+    float waterRate = 1.0f;
+    float finsRadius = 0.5f;
+    float waterOffset = 1.0f;
+    int grassCollected = 0;
+    engine::Event<> tankEmpty;
+    engine::Event<ArmType> armButton;
+};
+
+} // namespace trees_test
