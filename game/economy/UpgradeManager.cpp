@@ -1,6 +1,7 @@
 #include "game/economy/UpgradeManager.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/economy/UpgradeButton.h"
@@ -84,6 +85,18 @@ void UpgradeManager::UpdateButtonUI() {
     }
     if (auto* button = _energyUpgradeButton.Get()) {
         button->Init(m_EnergyData, "ENERGY");
+    }
+}
+
+void UpgradeManager::Update() {
+    const std::pair<engine::KeyCode, UpgradeButton*> shortcuts[] = {
+        {engine::KeyCode::Alpha1, _lengthUpgradeButton.Get()},
+        {engine::KeyCode::Alpha2, _sizeUpgradeButton.Get()},
+        {engine::KeyCode::Alpha3, _energyUpgradeButton.Get()}};
+    for (const auto& [key, button] : shortcuts) {
+        if (button && engine::Input::GetKeyDown(key)) {
+            button->SetCurrentTierNumber(button->CurrentTier() + 1);
+        }
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void Awake() override; // registers as Instance
     // Takes the three buttons, refreshes them at every Idle from now on, and binds them.
     void Start() override;
+    // Development shortcuts: keys 1, 2 and 3 add a tier of length, size and energy, unpaid.
+    void Update() override;
 
 private:
     // The buttons of the scene's upgrade panel, picked by the upgrade each sells.

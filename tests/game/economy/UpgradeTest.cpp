@@ -4,6 +4,8 @@
 #include "game/economy/UpgradeManager.h"
 
 #include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/controllers/ArmController.h"
 #include "game/core/LevelController.h"
@@ -261,3 +263,23 @@ TEST_F(UpgradeTest, AnAffordableButtonWigglesEveryCycleOfRestAndStopsStraightWhe
 }
 
 } // namespace
+
+// Keys 1, 2 and 3 each add one tier to their upgrade without taking any money.
+TEST_F(UpgradeTest, DevelopmentKeysAddATierWithoutPayment) {
+    Launch(0);
+    engine::InputSystem input;
+    engine->AddSystem(input);
+    engine::ScriptedInput script(input);
+    script.KeyPress(engine::KeyCode::Alpha2);
+    script.KeyPress(engine::KeyCode::Alpha3, 1, 2);
+    script.KeyPress(engine::KeyCode::Alpha3, 1, 4);
+    engine->RunUntil([&] { return script.Idle(); }, 20);
+    engine->Run(2);
+    EXPECT_EQ(Button(UpgradeType::Length).CurrentTier(), 0);
+    EXPECT_EQ(Button(UpgradeType::Size).CurrentTier(), 1);
+    EXPECT_EQ(Button(UpgradeType::Energy).CurrentTier(), 2);
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(upgraded, (std::vector<Upgraded>{
+                            {UpgradeType::Size, 0}, {UpgradeType::Energy, 0}, {UpgradeType::Energy, 0}}));
+    engine->RemoveSystem(input);
+}
