@@ -1,4 +1,7 @@
 #include "game/farm_land/FieldTemplates.h"
+
+#include "engine/render/Outline.h"
+#include "engine/render/TrailRenderer.h"
 // Sections: reading the data files; building the pieces (collectable, soil, tree, ground);
 // registering the recipes.
 
@@ -312,9 +315,10 @@ Collectable& BuildCollectable(engine::GameObject& go, const CollectableLook& loo
     auto& box = go.AddComponent<engine::BoxCollider>();
     box.SetSize(look.recipe.size);
     AddLook(go, "Look", look.recipe.mesh, look.material, glm::vec3(0.0f), look.recipe.size);
-    auto& outline =
-        AddLook(go, "Outline", look.recipe.mesh, look.outline, glm::vec3(0.0f), look.recipe.size * 1.08f);
-    auto& trail = AddLook(go, "Trail", "Trail", look.trail, glm::vec3(0.0f), glm::vec3(1.0f));
+    auto& outline = go.AddComponent<engine::Outline>();
+    outline.Color = look.outline->Color();
+    auto& trail = go.AddComponent<engine::TrailRenderer>();
+    trail.SetSharedMaterial(look.trail);
     trail.SetEnabled(false);
     auto& collectable = go.AddComponent<Collectable>();
     collectable.m_Value = look.value;
