@@ -259,21 +259,7 @@ void PhysicsWorld::Unregister(Collider& c, bool callbacks) {
     }
     if (Rigidbody* body = c._shapeOf) {
         // The body loses its shape: take it out now, rebuild it with another at the next flush.
-        if (body->_body) {
-            const btRigidBody& b = *body->_body;
-            if (!body->_isKinematic) {
-                body->_velocity = ToGlm(b.getLinearVelocity());
-                body->_angularVelocity = ToGlm(b.getAngularVelocity());
-                body->_force += ToGlm(b.getTotalForce());
-                body->_torque += ToGlm(b.getTotalTorque());
-            }
-            if (body->_inBulletWorld) {
-                s.world.removeRigidBody(body->_body.get());
-            }
-            body->_body.reset();
-            body->_inBulletWorld = false;
-        }
-        body->_shapeCollider = nullptr;
+        ReleaseBody(*body);
         c._shapeOf = nullptr;
         s.dirty.push_back(body->Id());
     }
@@ -394,6 +380,25 @@ void PhysicsWorld::Flush() {
     }
 }
 
+// Takes a body's Bullet object out of the world, keeping the motion it had for a rebuild.
+void PhysicsWorld::ReleaseBody(Rigidbody& body) {
+    if (body._body) {
+        const btRigidBody& b = *body._body;
+        if (!body._isKinematic && body._inBulletWorld) {
+            body._velocity = ToGlm(b.getLinearVelocity());
+            body._angularVelocity = ToGlm(b.getAngularVelocity());
+            body._force += ToGlm(b.getTotalForce());
+            body._torque += ToGlm(b.getTotalTorque());
+        }
+        if (body._inBulletWorld) {
+            _state->world.removeRigidBody(body._body.get());
+        }
+        body._body.reset();
+        body._inBulletWorld = false;
+    }
+    body._shapeCollider = nullptr;
+}
+
 void PhysicsWorld::TearDown(GameObject& object) {
     detail::PhysicsState& s = *_state;
     for (const auto& component : object.Components()) {
@@ -404,21 +409,7 @@ void PhysicsWorld::TearDown(GameObject& object) {
             }
             c->_shapeOf = nullptr;
         } else if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->_world == this) {
-            if (body->_body) {
-                const btRigidBody& b = *body->_body;
-                if (!body->_isKinematic && body->_inBulletWorld) {
-                    body->_velocity = ToGlm(b.getLinearVelocity());
-                    body->_angularVelocity = ToGlm(b.getAngularVelocity());
-                    body->_force += ToGlm(b.getTotalForce());
-                    body->_torque += ToGlm(b.getTotalTorque());
-                }
-                if (body->_inBulletWorld) {
-                    s.world.removeRigidBody(body->_body.get());
-                }
-                body->_body.reset();
-                body->_inBulletWorld = false;
-            }
-            body->_shapeCollider = nullptr;
+            ReleaseBody(*body);
         }
     }
 }

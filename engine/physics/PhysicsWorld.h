@@ -75,6 +75,7 @@ private:
     void Unregister(Collider& collider, bool callbacks);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void ReleaseBody(Rigidbody& body);
     void MarkDirty(GameObject& object); // its Bullet objects are rebuilt at the next Flush
     void Flush();                       // builds what joined or changed
     void Rebuild(GameObject& object);
