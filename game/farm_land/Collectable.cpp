@@ -2,6 +2,7 @@
 
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ArmPieceController.h"
+#include "game/controllers/tip/GameLayers.h"
 #include "game/core/VibrationController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/farm_land/FarmLandManager.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr int kVacuumLayer = 9;       // the vacuum pipe's collider
-constexpr float kPullDuration = 0.2f; // to the pipe's mouth
-constexpr float kHopDuration = 0.2f;  // from one arm piece to the next
+constexpr int kVacuumLayer = Pelloria::Constants::GameLayers::Vacuum; // the vacuum pipe's collider
+constexpr float kPullDuration = 0.2f;                                 // to the pipe's mouth
+constexpr float kHopDuration = 0.2f;                                  // from one arm piece to the next
 constexpr float kShrinkDuration = 0.2f;
 constexpr float kTravelScale = 0.45f; // its size while it travels along the arm
 constexpr float kHopYaw = 90.0f;      // local turn about y inside each piece

@@ -28,12 +28,12 @@ struct FieldLinks {
     static inline engine::Event<>* OnEnergyTankEmpty = nullptr;          // raised when the tank runs dry
 
     // --- the tool tips' reach
-    static inline std::function<float()> FinsColliderRadius;      // the saw blade's cutting radius
-    static inline std::function<float()> WaterPipeColliderOffset; // the water pipe's spray reach
+    static inline std::function<float()> FinsColliderRadius;      // the saw blade's cutting radius (SawBladeController)
+    static inline std::function<float()> WaterPipeColliderOffset; // the water pipe's spray reach (WaterPipeController)
 
     // --- the tool-swap button and the grass field
     static inline engine::Event<Pelloria::Controllers::ArmType>* OnArmButtonClick = nullptr;
-    static inline std::function<void()> IncreaseNoOfParticleCollected; // grass-field money taken
+    static inline std::function<void()> IncreaseNoOfParticleCollected; // grass-field money taken (GrassFieldController)
 
     // Empties every link (tests, scene teardown).
     static void Clear() {

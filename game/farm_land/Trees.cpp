@@ -1,6 +1,7 @@
 #include "game/farm_land/Trees.h"
 
 #include "game/controllers/ArmController.h"
+#include "game/controllers/tip/GameLayers.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/core/VibrationController.h"
@@ -29,8 +30,8 @@ namespace Pelloria::FarmLand {
 namespace {
 
 // The physics layers of the tools' colliders that a tree reacts to.
-constexpr int kFinsLayer = 7;      // the saw blade
-constexpr int kHushPipeLayer = 10; // the water pipe's spray
+constexpr int kFinsLayer = Pelloria::Constants::GameLayers::Fins;         // the saw blade
+constexpr int kHushPipeLayer = Pelloria::Constants::GameLayers::HushPipe; // the water pipe's spray
 
 // The world z at which the growth wave starts: trees nearer than this grow at once.
 constexpr float kGrowthWaveStartZ = 2.5f;

@@ -1,0 +1,29 @@
+#pragma once
+// VacuumEffectsController: the vacuum hose while it sucks. On top of its particle set it ripples
+// the hose's shared material ("_Displacement"); stopped, the ripple is a zero vector.
+#include "game/controllers/EffectController.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace engine {
+class Material;
+}
+
+namespace Pelloria::Controllers {
+
+class VacuumEffectsController : public EffectController {
+public:
+    static constexpr const char* Displacement = "_Displacement";
+
+    std::shared_ptr<engine::Material> m_VacuumFlowMaterial;
+
+    void StartEffect() override;
+    bool StopEffect() override;
+
+private:
+    glm::vec2 _pipeDisplacement{0.05f, 0.3f};
+};
+
+} // namespace Pelloria::Controllers

@@ -1,0 +1,14 @@
+#pragma once
+// GameLayers: the physics layers the scene gives its colliders and the farm checks. A tool is
+// recognised by the layer of its collider, never by its component.
+namespace Pelloria::Constants {
+
+struct GameLayers {
+    static constexpr int FarmLand = 6;  // field blocks
+    static constexpr int Fins = 7;      // the saw blade's collider; trees are cut by it
+    static constexpr int Vacuum = 9;    // the vacuum pipe's collider; collectables are sucked by it
+    static constexpr int HushPipe = 10; // the water pipe's spray colliders; trees are watered by them
+    static constexpr int Plants = 13;   // swaying plants; the plant effector bends them
+};
+
+} // namespace Pelloria::Constants

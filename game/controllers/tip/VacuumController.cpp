@@ -1,0 +1,50 @@
+#include "game/controllers/tip/VacuumController.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/controllers/VacuumEffectsController.h"
+
+#include <algorithm>
+
+namespace Pelloria::Controllers::Tip {
+
+void VacuumController::HaveJustStarted() {
+    TipControllerBase::HaveJustStarted();
+    if (auto* effects = m_VacuumEffectsController.Get()) {
+        effects->StartEffect();
+    }
+}
+
+void VacuumController::HaveJustStopped() {
+    TipControllerBase::HaveJustStopped();
+    if (auto* effects = m_VacuumEffectsController.Get()) {
+        effects->StopEffect();
+    }
+}
+
+void VacuumController::OnEnergyTankEmpty() {
+    if (auto* effects = m_VacuumEffectsController.Get()) {
+        effects->StopEffect();
+    }
+}
+
+void VacuumController::IncreaseSize(float size) {
+    m_VacuumSize = std::clamp(size * 0.5f, 0.0f, MaxRadiusSize);
+    const float x = std::clamp(m_VacuumSize / 100.0f, 0.0f, 1.0f);
+    if (auto* nozzle = m_SkinnedMeshRenderer.Get()) {
+        nozzle->SetBlendShapeWeight(0, m_VacuumSize);
+    }
+    if (auto* box = m_BoxCollider.Get()) {
+        box->SetSize({MinXSize + x * (MaxXSize - MinXSize), 5.58f, 2.2f});
+    }
+    if (auto* air = m_AirParticle.Get()) {
+        air->Shape.Radius = ParticleMinRadius + x * (ParticleMaxRadius - ParticleMinRadius);
+        air->Shape.Scale = {1.0f, ParticleMaxYScale - x * (ParticleMaxYScale - ParticleMinYScale), 1.0f};
+        air->Emission.RateOverTime =
+            static_cast<float>(ParticleMinEmissionRate) +
+            x * static_cast<float>(ParticleMaxEmissionRate - ParticleMinEmissionRate);
+    }
+}
+
+} // namespace Pelloria::Controllers::Tip

@@ -1,0 +1,45 @@
+#pragma once
+// VacuumController: the vacuum nozzle. While in use its box collider (layer Vacuum) sucks up the
+// collectables it touches and its suction effects run. The tool size widens the nozzle, the
+// suction box and the air drawn in; the nozzle reaches its largest size at a size value of 200.
+#include "game/controllers/tip/TipControllerBase.h"
+
+namespace engine {
+class BoxCollider;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+} // namespace engine
+
+namespace Pelloria::Controllers {
+class VacuumEffectsController;
+}
+
+namespace Pelloria::Controllers::Tip {
+
+class VacuumController : public TipControllerBase {
+public:
+    static constexpr float MinXSize = 1.3f;
+    static constexpr float MaxXSize = 6.065f;
+    static constexpr float MaxRadiusSize = 100.0f;
+    static constexpr float ParticleMinRadius = 1.44f;
+    static constexpr float ParticleMaxRadius = 6.4f;
+    static constexpr float ParticleMinYScale = 0.01f; // at the largest size
+    static constexpr float ParticleMaxYScale = 0.2f;  // at the smallest size
+    static constexpr int ParticleMinEmissionRate = 45;
+    static constexpr int ParticleMaxEmissionRate = 200;
+
+    float m_VacuumSize = 0.0f; // 0..MaxRadiusSize
+    engine::ObjectRef<engine::SkinnedMeshRenderer> m_SkinnedMeshRenderer;
+    engine::ObjectRef<engine::BoxCollider> m_BoxCollider;
+    engine::ObjectRef<VacuumEffectsController> m_VacuumEffectsController;
+    engine::ObjectRef<engine::ParticleSystem> m_AirParticle;
+
+    VacuumController() { m_ArmType = ArmType::VacuumPipe; }
+
+    void HaveJustStarted() override;
+    void HaveJustStopped() override;
+    void OnEnergyTankEmpty() override;
+    void IncreaseSize(float size) override;
+};
+
+} // namespace Pelloria::Controllers::Tip

@@ -1,0 +1,153 @@
+#include "game/farm_land/GrassFieldController.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "game/controllers/ArmController.h"
+#include "game/controllers/ChainIK.h"
+#include "game/controllers/EnergyController.h"
+#include "game/controllers/tip/SawBladeController.h"
+#include "game/core/LevelController.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/FieldLinks.h"
+
+#include <algorithm>
+
+namespace Pelloria::Controllers {
+
+using Corvane::Core::LevelStateCollectionBase;
+
+void GrassFieldController::Awake() {
+    Instance = this;
+    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected = [] {
+        if (auto* grass = Instance.Get()) {
+            grass->IncreaseNoOfParticleCollected();
+        }
+    };
+}
+
+void GrassFieldController::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+        Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected = nullptr;
+    }
+}
+
+void GrassFieldController::Start() {
+    _doUpdateInVacuumMood = true;
+    _flag = true;
+    _doUpdateInSawMood = true;
+    auto* carpet = m_ParticleSystem.Get();
+    _totalParticleNum = carpet ? carpet->MaxParticles() : 0;
+    // m_MoneyAmount is at least 1 by design; a smaller value is read as 1 rather than divided by.
+    _noOfParticleToCutToSpawnMoney = _totalParticleNum / std::max<std::int32_t>(1, m_MoneyAmount);
+    _remainingParticle = _totalParticleNum;
+    if (auto* level = Corvane::Core::LevelControllerBase::Instance.Get()) {
+        _levelStateConnection = level->OnLevelStateChange.Subscribe(
+            [this](const Corvane::Core::LevelState* state) { OnLevelStateChange(state); });
+    }
+    if (auto* tank = EnergyController::Instance.Get()) {
+        _tankEmptyConnection = tank->OnEnergyTankEmpty.Subscribe([this] { OnEnergyTankEmpty(); });
+    }
+}
+
+void GrassFieldController::OnLevelStateChange(const Corvane::Core::LevelState* levelState) {
+    SetCollision(levelState == LevelStateCollectionBase::Started);
+}
+
+void GrassFieldController::OnEnergyTankEmpty() {
+    SetCollision(false);
+}
+
+void GrassFieldController::SetCollision(bool enabled) {
+    if (auto* carpet = m_ParticleSystem.Get()) {
+        carpet->Collision.Enabled = enabled;
+    }
+}
+
+std::int32_t GrassFieldController::ParticleCount() const {
+    const auto* carpet = m_ParticleSystem.Get();
+    return carpet ? carpet->ParticleCount() : 0;
+}
+
+void GrassFieldController::PlayParticle() {
+    for (const auto& ref : m_ParticleSystems) {
+        if (auto* particles = ref.Get()) {
+            particles->Play();
+        }
+    }
+}
+
+void GrassFieldController::Update() {
+    auto* arm = ArmController::Instance.Get();
+    if (!arm) {
+        return;
+    }
+    switch (arm->ActiveArm()) {
+    case ArmType::VacuumPipe:
+        if (_doUpdateInVacuumMood) {
+            UpdateInVacuumMood();
+        }
+        break;
+    case ArmType::SawBlade:
+        if (_doUpdateInSawMood && m_SpawnMoney) {
+            UpdateInSawMood();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GrassFieldController::UpdateInVacuumMood() {
+    auto* level = Pelloria::Level::LevelController::Current();
+    if (_noOfParticleCollected == m_MoneyAmount) {
+        _doUpdateInVacuumMood = false;
+        PlayParticle();
+        if (auto* arm = ArmController::Instance.Get(); arm && arm->IK()) {
+            arm->IK()->GetInside(nullptr);
+        }
+        engine::Tweens::DelayedCall(
+            0.2f,
+            [] {
+                if (auto* controller = Pelloria::Level::LevelController::Current()) {
+                    controller->SetAppropriateLevelState(false, true);
+                }
+            },
+            true)
+            .SetLink(GetGameObject());
+    } else if (_noOfParticleCollected == _numberOfParticleSpawned) {
+        // Asked every frame while it holds; the level controller acts only while Started.
+        if (level) {
+            level->SetAppropriateLevelState(true, false);
+        }
+    }
+}
+
+void GrassFieldController::UpdateInSawMood() {
+    if (!m_ParticleSystem) {
+        return;
+    }
+    const std::int32_t live = ParticleCount();
+    if (live == 0 && _flag) {
+        _flag = false; // the carpet has not been emitted yet
+        return;
+    }
+    if (_remainingParticle - live >= _noOfParticleToCutToSpawnMoney) {
+        auto* saw = Tip::SawBladeController::Instance.Get();
+        auto* collectables = ::CollectablesManager::Instance.Get();
+        if (saw && collectables) {
+            _remainingParticle -= _noOfParticleToCutToSpawnMoney;
+            collectables->SpawnCollectibles(1, saw->GetTransform().Position(),
+                                            Pelloria::FarmLand::TreeCollectablesType::Regular, nullptr);
+            ++_numberOfParticleSpawned;
+        }
+    }
+    if (_numberOfParticleSpawned == m_MoneyAmount) {
+        if (Links.activeVacuumPipeButton) {
+            Links.activeVacuumPipeButton();
+        }
+        _doUpdateInSawMood = false;
+    }
+}
+
+} // namespace Pelloria::Controllers

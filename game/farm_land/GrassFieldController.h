@@ -1,0 +1,76 @@
+#pragma once
+// GrassFieldController: a grass level. The field is a particle carpet that the saw mows (the
+// carpet's collision with the blade kills particles; collision is on only while Started and
+// the tank has water). Saw phase: every _noOfParticleToCutToSpawnMoney particles cut produce one
+// money bundle at the blade, at most one a frame, until m_MoneyAmount bundles exist; then the
+// vacuum pipe is offered. Vacuum phase: collecting everything produced so far ends the cycle;
+// collecting all m_MoneyAmount bundles plays the celebration, retracts the arm and completes the
+// level 0.2 s later (unscaled). The counters live as long as the scene.
+//
+// While it lives it counts the grass money the collectables report
+// (FieldLinks::IncreaseNoOfParticleCollected).
+#include "engine/core/GameObject.h"
+#include "engine/events/Connection.h"
+#include "game/core/LevelState.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class ParticleSystem;
+}
+
+namespace Pelloria::Controllers {
+
+// The tool-swap button's offer, reached through a link until the button's class joins.
+struct GrassFieldControllerLinks {
+    std::function<void()> activeVacuumPipeButton;
+};
+
+class GrassFieldController : public engine::Component {
+public:
+    static inline engine::ObjectRef<GrassFieldController> Instance;
+
+    bool m_SpawnMoney = true;
+    std::int32_t m_MoneyAmount = 50; // at least 1
+    engine::ObjectRef<engine::ParticleSystem> m_ParticleSystem;
+    std::vector<engine::ObjectRef<engine::ParticleSystem>> m_ParticleSystems; // the celebration
+
+    GrassFieldControllerLinks Links;
+
+    void IncreaseNoOfParticleCollected() { ++_noOfParticleCollected; }
+    std::int32_t ParticleCount() const;
+    void PlayParticle();
+
+    // Read-only views of the counters.
+    std::int32_t NoOfParticleToCutToSpawnMoney() const { return _noOfParticleToCutToSpawnMoney; }
+    std::int32_t NumberOfParticleSpawned() const { return _numberOfParticleSpawned; }
+    std::int32_t NoOfParticleCollected() const { return _noOfParticleCollected; }
+
+    void Awake() override; // registers as Instance and counts the grass money
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnLevelStateChange(const Corvane::Core::LevelState* levelState);
+    void OnEnergyTankEmpty();
+
+private:
+    void SetCollision(bool enabled);
+    void UpdateInSawMood();
+    void UpdateInVacuumMood();
+
+    std::int32_t _totalParticleNum = 0;
+    std::int32_t _noOfParticleToCutToSpawnMoney = 0;
+    std::int32_t _remainingParticle = 0;
+    std::int32_t _numberOfParticleSpawned = 0;
+    std::int32_t _noOfParticleCollected = 0;
+    bool _flag = true;
+    bool _doUpdateInSawMood = true;
+    bool _doUpdateInVacuumMood = true;
+    engine::ScopedConnection _levelStateConnection;
+    engine::ScopedConnection _tankEmptyConnection;
+};
+
+} // namespace Pelloria::Controllers

@@ -1,0 +1,146 @@
+// A grass level: money from the mown carpet during the saw phase, and the vacuum phase ending
+// the cycle or completing the level.
+#include "game/farm_land/GrassFieldController.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/controllers/ArmController.h"
+#include "game/controllers/tip/SawBladeController.h"
+#include "game/core/LevelController.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/FieldLinks.h"
+#include "game/farm_land/Trees.h"
+#include "tests/game/core/GameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Corvane::Core::LevelStateCollectionBase;
+using Pelloria::Controllers::ArmController;
+using Pelloria::Controllers::ArmType;
+using Pelloria::Controllers::GrassFieldController;
+using Pelloria::Level::LevelController;
+using Pelloria::Level::LevelStateCollection;
+
+class GrassFieldControllerTest : public ::testing::Test {
+protected:
+    GrassFieldControllerTest() {
+        engine::Templates::Register("GrassMoney", [](engine::GameObject& root) {
+            root.AddComponent<engine::Rigidbody>();
+            root.AddComponent<Collectable>();
+        });
+        level = &engine::GameObject::Create("Level").AddComponent<LevelController>();
+        engine::GameObject& armObject = engine::GameObject::Create("Arm");
+        arm = &armObject.AddComponent<ArmController>();
+        armObject.SetActive(false); // answers ActiveArm only
+        arm->SetActiveArm(ArmType::SawBlade);
+        saw =
+            &engine::GameObject::Create("Saw").AddComponent<Pelloria::Controllers::Tip::SawBladeController>();
+        saw->GetTransform().SetPosition({2.0f, 0.5f, 3.0f});
+        collectables = &engine::GameObject::Create("Collectables").AddComponent<CollectablesManager>();
+        collectables->m_Money = "GrassMoney";
+
+        engine::GameObject& field = engine::GameObject::Create("Grass");
+        carpet = &field.AddComponent<engine::ParticleSystem>();
+        carpet->Main.PlayOnAwake = false;
+        carpet->Main.StartLifetime = engine::ParticleValue::Constant(1e6f);
+        carpet->Main.StartSpeed = engine::ParticleValue::Constant(0.0f);
+        carpet->Emission.Enabled = false;
+        carpet->SetMaxParticles(5000);
+        grass = &field.AddComponent<GrassFieldController>();
+        grass->m_ParticleSystem = carpet;
+        grass->Links.activeVacuumPipeButton = [this] { ++vacuumOffers; };
+    }
+    ~GrassFieldControllerTest() override { Pelloria::FarmLand::FieldLinks::Clear(); }
+
+    // The carpet holds `count` live particles from now on.
+    void Carpet(int count) {
+        carpet->Clear();
+        carpet->Emit(count);
+    }
+    void Frame() { engine.Tick(1.0 / 60); }
+
+    game_test::SavedGame save;
+    engine::Engine engine;
+    LevelController* level = nullptr;
+    ArmController* arm = nullptr;
+    Pelloria::Controllers::Tip::SawBladeController* saw = nullptr;
+    CollectablesManager* collectables = nullptr;
+    engine::ParticleSystem* carpet = nullptr;
+    GrassFieldController* grass = nullptr;
+    int vacuumOffers = 0;
+};
+
+TEST_F(GrassFieldControllerTest, OneBundlePerHundredCutAtMostOneAFrameAtTheBlade) {
+    Frame(); // start: an empty carpet is skipped once
+    EXPECT_EQ(grass->NoOfParticleToCutToSpawnMoney(), 100);
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    EXPECT_TRUE(carpet->Collision.Enabled) << "the saw cuts only while Started";
+    Carpet(5000);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 0);
+    Carpet(4750); // 250 cut in one frame
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 1);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 2);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 2) << "50 left over wait for the next cut";
+    const auto money = collectables->GetTransform().ChildCount();
+    ASSERT_EQ(money, 2u);
+    const glm::vec3 at = collectables->GetTransform().GetChild(0)->Position();
+    EXPECT_NEAR(at.x, 2.0f, 0.41f) << "thrown from the blade";
+
+    arm->SetActiveArm(ArmType::WaterPipe);
+    Carpet(0);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 2) << "only the saw mows money";
+    level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
+    EXPECT_FALSE(carpet->Collision.Enabled);
+}
+
+TEST_F(GrassFieldControllerTest, AllBundlesOfferTheVacuumCollectingEndsCycleThenCompletes) {
+    grass->m_MoneyAmount = 2; // 2500 particles a bundle
+    Frame();
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Carpet(5000);
+    Frame();
+    Carpet(0); // everything mown at once: still one bundle a frame
+    Frame();
+    EXPECT_EQ(vacuumOffers, 0);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 2);
+    EXPECT_EQ(vacuumOffers, 1);
+    Frame();
+    EXPECT_EQ(vacuumOffers, 1) << "offered once";
+
+    arm->SetActiveArm(ArmType::VacuumPipe);
+    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected(); // the collectables' report
+    Frame();
+    EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started) << "one of two collected";
+    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected();
+    Frame();
+    EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started) << "completion waits 0.2 s";
+    EXPECT_TRUE(
+        engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
+}
+
+TEST_F(GrassFieldControllerTest, TakingTheVacuumWithEverythingCollectedEndsTheCycleAtOnce) {
+    grass->m_MoneyAmount = 2;
+    Frame();
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Carpet(5000);
+    Frame();
+    Carpet(2500);
+    Frame(); // one bundle
+    grass->IncreaseNoOfParticleCollected();
+    arm->SetActiveArm(ArmType::VacuumPipe);
+    Frame();
+    EXPECT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+}
+
+} // namespace
