@@ -14,6 +14,27 @@ using Corvane::Core::LevelStateCollectionBase;
 
 void EnergyController::Awake() {
     Instance = this;
+    // The trees read the tank through the field's links.
+    using Pelloria::FarmLand::FieldLinks;
+    FieldLinks::CurrentEnergyAmount = [] {
+        const EnergyController* tank = Instance.Get();
+        return tank ? tank->CurrentEnergyAmount() : 0.0f;
+    };
+    FieldLinks::WaterPipeEnergyConsumptionRate = [] {
+        const EnergyController* tank = Instance.Get();
+        return tank ? tank->WaterPipeEnergyConsumptionRate() : 0.0f;
+    };
+    FieldLinks::OnEnergyTankEmpty = &OnEnergyTankEmpty;
+}
+
+void EnergyController::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+        using Pelloria::FarmLand::FieldLinks;
+        FieldLinks::CurrentEnergyAmount = nullptr;
+        FieldLinks::WaterPipeEnergyConsumptionRate = nullptr;
+        FieldLinks::OnEnergyTankEmpty = nullptr;
+    }
 }
 
 void EnergyController::Start() {

@@ -68,7 +68,8 @@ public:
     void InvokeSetEnergyUI();                            // announce
 
     // --- lifecycle
-    void Awake() override; // registers as Instance
+    void Awake() override;     // registers as Instance and fills the field's tank links
+    void OnDestroy() override; // gives them up if it still holds them
     // Subscribes to the tool-swap button, the level state and the upgrades, then applies the
     // energy upgrade once.
     void Start() override;

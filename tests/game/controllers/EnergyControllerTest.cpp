@@ -159,3 +159,22 @@ TEST_F(EnergyControllerTest, RunningDryWithTheVacuumEndsTheCycleAQuarterSecondLa
 }
 
 } // namespace
+
+// The trees read the tank and the steering target through the field's links, which the two
+// fill in when they are made and give up when they go.
+TEST_F(EnergyControllerTest, TheFieldReadsTheTankAndTheTargetThroughItsLinks) {
+    ASSERT_TRUE(FieldLinks::CurrentEnergyAmount);
+    EXPECT_FLOAT_EQ(FieldLinks::CurrentEnergyAmount(), tank->CurrentEnergyAmount());
+    tank->m_WaterPipeEnergyConsumptionRate = 2.5f;
+    EXPECT_FLOAT_EQ(FieldLinks::WaterPipeEnergyConsumptionRate(), 2.5f);
+    EXPECT_EQ(FieldLinks::OnEnergyTankEmpty, &tank->OnEnergyTankEmpty);
+    EXPECT_FALSE(FieldLinks::TargetIsMoving());
+    target->SetIsMoving(true);
+    EXPECT_TRUE(FieldLinks::TargetIsMoving());
+
+    engine::Object::DestroyImmediate(&tank->GetGameObject());
+    engine::Object::DestroyImmediate(&target->GetGameObject());
+    EXPECT_FALSE(FieldLinks::CurrentEnergyAmount);
+    EXPECT_EQ(FieldLinks::OnEnergyTankEmpty, nullptr);
+    EXPECT_FALSE(FieldLinks::IsTargetMoving);
+}
