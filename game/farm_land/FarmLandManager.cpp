@@ -1,5 +1,7 @@
 #include "game/farm_land/FarmLandManager.h"
 
+#include "game/controllers/GameStartUpModeController.h"
+#include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/farm_land/FieldLinks.h"
@@ -120,8 +122,8 @@ void FarmLandManager::BuildFarmLand() {
     }
     _builtRows = rows;
     _builtColumns = columns;
-    if (Links.planesControllerSetUp) {
-        Links.planesControllerSetUp(rows, columns);
+    if (auto* planes = m_PlanesController.Get()) {
+        planes->SetUP(rows, columns);
     }
     UpdateSoil();
 }
@@ -223,8 +225,8 @@ bool FarmLandManager::LoadBuiltField(const engine::data::Node& node) {
     }
     _builtRows = rows;
     _builtColumns = columns;
-    if (Links.planesControllerSetUp) {
-        Links.planesControllerSetUp(rows, columns);
+    if (auto* planes = m_PlanesController.Get()) {
+        planes->SetUP(rows, columns);
     }
     UpdateSoil();
     return true;
@@ -384,7 +386,11 @@ float FarmLandManager::FractionOfField(float count) const {
 }
 
 bool FarmLandManager::IsSawStartUpMode() const {
-    return Links.isSawStartUpMode && Links.isSawStartUpMode();
+    if (Links.isSawStartUpMode) {
+        return Links.isSawStartUpMode();
+    }
+    const auto* mode = GameStartUpModeController::Instance.Get();
+    return mode && mode->GameStartUpMode() == GameStartUpModeController::GameStartUpMoods::SawMode;
 }
 
 void FarmLandManager::OnLevelStateChange(const Corvane::Core::LevelState* levelState) {

@@ -49,6 +49,10 @@ namespace engine::data {
 class Node;
 }
 
+namespace Pelloria::Controllers {
+class PlanesController;
+}
+
 namespace Pelloria::FarmLand {
 
 class Trees;
@@ -56,16 +60,15 @@ class Trees;
 // A dictionary TreeType -> count that enumerates in insertion order.
 using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;
 
-// The scene's tool-swap button (SwappingButtonsUIManager), start-up mode controller
-// (GameStartUpModeController) and play area (PlanesController) come with later work. Until their
-// classes join, the scene composition (or a test) connects them here; an empty link is skipped
-// like a missing object. The tool-swap button's OnArmButtonClick itself is reached through
+// The scene's tool-swap button (SwappingButtonsUIManager) comes with later work; until it
+// joins, the scene composition (or a test) connects its two offers here, and an empty link is
+// skipped like a missing object. The button's OnArmButtonClick itself is reached through
 // FieldLinks::OnArmButtonClick, shared with the trees, and subscribed at Start.
+// isSawStartUpMode, when set, answers in place of the start-up mode controller's Instance.
 struct FarmLandManagerLinks {
     std::function<void()> activeSawBladeButton;   // offer the saw blade on the tool-swap button
     std::function<void()> activeVacuumPipeButton; // offer the vacuum pipe
     std::function<bool()> isSawStartUpMode;       // the start-up mode is SawMode
-    std::function<void(int rows, int columns)> planesControllerSetUp; // m_PlanesController's SetUP
 };
 
 class FarmLandManager : public engine::Component {
@@ -86,6 +89,8 @@ public:
     std::vector<engine::ObjectRef<engine::GameObject>> m_ReachableTree;
     ISoilDictionary m_SoilDictionary; // every built block by cell (row, 0, column)
     FarmLandManagerLinks Links;
+    // The play area, told the layout's size when the field is built; may be empty.
+    engine::ObjectRef<Pelloria::Controllers::PlanesController> m_PlanesController;
 
     // --- events, each with a fraction of the field
     engine::Event<float> OnWateringTree;        // a tree became fully grown

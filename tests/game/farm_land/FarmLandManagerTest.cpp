@@ -4,6 +4,7 @@
 #include "game/farm_land/FarmLandManager.h"
 
 #include "game/controllers/ArmController.h"
+#include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
 #include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/Trees.h"
@@ -29,6 +30,7 @@ namespace {
 using Corvane::Core::LevelStateCollectionBase;
 using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::ArmType;
+using Pelloria::Controllers::PlanesController;
 using Pelloria::FarmLand::FarmLand;
 using Pelloria::FarmLand::FarmLandBlockBaseData;
 using Pelloria::FarmLand::FarmLandManager;
@@ -118,7 +120,12 @@ public:
         manager->Links.activeSawBladeButton = [this] { offered.push_back(ArmType::SawBlade); };
         manager->Links.activeVacuumPipeButton = [this] { offered.push_back(ArmType::VacuumPipe); };
         manager->Links.isSawStartUpMode = [this] { return _sawMode; };
-        manager->Links.planesControllerSetUp = [this](int r, int c) { playArea = {r, c}; };
+        planes = &engine::GameObject::Create("PlayArea").AddComponent<PlanesController>();
+        planes->m_FarmLandManager = &manager->GetTransform();
+        engine::GameObject& left = engine::GameObject::Create("Left", &planes->GetTransform());
+        left.SetActive(false);
+        planes->m_Left = &left.GetTransform();
+        manager->m_PlanesController = planes;
         manager->m_FarmLand = Layout(rows);
         manager->BuildFarmLand();
         engine.Tick(1.0 / 60); // starts: the level enters Idle, then the field and the trees subscribe
@@ -149,7 +156,7 @@ public:
     ArmController* arm = nullptr;
     FarmLandManager* manager = nullptr;
     std::vector<ArmType> offered;
-    std::optional<glm::ivec2> playArea;
+    PlanesController* planes = nullptr;
 
 private:
     bool _sawMode;
@@ -188,7 +195,12 @@ TEST(FarmLandManager, BuildCentresTheRowsOnXAndStartsTheColumnsAtZero) {
         EXPECT_EQ(m.m_FarmLandBlocks[3], m.m_SoilDictionary.at({0, 0, 3}).Get());
         EXPECT_EQ(m.m_FarmLandBlocks[4], m.m_SoilDictionary.at({0, 0, 5}).Get());
         EXPECT_EQ(m.m_FarmLandBlocks.back(), m.m_SoilDictionary.at({c.rows - 1, 0, 9}).Get());
-        EXPECT_EQ(field.playArea, glm::ivec2(c.rows, 10));
+        // The play area is told the layout's size: its left plane spans the 10 columns and sits
+        // half a plane's width beyond the first row.
+        const engine::Transform& left = *field.planes->m_Left;
+        EXPECT_TRUE(left.GetGameObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(left.LocalScale().y, 10.0f);
+        EXPECT_FLOAT_EQ(left.Position().x, -(c.rows * 0.5f + PlanesController::Width * 0.5f));
         EXPECT_EQ(field.Tree(0).m_Tree->LocalScale(), glm::vec3(0.0f)) << "each tree is initialised";
     }
 }
