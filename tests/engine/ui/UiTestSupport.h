@@ -5,26 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UI.h"
+#include "tests/engine/ScreenSize.h"
 
 #include <string>
 
 namespace uitest {
 
-class ScreenSize {
-public:
-    ScreenSize(int width, int height)
-        : _width(engine::Screen::Width()), _height(engine::Screen::Height()), _dpi(engine::Screen::Dpi()) {
-        engine::Screen::Set(width, height, _dpi);
-    }
-    ~ScreenSize() { engine::Screen::Set(_width, _height, _dpi); }
-    ScreenSize(const ScreenSize&) = delete;
-    ScreenSize& operator=(const ScreenSize&) = delete;
-
-private:
-    int _width;
-    int _height;
-    float _dpi;
-};
+using ScreenSize = test::ScreenSize;
 
 inline engine::Canvas& MakeCanvas(const std::string& name, int sortOrder = 0) {
     engine::GameObject& object = engine::CreateUIObject(name);

@@ -1,13 +1,13 @@
 #pragma once
 // Builders for the tests of the scene transition, the loader and the game controller: the
-// overlay (a canvas, its full-screen mask image with its own material, the transition) and a
-// screen size that is put back afterwards.
+// overlay (a canvas, its full-screen mask image with its own material, the transition). The
+// screen size a test sets comes from tests/engine/ScreenSize.h.
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UI.h"
 #include "game/core/SceneTransition.h"
+#include "tests/engine/ScreenSize.h"
 
 #include <memory>
 #include <string>
@@ -50,21 +50,5 @@ inline Overlay MakeOverlay(const std::string& name, engine::Transform* parent, b
     o.root->SetActive(active);
     return o;
 }
-
-// Sets the screen for one test and restores the previous one.
-class ScreenSize {
-public:
-    ScreenSize(int width, int height)
-        : _width(engine::Screen::Width()), _height(engine::Screen::Height()), _dpi(engine::Screen::Dpi()) {
-        engine::Screen::Set(width, height, _dpi);
-    }
-    ~ScreenSize() { engine::Screen::Set(_width, _height, _dpi); }
-    ScreenSize(const ScreenSize&) = delete;
-    ScreenSize& operator=(const ScreenSize&) = delete;
-
-private:
-    int _width, _height;
-    float _dpi;
-};
 
 } // namespace test
