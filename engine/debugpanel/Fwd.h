@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+enum class DebugOptionKind;
+struct DebugOption;
+class DebugOptionContainer;
+class DebugPanel;
+} // namespace engine
