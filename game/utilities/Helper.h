@@ -5,3 +5,4 @@
 #include "game/utilities/HelperRandom.h"  // Shuffle
 #include "game/utilities/HelperText.h"    // money text, digits, count-up labels, camel case, remap
 #include "game/utilities/HelperTime.h"    // PauseTime / UnPauseTime
+#include "game/utilities/HelperUI.h"      // touches on the interface, screen rectangles
