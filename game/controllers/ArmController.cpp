@@ -8,6 +8,7 @@
 #include "game/core/LevelController.h"
 #include "game/core/LevelDataManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 #include "game/utilities/HelperObjects.h"
 #include "game/utilities/SceneObjectUtility.h"
 
@@ -57,6 +58,10 @@ void ArmController::Awake() {
 void ArmController::Start() {
     if (UpgradeManager* upgrades = UpgradeManager::Instance.Get()) {
         _upgradeConnection = upgrades->OnUpgrade.Subscribe([this](UpgradeType type) { OnUpgrade(type); });
+    }
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        _armButtonConnection =
+            button->OnArmButtonClick.Subscribe([this](ArmType type) { OnArmButtonClick(type); });
     }
     if (auto* controller = Corvane::Core::LevelControllerBase::Instance.Get()) {
         _levelStateConnection = controller->OnLevelStateChange.Subscribe(

@@ -14,8 +14,8 @@
 // then, and each piece applies ActiveArm at its own start; the composition's execution order
 // puts the start-up mode controller before the arm, and the arm before its pieces.
 //
-// ArmController DOES NOT listen to the tool-swap button by itself yet: the button wires its
-// OnArmButtonClick to the handler of the same name here.
+// At Start the arm subscribes its OnArmButtonClick to the scene's tool-swap button
+// (SwappingButtonsUIManager::Instance); without a button in the scene it is never called by it.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
@@ -98,6 +98,7 @@ private:
     engine::ObjectRef<ChainIK> _chainIK;
     engine::ScopedConnection _upgradeConnection;
     engine::ScopedConnection _levelStateConnection;
+    engine::ScopedConnection _armButtonConnection;
 };
 
 } // namespace Pelloria::Controllers

@@ -6,6 +6,7 @@
 #include "game/core/LevelController.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/farm_land/FieldLinks.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 namespace Pelloria::Controllers {
 
@@ -114,11 +115,15 @@ void EnergyController::InvokeSetEnergyUI() {
     case ArmType::SawBlade:
         if (Links.activeVacuumPipeButton) {
             Links.activeVacuumPipeButton();
+        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+            button->ActiveVacuumPipeButton();
         }
         break;
     case ArmType::WaterPipe:
         if (Links.activeSawBladeButton) {
             Links.activeSawBladeButton();
+        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+            button->ActiveSawBladeButton();
         }
         break;
     case ArmType::VacuumPipe:

@@ -8,8 +8,8 @@
 // pipe); at 0 it raises OnEnergyTankEmpty, and with the vacuum pipe in use it freezes the
 // steering target and ends the cycle 0.25 s later (unscaled time).
 //
-// The tool-swap button's offers are reached through Links until the button's class joins; the
-// button's OnArmButtonClick is the shared FieldLinks::OnArmButtonClick. An empty link is skipped.
+// The offers go to Links when set (tests), else to the scene's SwappingButtonsUIManager; the
+// button's OnArmButtonClick is the shared FieldLinks::OnArmButtonClick, read at Start.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"

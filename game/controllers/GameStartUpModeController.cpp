@@ -5,6 +5,7 @@
 #include "game/core/LevelControllerBase.h"
 #include "game/core/LevelDataManager.h"
 #include "game/farm_land/FarmLandManager.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 namespace Pelloria {
 
@@ -65,6 +66,8 @@ void GameStartUpModeController::OnStartUpModeChange() {
 void GameStartUpModeController::SetArmMode(ArmType armType) {
     if (Links.updateArmStateChange) {
         Links.updateArmStateChange(armType);
+    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        button->UpdateArmStateChange(armType);
     }
     if (Controllers::ArmController* arm = m_ARMController.Get()) {
         arm->SetActiveArm(armType);

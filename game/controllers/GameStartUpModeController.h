@@ -10,8 +10,8 @@
 // its pieces', and its Idle handler after the field manager's (the execution-order table fixes
 // it), so the tool it hands over is the one the arm shows.
 //
-// The tool-swap button (SwappingButtonsUIManager) is reached through Links until its class joins;
-// an empty link is skipped, and the arm still takes the tool.
+// The tool-swap button's UpdateArmStateChange goes to Links when set (tests), else to the scene's
+// SwappingButtonsUIManager; with neither it is skipped, and the arm still takes the tool.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"

@@ -2,6 +2,7 @@
 
 #include "engine/store/Store.h"
 #include "game/core/LevelControllerBase.h"
+#include "game/ui/CurrencyUI.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -40,8 +41,10 @@ void CurrencyManager::AddCurrencyToAccount(int amount) {
     _totalCurrencyInAccount = SaturatingAdd(_totalCurrencyInAccount, amount, 0);
     // Stored before the event, so a listener that reads the store sees the new balance.
     engine::Store::Current().SetInt(CURRENCY_IN_ACCOUNT_KEY, _totalCurrencyInAccount);
-    // The HUD's currency label (which does not subscribe) is to be refreshed here directly,
-    // through its UpdateText, once the HUD exists.
+    // The HUD's money label does not subscribe; it is refreshed here directly.
+    if (CurrencyUI* label = CurrencyUI::Instance.Get()) {
+        label->UpdateText();
+    }
     if (OnCurrencyUpdated.SubscriberCount() > 0) {
         OnCurrencyUpdated.Raise();
     }

@@ -8,6 +8,7 @@
 #include "game/farm_land/Trees.h"
 #include "game/tiled_level_system/BlockRule.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 #include "game/utilities/HelperObjects.h"
 #include "game/utilities/SceneObjectUtility.h"
 
@@ -402,6 +403,23 @@ void FarmLandManager::OnLevelStateChange(const Corvane::Core::LevelState* levelS
     }
 }
 
+// A link set by the composition or a test wins; otherwise the scene's tool-swap button.
+void FarmLandManager::OfferSawBlade() {
+    if (Links.activeSawBladeButton) {
+        Links.activeSawBladeButton();
+    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        button->ActiveSawBladeButton();
+    }
+}
+
+void FarmLandManager::OfferVacuumPipe() {
+    if (Links.activeVacuumPipeButton) {
+        Links.activeVacuumPipeButton();
+    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        button->ActiveVacuumPipeButton();
+    }
+}
+
 void FarmLandManager::OnArmButtonClick(ArmType armState) {
     if (armState != ArmType::VacuumPipe) {
         return;
@@ -425,9 +443,8 @@ void FarmLandManager::OnTreeStateChange(TreeState treeState) {
         const auto* levelController = LevelControllerBase::Instance.Get();
         if (levelController && levelController->CurrentState() == LevelStateCollectionBase::Started) {
             ++_treesAlreadyGrown;
-            if (_treesAlreadyGrown >= static_cast<int>(m_ReachableTree.size()) &&
-                Links.activeSawBladeButton) {
-                Links.activeSawBladeButton(); // every tree the water pipe could reach has grown
+            if (_treesAlreadyGrown >= static_cast<int>(m_ReachableTree.size())) {
+                OfferSawBlade(); // every tree the water pipe could reach has grown
             }
         }
         break;
@@ -436,9 +453,8 @@ void FarmLandManager::OnTreeStateChange(TreeState treeState) {
         --_currentChoppableTrees;
         ++_currentChoppedTrees;
         OnChoppingTree.Raise(FractionOfField(static_cast<float>(_currentChoppedTrees)));
-        if (static_cast<int>(m_ReachableTree.size()) == _currentChoppedTrees &&
-            Links.activeVacuumPipeButton) {
-            Links.activeVacuumPipeButton(); // every reachable grown tree is chopped
+        if (static_cast<int>(m_ReachableTree.size()) == _currentChoppedTrees) {
+            OfferVacuumPipe(); // every reachable grown tree is chopped
         }
         break;
     case TreeState::CollectedMoney: {

@@ -60,9 +60,9 @@ class Trees;
 // A dictionary TreeType -> count that enumerates in insertion order.
 using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;
 
-// The scene's tool-swap button (SwappingButtonsUIManager) comes with later work; until it
-// joins, the scene composition (or a test) connects its two offers here, and an empty link is
-// skipped like a missing object. The button's OnArmButtonClick itself is reached through
+// The two offers of the tool-swap button go to these links when they are set (a test, or a
+// composition that wants to intercept them), else to the scene's SwappingButtonsUIManager; with
+// neither, an offer is skipped like a missing object. The button's OnArmButtonClick itself is reached through
 // FieldLinks::OnArmButtonClick, shared with the trees, and subscribed at Start.
 // isSawStartUpMode, when set, answers in place of the start-up mode controller's Instance.
 struct FarmLandManagerLinks {
@@ -155,6 +155,8 @@ public:
     int GetTotalPossibleIncome() const;     // money over all tree blocks
 
 private:
+    void OfferSawBlade();   // through Links, else the scene's tool-swap button
+    void OfferVacuumPipe(); // through Links, else the scene's tool-swap button
     void OnLevelStateChange(const Corvane::Core::LevelState* levelState);
     void OnArmButtonClick(Controllers::ArmType armState);
     void OnTreeStateChange(TreeState treeState);

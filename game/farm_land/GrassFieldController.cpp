@@ -9,6 +9,7 @@
 #include "game/core/LevelController.h"
 #include "game/farm_land/CollectablesManager.h"
 #include "game/farm_land/FieldLinks.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 #include <algorithm>
 
@@ -145,6 +146,8 @@ void GrassFieldController::UpdateInSawMood() {
     if (_numberOfParticleSpawned == m_MoneyAmount) {
         if (Links.activeVacuumPipeButton) {
             Links.activeVacuumPipeButton();
+        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+            button->ActiveVacuumPipeButton();
         }
         _doUpdateInSawMood = false;
     }

@@ -23,7 +23,8 @@ class ParticleSystem;
 
 namespace Pelloria::Controllers {
 
-// The tool-swap button's offer, reached through a link until the button's class joins.
+// The tool-swap button's offer: this link when set (tests), else the scene's
+// SwappingButtonsUIManager.
 struct GrassFieldControllerLinks {
     std::function<void()> activeVacuumPipeButton;
 };
