@@ -8,6 +8,7 @@
 #include "game/controllers/ArmController.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/farm_land/FieldLinks.h"
+#include "game/ui/LevelStartTutorialUI.h"
 
 namespace Pelloria::Controllers {
 
@@ -117,7 +118,10 @@ void TargetController::CheckInput() {
         const engine::GameObject* allowed = _joystick ? &_joystick->GetGameObject() : nullptr;
         if (!IsTouchingUIElement(pos, allowed)) {
             _isMoving = true;
-            // The level-start tutorial's CanShowTutorial is cleared here once the tutorial exists.
+            // The player steers on their own: the level-start hint is no longer offered.
+            if (LevelStartTutorialUI* hint = LevelStartTutorialUI::Instance.Get()) {
+                hint->CanShowTutorial = false;
+            }
         }
     }
     if (!engine::Input::AnythingHeld()) {

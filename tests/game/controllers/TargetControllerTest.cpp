@@ -12,6 +12,7 @@
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ChainIK.h"
 #include "game/core/LevelController.h"
+#include "game/ui/LevelStartTutorialUI.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,22 @@ TEST_F(TargetControllerTest, APressThatBeginsOnAnotherElementNeverSteers) {
     script.Press(0, field); // off the UI: steers (the joystick is at rest)
     engine.Run(2);
     EXPECT_TRUE(target->IsMoving());
+}
+
+// Steering on one's own means the level-start hint is no longer offered; a press that does not
+// steer leaves it on offer.
+TEST_F(TargetControllerTest, SteeringWithdrawsTheLevelStartHint) {
+    auto& hint = engine::GameObject::Create("Hint").AddComponent<LevelStartTutorialUI>();
+    Play();
+    script.Press(0, buttonCentre);
+    engine.Run(2);
+    EXPECT_TRUE(hint.CanShowTutorial);
+    script.Release(0, buttonCentre);
+    engine.Run(1);
+    script.Press(0, field);
+    engine.Run(2);
+    ASSERT_TRUE(target->IsMoving());
+    EXPECT_FALSE(hint.CanShowTutorial);
 }
 
 TEST_F(TargetControllerTest, ClampsToTheFieldAndFollowsTheArmsReach) {
