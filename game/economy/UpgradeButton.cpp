@@ -65,7 +65,10 @@ bool UpgradeButton::CanUpgrade() const {
 }
 
 void UpgradeButton::OnButtonClick() {
-    // The particle burst of a click plays here once the engine has particle systems.
+    // Every click bursts, also one the purchase refuses.
+    if (engine::ParticleSystem* burst = m_UpgradeParticleSystem.Get()) {
+        burst->Play();
+    }
     if (!CanUpgrade()) {
         return;
     }

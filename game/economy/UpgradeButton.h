@@ -8,6 +8,7 @@
 // refreshes every button, because another upgrade may have become unaffordable.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 #include "game/economy/TierData.h"
@@ -24,6 +25,7 @@ public:
     engine::ObjectRef<engine::Label> m_TierText; // the next tier's number, or "M" at the last
     engine::ObjectRef<engine::Button> m_Button;  // interactable while the next tier is affordable
     UpgradeType m_UpgradeType = UpgradeType::None;
+    engine::ObjectRef<engine::ParticleSystem> m_UpgradeParticleSystem; // burst on every click
     engine::ObjectRef<engine::Label> m_PriceText; // "$" and the next tier's price, or "MAX"
     std::string m_UpgradeSFX;                     // sound group played after a purchase
 
@@ -40,7 +42,7 @@ public:
     void SetCurrentTierNumber(int value);
     void IncreaseTier(int increaseBy); // without payment
     bool CanUpgrade() const;           // a next tier exists and the balance covers its price
-    void OnButtonClick();              // the purchase
+    void OnButtonClick();              // the burst, then the purchase if affordable
     void OnCurrencyUpdated();          // refreshes the look
     void UpdateUI();
     void EnableButton();
