@@ -10,6 +10,7 @@ PACKAGES=(
   libtweeny-dev
   libcurl4-openssl-dev librecast-dev libbullet-dev
   libstb-dev fonts-wqy-microhei fonts-font-awesome
+  libimgui-dev
 )
 
 missing=()
