@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev librecast-dev libbullet-dev
   libstb-dev fonts-wqy-microhei fonts-font-awesome
   libimgui-dev
+  libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libglx-mesa0 libgl1-mesa-dri
 )
 
 missing=()

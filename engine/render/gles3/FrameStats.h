@@ -1,0 +1,13 @@
+#pragma once
+// FrameStats: what the renderer did in its last frame, for benchmarks and the debug overlay.
+namespace engine::gles3 {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0; // mesh renderers and mesh particles drawn
+    int particles = 0;     // camera-facing particles drawn
+    int trailSegments = 0;
+    int uiQuads = 0; // images, glyphs and inline sprites
+};
+
+} // namespace engine::gles3

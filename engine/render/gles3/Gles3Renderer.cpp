@@ -1,0 +1,545 @@
+#include "engine/render/gles3/Gles3Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Light.h"
+#include "engine/render/Outline.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gles3/Shaders.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine::gles3 {
+namespace {
+
+int ColorId() {
+    static const int id = ShaderProperty::ToId("_Color");
+    return id;
+}
+int AlphaId() {
+    static const int id = ShaderProperty::ToId("_Alpha");
+    return id;
+}
+
+// What a renderer shows: the "_Color" override or its material's colour, its alpha times the
+// "_Alpha" float that the override, else the material, sets (1 when neither does).
+glm::vec4 ShownColor(const Renderer& renderer) {
+    const Material& material = *renderer.SharedMaterial();
+    const PropertySet& overrides = renderer.Overrides();
+    glm::vec4 color = overrides.Vector(ColorId()).value_or(material.Color());
+    if (auto alpha = overrides.Float(AlphaId())) {
+        color.a *= *alpha;
+    } else if (material.HasProperty(AlphaId())) {
+        color.a *= material.GetFloat(AlphaId());
+    }
+    return color;
+}
+
+bool ShaderNameHas(const Renderer& renderer, std::string_view word) {
+    return renderer.SharedMaterial()->Shader().find(word) != std::string::npos;
+}
+
+float ViewDepth(const glm::mat4& view, glm::vec3 world) {
+    return (view * glm::vec4(world, 1.0f)).z;
+}
+
+// The quad the particles are drawn on, as a triangle strip of corners.
+constexpr float kQuadCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+
+} // namespace
+
+Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
+    if (!_context.MakeCurrent()) {
+        Log::Error("renderer: the GL context could not be made current");
+        return;
+    }
+    _meshes = std::make_unique<MeshRegistry>();
+    _ui = std::make_unique<UiRenderer>();
+    _shadows = std::make_unique<ShadowMap>();
+    _depthProgram = ShaderProgram("depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    _meshProgram = ShaderProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    _outlineProgram = ShaderProgram("outline", shaders::kOutlineVertex, shaders::kColoredFragment);
+    _particleProgram = ShaderProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    _coloredProgram = ShaderProgram("colored", shaders::kColoredVertex, shaders::kColoredFragment);
+
+    glGenBuffers(1, &_instanceBuffer);
+
+    glGenVertexArrays(1, &_particleArray);
+    glGenBuffers(1, &_particleCorners);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    for (GLuint location = 1; location <= 2; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                              reinterpret_cast<const void*>((location - 1) * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+
+    glGenVertexArrays(1, &_coloredArray);
+    glGenBuffers(1, &_coloredBuffer);
+    glBindVertexArray(_coloredArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _coloredBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                          reinterpret_cast<const void*>(offsetof(ColoredVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                          reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    _ready = _meshProgram.Valid() && _depthProgram.Valid() && _outlineProgram.Valid() &&
+             _particleProgram.Valid() && _coloredProgram.Valid() && _ui->Valid() &&
+             _target.Resize(_context.DrawableSize());
+    if (!_ready) {
+        Log::Error("renderer: not ready, frames will not be drawn");
+    }
+    SyncScreen();
+}
+
+Gles3Renderer::~Gles3Renderer() {
+    if (!_context.MakeCurrent()) {
+        return; // the context is gone; its objects went with it
+    }
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_particleArray);
+    glDeleteBuffers(1, &_particleCorners);
+    glDeleteBuffers(1, &_particleBuffer);
+    glDeleteVertexArrays(1, &_coloredArray);
+    glDeleteBuffers(1, &_coloredBuffer);
+}
+
+void Gles3Renderer::SyncScreen() {
+    if (!SyncScreenSize) {
+        return;
+    }
+    const glm::ivec2 size = glm::max(_context.DrawableSize(), glm::ivec2(1));
+    if (size.x != Screen::Width() || size.y != Screen::Height()) {
+        Screen::Set(size.x, size.y, Screen::Dpi());
+    }
+}
+
+void Gles3Renderer::BeginFrame() {
+    _context.PollEvents();
+    SyncScreen();
+}
+
+void Gles3Renderer::Render() {
+    if (!_ready || !_context.MakeCurrent()) {
+        return;
+    }
+    const glm::ivec2 size = glm::max(_context.DrawableSize(), glm::ivec2(1));
+    if (!_target.Resize(size)) {
+        return;
+    }
+    _stats = {};
+    _target.Bind();
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(ClearColor.r, ClearColor.g, ClearColor.b, ClearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (World::Current()) {
+        if (const Camera* camera = Camera::Main()) {
+            DrawScene(*camera);
+        }
+        _ui->Draw({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, _stats);
+    }
+    if (_context.HasWindow()) {
+        _target.BlitToDefault(size);
+        _context.Present();
+    }
+}
+
+const GpuMesh* Gles3Renderer::FindMesh(const std::string& name) {
+    const GpuMesh* mesh = _meshes->Find(name);
+    if (!mesh && _missingMeshes.insert(name).second) {
+        Log::Warning(fmt::format("renderer: no mesh named \"{}\"; its renderers draw nothing", name));
+    }
+    return mesh;
+}
+
+void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& meshName, const glm::mat4& model,
+                                const glm::mat4& view, glm::vec4 tint, bool outlined) {
+    const GpuMesh* mesh = FindMesh(meshName);
+    if (!mesh) {
+        return;
+    }
+    const glm::vec4 color = ShownColor(renderer) * tint;
+    if (color.a <= 0.0f) {
+        return;
+    }
+    MeshItem item{
+        mesh,
+        ViewDepth(view, glm::vec3(model[3])),
+        {model, color, glm::vec4(ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f, 0.0f, 0.0f, 0.0f)}};
+    if (color.a < 1.0f || ShaderNameHas(renderer, "Transparent")) {
+        _transparent.push_back(item);
+    } else {
+        _opaque.push_back(item);
+    }
+    if (outlined && _outlinesOn && renderer.OutlineEnabled()) {
+        const Outline* look = renderer.GetGameObject().GetComponentInParent<Outline>();
+        item.instance.color = look ? look->Color : glm::vec4(1.0f);
+        item.instance.params = glm::vec4(look ? look->Width : 2.0f, 0.0f, 0.0f, 0.0f);
+        _outlines.push_back(item);
+    }
+}
+
+void Gles3Renderer::CollectParticles(const glm::mat4& view) {
+    for (const ParticleSystem* system : _particleSystems) {
+        if (system->ParticleCount() == 0) {
+            continue;
+        }
+        const auto* renderer = system->GetGameObject().GetComponent<ParticleSystemRenderer>();
+        if (!renderer || !renderer->Visible()) {
+            continue;
+        }
+        const glm::vec4 tint = ShownColor(*renderer);
+        if (renderer->RenderMode == ParticleRenderMode::Mesh) {
+            for (const Particle& particle : system->Particles()) {
+                const glm::vec3 at = system->WorldPosition(particle);
+                const glm::mat4 model =
+                    glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(particle.Size));
+                CollectMesh(*renderer, renderer->Mesh, model, view, particle.Color);
+            }
+            continue;
+        }
+        for (const Particle& particle : system->Particles()) {
+            const glm::vec4 color = particle.Color * tint;
+            if (color.a <= 0.0f || particle.Size <= 0.0f) {
+                continue;
+            }
+            const glm::vec3 at = system->WorldPosition(particle);
+            _billboards.push_back({glm::vec4(at, particle.Size), color, ViewDepth(view, at)});
+        }
+    }
+}
+
+void Gles3Renderer::CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight) {
+    for (const TrailRenderer* trail : _trails) {
+        const auto points = trail->Points();
+        if (points.size() < 2) {
+            continue;
+        }
+        const glm::vec4 color = ShownColor(*trail);
+        if (color.a <= 0.0f) {
+            continue;
+        }
+        const std::size_t n = points.size();
+        // Each point's two ribbon edges: across the trail's direction and the view to the camera.
+        auto edges = [&](std::size_t i, glm::vec3& left, glm::vec3& right) {
+            const glm::vec3 p = points[i].Position;
+            const glm::vec3 along =
+                points[std::min(i + 1, n - 1)].Position - points[i > 0 ? i - 1 : 0].Position;
+            glm::vec3 side = glm::cross(along, cameraPosition - p);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : cameraRight;
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1); // 0 oldest, 1 newest
+            const float width = trail->EndWidth + (trail->StartWidth - trail->EndWidth) * t;
+            left = p - side * (0.5f * width);
+            right = p + side * (0.5f * width);
+        };
+        glm::vec3 left0, right0, left1, right1;
+        edges(0, left0, right0);
+        for (std::size_t i = 1; i < n; ++i) {
+            edges(i, left1, right1);
+            _colored.insert(_colored.end(), {{left0, color},
+                                             {right0, color},
+                                             {right1, color},
+                                             {left0, color},
+                                             {right1, color},
+                                             {left1, color}});
+            left0 = left1;
+            right0 = right1;
+        }
+        _stats.trailSegments += static_cast<int>(n - 1);
+    }
+}
+
+void Gles3Renderer::CollectWorld(World& world) {
+    _meshRenderers.clear();
+    _skinnedRenderers.clear();
+    _particleSystems.clear();
+    _trails.clear();
+    _sun = nullptr;
+    for (const Transform* root : world.PersistentScene().Roots()) {
+        CollectTree(*root);
+    }
+    for (const Scene* scene : world.LoadedScenes()) {
+        for (const Transform* root : scene->Roots()) {
+            CollectTree(*root);
+        }
+    }
+}
+
+void Gles3Renderer::CollectTree(const Transform& transform) {
+    const GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) {
+        return; // and so is everything below it
+    }
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (c->IsBeingDestroyed() || !c->Enabled()) {
+            continue;
+        }
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+            _meshRenderers.push_back(mesh);
+        } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(c)) {
+            if (!skinned->Mesh().empty()) {
+                _skinnedRenderers.push_back(skinned);
+            }
+        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
+            _trails.push_back(trail);
+        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
+            _particleSystems.push_back(system);
+        } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+            if (!_sun && light->Type == LightType::Directional) {
+                _sun = light;
+            }
+        }
+    }
+    for (const Transform* child : transform.Children()) {
+        CollectTree(*child);
+    }
+}
+
+void Gles3Renderer::DrawMeshRuns(std::size_t first, std::size_t count) {
+    std::size_t i = first;
+    const std::size_t end = first + count;
+    while (i < end) {
+        const GpuMesh* mesh = _instanceMeshes[i];
+        std::size_t j = i + 1;
+        while (j < end && _instanceMeshes[j] == mesh) {
+            ++j;
+        }
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        // Instance attributes point at this run's slice of the frame's instance buffer.
+        const std::size_t base = i * sizeof(Instance);
+        for (GLuint k = 0; k < 6; ++k) {
+            const GLuint location = 3 + k;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + k * sizeof(glm::vec4)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++_stats.drawCalls;
+        i = j;
+    }
+}
+
+void Gles3Renderer::DrawScene(const Camera& camera) {
+    World& world = *World::Current();
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+    const Transform& eye = camera.GetTransform();
+
+    _opaque.clear();
+    _transparent.clear();
+    _outlines.clear();
+    _billboards.clear();
+    _colored.clear();
+    const auto* effect = camera.GetGameObject().GetComponent<OutlineEffect>();
+    _outlinesOn = effect && effect->IsActiveAndEnabled();
+    CollectWorld(world);
+    for (const MeshRenderer* renderer : _meshRenderers) {
+        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
+                    glm::vec4(1.0f), true);
+    }
+    for (const SkinnedMeshRenderer* renderer : _skinnedRenderers) {
+        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view);
+    }
+    CollectParticles(view);
+    CollectTrails(eye.Position(), eye.Right());
+
+    // Opaque by mesh so each mesh is one instanced draw; transparent far to near.
+    std::sort(_opaque.begin(), _opaque.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    _instances.clear();
+    _instanceMeshes.clear();
+    std::sort(_outlines.begin(), _outlines.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    for (const auto* list : {&_opaque, &_transparent, &_outlines}) {
+        for (const MeshItem& item : *list) {
+            _instances.push_back(item.instance);
+            _instanceMeshes.push_back(item.mesh);
+        }
+    }
+
+    const Light* sun = _sun;
+    const glm::vec3 lightDirection =
+        sun ? glm::normalize(sun->GetTransform().Forward()) : glm::vec3(0, -1, 0);
+    const glm::vec3 lightColor = sun ? glm::vec3(sun->Color) * sun->Intensity : glm::vec3(0.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    if (!_instances.empty()) {
+        _stats.meshInstances = static_cast<int>(_opaque.size() + _transparent.size());
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                     _instances.data(), GL_STREAM_DRAW);
+        glDisable(GL_BLEND);
+
+        const int shadowMode = sun && _shadows->Valid() && !_opaque.empty()
+                                   ? (sun->Shadows == LightShadows::Hard   ? 1
+                                      : sun->Shadows == LightShadows::Soft ? 2
+                                                                           : 0)
+                                   : 0;
+        glm::mat4 lightViewProjection(1.0f);
+        if (shadowMode != 0) {
+            _shadows->BeginFit(lightDirection);
+            for (std::size_t i = 0; i < _opaque.size(); ++i) {
+                _shadows->Fit(_instances[i].model, _instanceMeshes[i]->boundsMin,
+                              _instanceMeshes[i]->boundsMax);
+            }
+            lightViewProjection = _shadows->ViewProjection();
+            _shadows->BeginDepthPass();
+            // Slope-scaled offset keeps lit surfaces from shadowing themselves.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.0f, 4.0f);
+            glUseProgram(_depthProgram.Id());
+            glUniformMatrix4fv(_depthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightViewProjection));
+            DrawMeshRuns(0, _opaque.size());
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            _target.Bind();
+            glViewport(0, 0, _target.Size().x, _target.Size().y);
+        }
+
+        glUseProgram(_meshProgram.Id());
+        glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(_meshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glUniform3fv(_meshProgram.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+        glUniform3fv(_meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+        glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(AmbientColor));
+        glUniform1i(_meshProgram.Uniform("uShadowMode"), shadowMode);
+        glUniform1f(_meshProgram.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
+        glUniform1i(_meshProgram.Uniform("uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        glDepthMask(GL_TRUE);
+        DrawMeshRuns(0, _opaque.size());
+        if (!_outlines.empty()) {
+            // The rims are back faces: the meshes' own front faces cover all but the part that
+            // sticks out past their silhouettes.
+            glUseProgram(_outlineProgram.Id());
+            glUniformMatrix4fv(_outlineProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(viewProjection));
+            glUniform2f(_outlineProgram.Uniform("uViewportSize"), static_cast<float>(_target.Size().x),
+                        static_cast<float>(_target.Size().y));
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_FRONT);
+            DrawMeshRuns(_opaque.size() + _transparent.size(), _outlines.size());
+            glCullFace(GL_BACK);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(_meshProgram.Id());
+        }
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Only the near faces of a see-through mesh blend over what is behind it; meshes wind
+        // so that their outside faces appear clockwise on screen (MeshData.h).
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        DrawMeshRuns(_opaque.size(), _transparent.size());
+        glDisable(GL_CULL_FACE);
+    }
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!_billboards.empty()) {
+        std::stable_sort(_billboards.begin(), _billboards.end(),
+                         [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+        _billboardData.clear();
+        for (const Billboard& b : _billboards) {
+            _billboardData.push_back(b.centreSize);
+            _billboardData.push_back(b.color);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_billboardData.size() * sizeof(glm::vec4)),
+                     _billboardData.data(), GL_STREAM_DRAW);
+        glUseProgram(_particleProgram.Id());
+        glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        const glm::vec3 right = eye.Right();
+        const glm::vec3 up = eye.Up();
+        glUniform3fv(_particleProgram.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+        glUniform3fv(_particleProgram.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+        glBindVertexArray(_particleArray);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_billboards.size()));
+        ++_stats.drawCalls;
+        _stats.particles += static_cast<int>(_billboards.size());
+    }
+
+    const std::size_t trailVertices = _colored.size();
+    for (const DebugLine& line : DebugDraw::Lines()) {
+        _colored.push_back({line.from, line.color});
+        _colored.push_back({line.to, line.color});
+    }
+    if (!_colored.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, _coloredBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_colored.size() * sizeof(ColoredVertex)),
+                     _colored.data(), GL_STREAM_DRAW);
+        glUseProgram(_coloredProgram.Id());
+        glUniformMatrix4fv(_coloredProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glBindVertexArray(_coloredArray);
+        if (trailVertices > 0) {
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices));
+            ++_stats.drawCalls;
+        }
+        if (_colored.size() > trailVertices) {
+            glDrawArrays(GL_LINES, static_cast<GLint>(trailVertices),
+                         static_cast<GLsizei>(_colored.size() - trailVertices));
+            ++_stats.drawCalls;
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+PixelImage Gles3Renderer::ReadPixels() {
+    if (!_ready || !_context.MakeCurrent()) {
+        return {};
+    }
+    return _target.Read();
+}
+
+bool Gles3Renderer::SaveScreenshot(const std::string& path) {
+    return WritePng(path, ReadPixels());
+}
+
+} // namespace engine::gles3

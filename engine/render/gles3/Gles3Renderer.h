@@ -1,0 +1,168 @@
+#pragma once
+// Gles3Renderer: the OpenGL ES 3 back end. Attached to the engine, its Render hook draws the
+// current World every frame through the main camera (Camera::Main()):
+//   1. opaque meshes, lit by the first enabled directional light and the ambient colour, with
+//      the light's shadows when its Shadows mode is Hard or Soft (ShadowMap.h);
+//   2. transparent meshes, back to front, without depth writes;
+//   3. camera-facing particles (one instanced draw for every system), back to front;
+//   4. trails as camera-facing ribbons, and debug lines;
+//   5. the UI canvases (UiRenderer.h).
+// Meshes that share a registered mesh are drawn instanced, so draw calls grow with the number of
+// different meshes, not of objects.
+//
+//     auto context = EglOffscreenContext::Create(540, 960); // or GlfwWindowContext::Create()
+//     Gles3Renderer renderer(*context);                     // before the Engine, outlives it
+//     engine.AddSystem(renderer);
+//     engine.Tick(1.0 / 60.0);
+//     renderer.SaveScreenshot("frame.png");
+//
+// What a renderer shows: its colour is the "_Color" override, else its material's colour; the
+// "_Alpha" float (override, else material, else 1) multiplies the colour's alpha. A renderer is
+// transparent when that alpha is below 1 or its material's shader name contains "Transparent";
+// shaders whose name contains "Unlit" are not lit. Alpha 0 draws nothing. Meshes that are not
+// registered (MeshRegistry.h) draw nothing and are reported once per name.
+//
+// The renderer syncs engine::Screen to the drawable size every frame (SyncScreenSize), so the
+// camera's aspect and the canvases follow the window.
+//
+// Every call needs the thread that made the context; the renderer keeps the context current.
+//
+// Outlines: while the main camera's OutlineEffect is on, every mesh renderer marked by an
+// Outline (Renderer::OutlineEnabled) gets a rim of that Outline's Color and Width (pixels),
+// from the nearest Outline on its object or above.
+//
+// Gles3Renderer DOES NOT deform blend shapes yet, and does not cull: everything visible is
+// submitted. Only opaque meshes cast shadows.
+#include "engine/render/gles3/FrameStats.h"
+#include "engine/render/gles3/GlContext.h"
+#include "engine/render/gles3/MeshRegistry.h"
+#include "engine/render/gles3/PixelImage.h"
+#include "engine/render/gles3/RenderTarget.h"
+#include "engine/render/gles3/ShaderProgram.h"
+#include "engine/render/gles3/ShadowMap.h"
+#include "engine/render/gles3/UiRenderer.h"
+#include "engine/time/EngineSystem.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+class SkinnedMeshRenderer;
+class TrailRenderer;
+class Transform;
+class World;
+} // namespace engine
+
+namespace engine::gles3 {
+
+class Gles3Renderer final : public EngineSystem {
+public:
+    explicit Gles3Renderer(GlContext& context);
+    ~Gles3Renderer() override;
+    Gles3Renderer(const Gles3Renderer&) = delete;
+    Gles3Renderer& operator=(const Gles3Renderer&) = delete;
+
+    // False when the context could not be made current or a program failed (logged); the
+    // renderer then draws nothing.
+    bool IsReady() const { return _ready; }
+
+    glm::vec4 ClearColor{0.55f, 0.75f, 0.92f, 1.0f}; // the background where nothing is drawn
+    glm::vec3 AmbientColor{0.4f};                    // light every lit surface gets
+    bool SyncScreenSize = true;
+
+    // Polls the window's events and syncs the screen size; attach the renderer before the input
+    // system so input reads this frame's events.
+    void BeginFrame() override;
+    void Render() override; // draws the frame (and shows it on a window)
+
+    MeshRegistry& Meshes() { return *_meshes; }
+    const FrameStats& LastFrame() const { return _stats; }
+    glm::ivec2 Size() const { return _target.Size(); }
+    // The last frame's pixels, top row first (empty before the first frame).
+    PixelImage ReadPixels();
+    // Writes the last frame as a PNG; false (logged) when there is none or the file fails.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 params; // x: lit
+    };
+    struct MeshItem {
+        const GpuMesh* mesh;
+        float depth; // along the camera's view
+        Instance instance;
+    };
+    struct Billboard {
+        glm::vec4 centreSize;
+        glm::vec4 color;
+        float depth;
+    };
+    struct ColoredVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+
+    void SyncScreen();
+    // One walk over the active objects of every loaded scene, sorting what draws into the
+    // per-frame lists below (no per-type searches, and no allocation once they have grown).
+    void CollectWorld(World& world);
+    void CollectTree(const Transform& transform);
+    void DrawScene(const Camera& camera);
+    // `tint` multiplies what the renderer shows (a mesh particle's own colour); mesh renderers
+    // pass `outlined` to get their outline when marked.
+    void CollectMesh(const Renderer& renderer, const std::string& meshName, const glm::mat4& model,
+                     const glm::mat4& view, glm::vec4 tint = glm::vec4(1.0f), bool outlined = false);
+    void CollectParticles(const glm::mat4& view);
+    void CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight);
+    void DrawMeshRuns(std::size_t first, std::size_t count);
+    const GpuMesh* FindMesh(const std::string& name);
+
+    GlContext& _context;
+    bool _ready = false;
+    RenderTarget _target;
+    std::unique_ptr<MeshRegistry> _meshes;
+    std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<ShadowMap> _shadows;
+    ShaderProgram _depthProgram;
+    ShaderProgram _meshProgram;
+    ShaderProgram _outlineProgram;
+    ShaderProgram _particleProgram;
+    ShaderProgram _coloredProgram;
+    GLuint _instanceBuffer = 0;
+    GLuint _particleArray = 0;
+    GLuint _particleCorners = 0;
+    GLuint _particleBuffer = 0;
+    GLuint _coloredArray = 0;
+    GLuint _coloredBuffer = 0;
+    FrameStats _stats;
+
+    // Per-frame lists, cleared and refilled without giving back their memory.
+    std::vector<MeshItem> _opaque;
+    std::vector<MeshItem> _transparent;
+    std::vector<MeshItem> _outlines;
+    bool _outlinesOn = false;                    // the main camera's outline effect, this frame
+    std::vector<Instance> _instances;            // opaque then transparent, as uploaded
+    std::vector<const GpuMesh*> _instanceMeshes; // the mesh of each instance
+    std::vector<Billboard> _billboards;
+    std::vector<glm::vec4> _billboardData;
+    std::vector<ColoredVertex> _colored;
+    std::vector<const MeshRenderer*> _meshRenderers;
+    std::vector<const SkinnedMeshRenderer*> _skinnedRenderers;
+    std::vector<const ParticleSystem*> _particleSystems;
+    std::vector<const TrailRenderer*> _trails;
+    const Light* _sun = nullptr;                       // the first enabled directional light met
+    std::set<std::string, std::less<>> _missingMeshes; // reported once each
+};
+
+} // namespace engine::gles3

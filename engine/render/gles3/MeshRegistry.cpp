@@ -1,0 +1,92 @@
+#include "engine/render/gles3/MeshRegistry.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/gles3/PrimitiveMeshes.h"
+
+#include <fmt/format.h>
+
+#include <cstddef>
+
+namespace engine::gles3 {
+
+MeshRegistry::MeshRegistry() {
+    for (std::string_view name : kPrimitiveNames) {
+        Register(std::string(name), BuildPrimitive(name));
+    }
+}
+
+MeshRegistry::~MeshRegistry() {
+    for (auto& [name, mesh] : _meshes) {
+        Release(mesh);
+    }
+}
+
+bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
+    if (const std::string problem = data.Problem(); !problem.empty()) {
+        Log::Error(fmt::format("mesh \"{}\" not registered: {}", name, problem));
+        return false;
+    }
+    GpuMesh mesh;
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh.boundsMin = mesh.boundsMax = data.vertices.front().position;
+    for (const MeshVertex& v : data.vertices) {
+        mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
+        mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
+    }
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    auto found = _meshes.find(name);
+    if (found != _meshes.end()) {
+        Release(found->second);
+        found->second = mesh;
+    } else {
+        _meshes.emplace(name, mesh);
+    }
+    return true;
+}
+
+bool MeshRegistry::Remove(std::string_view name) {
+    auto found = _meshes.find(name);
+    if (found == _meshes.end()) {
+        return false;
+    }
+    Release(found->second);
+    _meshes.erase(found);
+    return true;
+}
+
+const GpuMesh* MeshRegistry::Find(std::string_view name) const {
+    auto found = _meshes.find(name);
+    return found == _meshes.end() ? nullptr : &found->second;
+}
+
+void MeshRegistry::Release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+} // namespace engine::gles3

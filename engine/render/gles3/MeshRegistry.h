@@ -1,0 +1,53 @@
+#pragma once
+// MeshRegistry: the meshes on the GPU, by name. Mesh renderers name their mesh ("Cube",
+// "Sphere", or one the content layer builds) and the renderer draws the registered mesh of that
+// name. The engine's primitives (PrimitiveMeshes.h) are registered when the registry is made;
+// later code adds procedural meshes from vertex data:
+//
+//     renderer.Meshes().Register("Blade", BuildBladeMesh()); // replaces any mesh of that name
+//
+// Every call needs the renderer's GL context current (the renderer keeps it current between
+// frames on its thread).
+//
+// MeshRegistry DOES NOT keep the vertex data on the CPU, and draws nothing itself.
+#include "engine/render/gles3/GlApi.h"
+#include "engine/render/gles3/MeshData.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine::gles3 {
+
+struct GpuMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+};
+
+class MeshRegistry {
+public:
+    MeshRegistry(); // registers the primitives
+    ~MeshRegistry();
+    MeshRegistry(const MeshRegistry&) = delete;
+    MeshRegistry& operator=(const MeshRegistry&) = delete;
+
+    // Uploads `data` under `name`, replacing an older mesh of that name. Data that cannot be
+    // drawn (MeshData::Problem) is refused with a logged error, keeping any older mesh.
+    bool Register(const std::string& name, const MeshData& data);
+    bool Remove(std::string_view name);
+    // The mesh of a name, or nullptr. The pointer stays valid until that name is registered
+    // again or removed.
+    const GpuMesh* Find(std::string_view name) const;
+    std::size_t Count() const { return _meshes.size(); }
+
+private:
+    static void Release(GpuMesh& mesh);
+
+    std::map<std::string, GpuMesh, std::less<>> _meshes;
+};
+
+} // namespace engine::gles3

@@ -1,0 +1,222 @@
+#pragma once
+// The renderer's GLSL programs, `#version 300 es` so the desktop and the browser share them.
+//
+// Attribute locations are fixed and shared with the C++ side that sets them up:
+//   mesh:      0 position, 1 normal, 2 uv; per instance 3..6 model matrix columns, 7 colour,
+//              8 parameters (x: 1 lit, 0 unlit)
+//   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour
+//   coloured:  0 position, 1 colour (trails, debug lines)
+//   ui:        0 screen position, 1 uv, 2 colour, 3 shape (local x, y, half width, half height),
+//              4 style (corner radius, mode: 0 shape, 1 text)
+namespace engine::gles3::shaders {
+
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out float vLit;
+out vec3 vShadowCoord;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = iColor;
+    vLit = iParams.x;
+    vec4 light = uLightViewProjection * world;
+    vShadowCoord = light.xyz / light.w * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec4 vColor;
+in float vLit;
+in vec3 vShadowCoord;
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uShadowMode; // 0 none, 1 hard, 2 soft
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float Visibility(float facing) {
+    if (uShadowMode == 0 || facing <= 0.0 || any(lessThan(vShadowCoord, vec3(0.0))) ||
+        any(greaterThan(vShadowCoord, vec3(1.0)))) {
+        return 1.0;
+    }
+    // Surfaces at a grazing angle to the light need more bias against self-shadowing.
+    float bias = mix(0.004, 0.0008, facing);
+    vec3 c = vec3(vShadowCoord.xy, vShadowCoord.z - bias);
+    if (uShadowMode == 1) {
+        return texture(uShadowMap, c);
+    }
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(i % 2 == 0 ? -1.0 : 1.0, i < 2 ? -1.0 : 1.0) * 1.5 * uShadowTexel;
+        sum += texture(uShadowMap, vec3(c.xy + o, c.z));
+    }
+    return sum * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, -uLightDirection);
+    float diffuse = max(facing, 0.0) * Visibility(facing);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(vColor.rgb, lit, vLit), vColor.a);
+}
+)";
+
+// The outline: the mesh's back faces pushed out along their normals by a width in pixels
+// (instance parameters x), in the outline colour, drawn behind the mesh itself.
+inline constexpr const char* kOutlineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProjection;
+uniform vec2 uViewportSize;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vec4 clip = uViewProjection * model * vec4(aPosition, 1.0);
+    vec2 towards = (uViewProjection * vec4(n, 0.0)).xy;
+    float len = length(towards);
+    if (len > 1e-6) {
+        clip.xy += towards / len * iParams.x * 2.0 / uViewportSize * clip.w;
+    }
+    vColor = iColor;
+    gl_Position = clip;
+}
+)";
+
+// The light's view of the opaque meshes, depth only.
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCentreSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.8, 1.0, r));
+    if (a <= 0.0) {
+        discard;
+    }
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+inline constexpr const char* kColoredVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kColoredFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aStyle;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec2 vStyle;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aShape.xy;
+    vHalf = aShape.zw;
+    vStyle = aStyle;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec2 vStyle;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    if (vStyle.y > 0.5) {
+        coverage = texture(uAtlas, vUv).r;
+    } else if (vStyle.x > 0.0) {
+        // Signed distance to the rounded rectangle, antialiased over one pixel.
+        vec2 q = abs(vLocal) - vHalf + vStyle.x;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vStyle.x;
+        coverage = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+} // namespace engine::gles3::shaders

@@ -1,0 +1,86 @@
+#pragma once
+// UiRenderer: draws the canvases over the 3D view, in the drawing order Canvas::CollectGraphics
+// gives (root canvases by sort order, children over parents, later siblings on top).
+//
+// Images draw their colour (times TransitionColor and their material's colour), with the alpha
+// of the canvas groups above. An image with a sprite name draws as a rounded rectangle of its
+// colour (the game has no sprite textures yet); one without a sprite as a plain rectangle.
+// Labels draw their laid-out glyphs from the glyph atlas, inline sprites from the icon font of
+// their sprite sheet. Everything goes into one vertex stream drawn with one texture, so a whole
+// UI is one draw call unless the atlas fills up mid-frame.
+//
+// Requires the renderer's GL context to be current for every call, the destructor included.
+//
+// UiRenderer DOES NOT lay out (the canvases do, in CollectGraphics), clip, or draw anything of a
+// graphic whose alpha is 0.
+#include "engine/render/gles3/FrameStats.h"
+#include "engine/render/gles3/GlyphAtlas.h"
+#include "engine/render/gles3/ShaderProgram.h"
+#include "engine/ui/Canvas.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Image;
+class Label;
+class Font;
+} // namespace engine
+
+namespace engine::gles3 {
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Valid() const { return _program.Valid(); }
+    // Draws every visible graphic into the bound framebuffer, which spans `screenSize` pixels of
+    // UI space (engine::Screen).
+    void Draw(glm::vec2 screenSize, FrameStats& stats);
+    GlyphAtlas& Atlas() { return _atlas; }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec4 shape; // local x, y from the shape's centre; half width, half height
+        glm::vec2 style; // corner radius, mode
+    };
+    struct Quad {
+        glm::vec2 min, max; // in the graphic's own units
+        glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+        glm::vec4 color{1.0f};
+        float radius = 0.0f;
+        bool text = false;
+    };
+
+    void AddImage(const GraphicEntry& entry, const Image& image);
+    void AddLabel(const GraphicEntry& entry, const Label& label, glm::vec2 screenSize, FrameStats& stats);
+    // The glyph of `codepoint`, flushing and restarting the atlas once if it is full.
+    const AtlasGlyph* Glyph(const std::shared_ptr<const Font>& font, char32_t codepoint, int pixels,
+                            glm::vec2 screenSize, FrameStats& stats);
+    void AddQuad(const glm::mat4& toScreen, const Quad& quad);
+    void Flush(glm::vec2 screenSize, FrameStats& stats);
+
+    ShaderProgram _program;
+    GLint _screenSizeUniform = -1;
+    GLint _atlasUniform = -1;
+    GLuint _vertexArray = 0;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    std::size_t _indexQuads = 0; // quads the index buffer covers
+    GlyphAtlas _atlas;
+    std::vector<GraphicEntry> _entries;
+    std::vector<Vertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    std::shared_ptr<const Font> _iconFont;
+};
+
+} // namespace engine::gles3

@@ -1,0 +1,221 @@
+#include "OffscreenScene.h"
+
+#include "engine/ui/UI.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace engine;
+using namespace engine::gles3;
+
+namespace {
+
+// The UI over an empty 3D view (the camera sees only the background).
+class UiRender : public gltest::OffscreenScene {
+protected:
+    void SetUp() override {
+        OffscreenScene::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        canvas = &MakeCanvas("Canvas", 0);
+    }
+    static Canvas& MakeCanvas(const char* name, int sortOrder) {
+        auto& c = CreateUIObject(name).AddComponent<Canvas>();
+        c.SortOrder = sortOrder;
+        return c;
+    }
+    // An element of `size` canvas units centred `offset` from its parent's centre.
+    static RectTransform& Element(const char* name, Transform& parent, glm::vec2 size,
+                                  glm::vec2 offset = {}) {
+        auto* rect = CreateUIObject(name, &parent).GetComponent<RectTransform>();
+        rect->SizeDelta = size;
+        rect->AnchoredPosition = offset;
+        return *rect;
+    }
+    static Image& MakeImage(Transform& parent, glm::vec2 size, glm::vec4 color, glm::vec2 offset = {}) {
+        auto& image = Element("Image", parent, size, offset).GetGameObject().AddComponent<Image>();
+        image.Color = color;
+        return image;
+    }
+    // Pixels of `image` inside `r` (screen pixels, y up) that are not the background.
+    int InkInside(const PixelImage& image, const Rect& r) const {
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(kHeight, static_cast<int>(r.y + r.height)); ++y) {
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(kWidth, static_cast<int>(r.x + r.width)); ++x) {
+                count += IsBackground(image.AtScreen(x, y)) ? 0 : 1;
+            }
+        }
+        return count;
+    }
+    int InkTotal(const PixelImage& image) const { return InkInside(image, {0, 0, kWidth, kHeight}); }
+
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiRender, AnImageCoversExactlyItsScreenRectangle) {
+    Image& image = MakeImage(canvas->GetTransform(), {400, 200}, {0, 0, 1, 1}, {-100, 300});
+    const PixelImage frame = Frame();
+    const Rect r = image.GetComponent<RectTransform>()->ScreenRect();
+    ASSERT_GT(r.width, 20.0f);
+    const glm::vec2 inside[] = {r.Center(), r.Min() + 2.0f, r.Max() - 2.0f, {r.x + 2, r.y + r.height - 2}};
+    for (glm::vec2 p : inside) {
+        EXPECT_TRUE(Near(frame.AtScreen(int(p.x), int(p.y)), {0, 0, 1})) << p.x << "," << p.y;
+    }
+    const glm::vec2 outside[] = {
+        r.Min() - 2.0f, r.Max() + 2.0f, {r.Center().x, r.y - 2}, {r.x + r.width + 2, r.Center().y}};
+    for (glm::vec2 p : outside) {
+        EXPECT_TRUE(IsBackground(frame.AtScreen(int(p.x), int(p.y)))) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(InkTotal(frame), InkInside(frame, r));
+}
+
+TEST_F(UiRender, AnImageWithASpriteIsARoundedRectangle) {
+    Image& image = MakeImage(canvas->GetTransform(), {400, 400}, {1, 0, 0, 1});
+    image.Sprite = "Panel";
+    const PixelImage frame = Frame();
+    const Rect r = image.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(IsBackground(frame.AtScreen(int(r.x + 1), int(r.y + 1)))) << "the corner is cut";
+    EXPECT_TRUE(Near(frame.AtScreen(int(r.Center().x), int(r.y + 1)), {1, 0, 0}, 10)) << "the edge is not";
+    image.Sprite.clear();
+    EXPECT_TRUE(Near(Frame().AtScreen(int(r.x + 1), int(r.y + 1)), {1, 0, 0}));
+}
+
+TEST_F(UiRender, CanvasGroupAlphaFadesAndHidesItsSubtree) {
+    auto& panel = Element("Panel", canvas->GetTransform(), {600, 600});
+    auto& group = panel.GetGameObject().AddComponent<CanvasGroup>();
+    MakeImage(panel.GetTransform(), {400, 400}, {1, 1, 1, 1});
+    const glm::vec3 sky = glm::vec3(renderer->ClearColor);
+    struct Case {
+        float alpha;
+        glm::vec3 expected;
+    };
+    for (const Case& c :
+         {Case{1.0f, glm::vec3(1)}, Case{0.5f, 0.5f * glm::vec3(1) + 0.5f * sky}, Case{0.0f, sky}}) {
+        group.Alpha = c.alpha;
+        const PixelImage frame = Frame();
+        EXPECT_TRUE(Near(frame.AtScreen(kWidth / 2, kHeight / 2), c.expected)) << "alpha " << c.alpha;
+        if (c.alpha == 0.0f) {
+            EXPECT_EQ(InkTotal(frame), 0);
+            EXPECT_EQ(renderer->LastFrame().uiQuads, 0);
+        }
+    }
+}
+
+TEST_F(UiRender, HigherSortOrdersAndLaterSiblingsDrawOnTop) {
+    Canvas& front = MakeCanvas("Front", 5); // made first, drawn last
+    MakeImage(front.GetTransform(), {200, 200}, {1, 0, 0, 1});
+    MakeImage(canvas->GetTransform(), {400, 400}, {0, 1, 0, 1});
+    MakeImage(canvas->GetTransform(), {300, 300}, {0, 0, 1, 1});
+    const PixelImage frame = Frame();
+    const int cx = kWidth / 2;
+    const int cy = kHeight / 2;
+    EXPECT_TRUE(Near(frame.AtScreen(cx, cy), {1, 0, 0}));
+    EXPECT_TRUE(Near(frame.AtScreen(cx + 30, cy), {0, 0, 1})); // 300 units = 75 px wide
+    EXPECT_TRUE(Near(frame.AtScreen(cx + 45, cy), {0, 1, 0}));
+    EXPECT_EQ(renderer->LastFrame().drawCalls, 1) << "one batch for the whole UI";
+}
+
+TEST_F(UiRender, ALabelInksInsideItsRectangleInItsColours) {
+    auto& rect = Element("Title", canvas->GetTransform(), {900, 200});
+    auto& label = rect.GetGameObject().AddComponent<Label>();
+    label.FontSize = 120;
+    label.Color = {0, 0, 0, 1};
+    label.SetText("<color=#FF0000>Harvest</color> 已收集");
+    const PixelImage frame = Frame();
+    const Rect r = rect.ScreenRect();
+    const int ink = InkInside(frame, r);
+    EXPECT_GT(ink, 300) << "the text shows";
+    EXPECT_LT(ink, static_cast<int>(r.width * r.height * 0.6f)) << "glyphs, not a filled box";
+    EXPECT_EQ(InkTotal(frame), ink) << "nothing outside the rectangle";
+
+    // Red ink only left of the space before the Chinese word (the tagged word), dark ink after it.
+    float split = 0.0f;
+    for (const TextGlyph& g : label.Layout().glyphs) {
+        if (g.codepoint == U' ') {
+            const glm::vec2 local =
+                label.LineOrigin(rect.LocalRect(), g.line) + g.position + glm::vec2(g.advance * 0.5f, 0);
+            split = (rect.GetTransform().LocalToWorldMatrix() * glm::vec4(local, 0, 1)).x;
+        }
+    }
+    ASSERT_GT(split, r.x);
+    int redLeft = 0, redRight = 0, darkRight = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            const glm::u8vec4 p = frame.AtScreen(x, y);
+            const bool red = p.r > 180 && p.g < 60 && p.b < 60;
+            const bool dark = p.r < 40 && p.g < 40 && p.b < 40;
+            const bool left = x < split;
+            redLeft += red && left;
+            redRight += red && !left;
+            darkRight += dark && !left;
+        }
+    }
+    EXPECT_GT(redLeft, 50);
+    EXPECT_EQ(redRight, 0);
+    EXPECT_GT(darkRight, 50);
+
+    label.SetText("");
+    EXPECT_EQ(InkTotal(Frame()), 0);
+}
+
+TEST_F(UiRender, TextThatOverflowsTheGlyphAtlasStillDrawsEveryCharacter) {
+    // Large distinct characters fill the atlas more than once within one frame.
+    context->SetSize(1080, 1920);
+    auto& rect = Element("Wall", canvas->GetTransform(), {1080, 1920});
+    auto& label = rect.GetGameObject().AddComponent<Label>();
+    label.FontSize = 150;
+    label.Color = {0, 0, 0, 1};
+    std::string text;
+    char32_t c = 0x4E2D;
+    for (int line = 0; line < 11; ++line) {
+        for (int i = 0; i < 7; ++i, ++c) {
+            const char utf8[] = {static_cast<char>(0xE0 | (c >> 12)),
+                                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                                 static_cast<char>(0x80 | (c & 0x3F)), 0};
+            text += utf8;
+        }
+        text += '\n';
+    }
+    label.SetText(text);
+    const PixelImage frame = Frame();
+    ASSERT_EQ(frame.width, 1080);
+    EXPECT_GE(renderer->LastFrame().drawCalls, 2) << "the atlas filled up and was started afresh";
+    const glm::mat4& toScreen = rect.GetTransform().LocalToWorldMatrix();
+    int blank = 0;
+    for (const TextGlyph& g : label.Layout().glyphs) {
+        const glm::vec2 pen = label.LineOrigin(rect.LocalRect(), g.line) + g.position;
+        const glm::vec2 lo = glm::vec2(toScreen * glm::vec4(pen + glm::vec2(0, -0.2f * g.size), 0, 1));
+        const glm::vec2 hi = glm::vec2(toScreen * glm::vec4(pen + glm::vec2(g.advance, 0.8f * g.size), 0, 1));
+        int ink = 0;
+        for (int y = int(lo.y); y < int(hi.y); y += 2) {
+            for (int x = int(lo.x); x < int(hi.x); x += 2) {
+                const glm::u8vec4 p = frame.AtScreen(x, y);
+                ink += p.r < 60 && p.g < 60 && p.b < 60;
+            }
+        }
+        blank += ink < 20;
+    }
+    EXPECT_EQ(blank, 0) << "of " << label.Layout().glyphs.size() << " characters";
+}
+
+TEST_F(UiRender, ASliderShowsItsValueThroughItsFill) {
+    auto& bar = Element("Bar", canvas->GetTransform(), {800, 100});
+    auto& slider = bar.GetGameObject().AddComponent<Slider>();
+    auto& fill = MakeImage(bar.GetTransform(), {0, 0}, {1, 1, 0, 1});
+    auto* fillRect = fill.GetComponent<RectTransform>();
+    fillRect->Stretch();
+    slider.FillRect = fillRect;
+    const Rect r = bar.ScreenRect();
+    for (float value : {0.25f, 0.75f}) {
+        slider.SetValue(value);
+        const PixelImage frame = Frame();
+        const int y = int(r.Center().y);
+        EXPECT_TRUE(Near(frame.AtScreen(int(r.x + r.width * value - 3), y), {1, 1, 0})) << value;
+        EXPECT_TRUE(IsBackground(frame.AtScreen(int(r.x + r.width * value + 3), y))) << value;
+    }
+}
+
+} // namespace
