@@ -615,7 +615,9 @@ void PhysicsWorld::FixedStep(float seconds) {
         return;
     }
     SyncIn();
+    ClampSpins();
     _state->world.stepSimulation(seconds, 0, seconds);
+    ClampSpins();
     WriteBack();
     FindContacts();
     DeliverEvents();
@@ -656,6 +658,23 @@ void PhysicsWorld::SyncIn() {
             b.activate(true);
             body->_syncedPosition = position;
             body->_syncedRotation = rotation;
+        }
+    }
+}
+
+// Holds every dynamic body to its spin limit, before a step (impulses given since the last one)
+// and after it (spin picked up in contacts).
+void PhysicsWorld::ClampSpins() {
+    for (Rigidbody* body : _state->bodies) {
+        if (!body->_body || !body->_inBulletWorld || body->_isKinematic) {
+            continue;
+        }
+        btRigidBody& b = *body->_body;
+        const btVector3 spin = b.getAngularVelocity();
+        const btScalar limit = body->_maxAngularVelocity;
+        const btScalar speed = spin.length();
+        if (speed > limit) {
+            b.setAngularVelocity(speed > 0 ? spin * (limit / speed) : btVector3(0, 0, 0));
         }
     }
 }

@@ -86,6 +86,7 @@ private:
     void ApplyBodySettings(Rigidbody& body);
     void SwitchKinematic(Rigidbody& body);
     void SyncIn();
+    void ClampSpins();
     void WriteBack();
     void FindContacts();
     void DeliverEvents();

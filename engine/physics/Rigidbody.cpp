@@ -72,6 +72,10 @@ void Rigidbody::SetAngularDrag(float drag) {
     }
 }
 
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    _maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
+}
+
 void Rigidbody::SetConstraints(std::uint32_t constraints) {
     _constraints = constraints;
     if (_world) {

@@ -68,6 +68,10 @@ public:
     void SetDrag(float drag); // 0 by default
     float AngularDrag() const { return _angularDrag; }
     void SetAngularDrag(float drag); // 0.05 by default
+    // The fastest the body may spin, radians per second; every physics step clamps to it, so a
+    // light body given a torque impulse spins visibly instead of hundreds of turns a second.
+    float MaxAngularVelocity() const { return _maxAngularVelocity; }
+    void SetMaxAngularVelocity(float radiansPerSecond); // 7 by default, >= 0
 
     std::uint32_t Constraints() const { return _constraints; }
     void SetConstraints(std::uint32_t constraints); // RigidbodyConstraints bits
@@ -101,6 +105,7 @@ private:
     bool _useGravity = true;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _maxAngularVelocity = 7.0f;
     std::uint32_t _constraints = 0;
     // What survives a rebuild (and what is set before the body exists).
     glm::vec3 _velocity{0.0f};

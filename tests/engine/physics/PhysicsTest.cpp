@@ -311,12 +311,31 @@ TEST_F(PhysicsWorldTest, ATorqueImpulseSpinsABodyAboutItsAxis) {
     object.AddComponent<SphereCollider>().SetRadius(0.5f);
     Rigidbody& body = Body(object, false, false);
     body.SetAngularDrag(0);
+    body.SetMaxAngularVelocity(100);
     body.AddTorque({0, 1, 0}, engine::ForceMode::Impulse);
     const glm::vec3 w = body.AngularVelocity(); // solid ball: I = 2/5 m r^2 = 0.1
     EXPECT_NEAR(w.y, 10.0f, 1e-3f);
     EXPECT_NEAR(w.x, 0.0f, 1e-6f);
     Step(5);
     EXPECT_NEAR(glm::degrees(glm::angle(object.GetTransform().Rotation())), glm::degrees(10.0f * 0.1f), 0.5f);
+}
+
+// A light body kicked hard spins no faster than its limit (7 rad/s unless set), from the very
+// first step on, whatever direction the kick had.
+TEST_F(PhysicsWorldTest, SpinIsHeldToTheBodysLimit) {
+    GameObject& object = Make("spinner", {0, 0, 0});
+    object.AddComponent<SphereCollider>().SetRadius(0.5f);
+    Rigidbody& body = Body(object, false, false);
+    body.SetAngularDrag(0);
+    EXPECT_FLOAT_EQ(body.MaxAngularVelocity(), 7.0f);
+    body.AddTorque({30, 40, 0}, engine::ForceMode::Impulse); // 500 rad/s about (0.6, 0.8, 0)
+    Step(1);
+    const glm::vec3 w = body.AngularVelocity();
+    EXPECT_NEAR(glm::length(w), 7.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(w), glm::vec3(0.6f, 0.8f, 0.0f)), 1.0f, 1e-4f);
+    body.SetMaxAngularVelocity(2);
+    Step(1);
+    EXPECT_NEAR(glm::length(body.AngularVelocity()), 2.0f, 1e-3f);
 }
 
 // Kinematic bodies and colliders without bodies are where game code puts them.
