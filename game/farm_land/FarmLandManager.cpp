@@ -327,10 +327,10 @@ void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
 
 void FarmLandManager::UpdateCollectedCollectiblesCount(float percent) {
     _currentCollectedMoney += percent;
-    const float total = static_cast<float>(TotalNoOfFarmLand());
-    OnMonyBundleCollected.Raise(FractionOfField(_currentCollectedMoney));
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(_currentCollectedMoney), std::fabs(total)),
-                                     8.0f * std::numeric_limits<float>::denorm_min());
+    const double total = TotalNoOfFarmLand();
+    OnMonyBundleCollected.Raise(FractionOfField(static_cast<float>(_currentCollectedMoney)));
+    const double tolerance = std::max(1e-6 * std::max(std::fabs(_currentCollectedMoney), std::fabs(total)),
+                                      8.0 * std::numeric_limits<float>::denorm_min());
     if (std::fabs(total - _currentCollectedMoney) < tolerance) {
         m_IsAllLandFarmed = true;
     }

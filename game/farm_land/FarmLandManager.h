@@ -102,7 +102,7 @@ public:
     const std::vector<FarmLandBlockBaseData*>& FarmLandBlocks() const { return m_FarmLandBlocks; }
     int CurrentChoppableTrees() const { return _currentChoppableTrees; }
     int CurrentChoppedTrees() const { return _currentChoppedTrees; }
-    float CurrentCollectedMoney() const { return _currentCollectedMoney; }
+    float CurrentCollectedMoney() const { return static_cast<float>(_currentCollectedMoney); }
     bool IsAllLandFarmed() const { return m_IsAllLandFarmed; }
     float TreeGrowUpDelay() const { return m_TreeGrowUpDelay; }
     // Per tree type, the trees whose money was fully collected in this cycle, in the order the
@@ -172,7 +172,10 @@ private:
     int _currentChoppableTrees = 0;   // fully grown and not chopped since
     int _unGrownTrees = 0;            // watered to the end by the player in this cycle
     int _currentChoppedTrees = 0;     // chopped, money not yet all collected
-    float _currentCollectedMoney = 0; // money collected in this cycle, measured in trees
+    // Money collected in this cycle, measured in trees. Summed in double precision: single
+    // precision drifts past the completion tolerance on large fields (38 trees of thirds summed
+    // to 38.000046), and the last tree's money would never complete the level.
+    double _currentCollectedMoney = 0;
     TreeTypeCounts _choppedTreesTypeCount;
     int _treesAlreadyGrown = 0; // fully grown while Started, since the last Idle
     ::FarmLand::FarmLandState _farmLandState;

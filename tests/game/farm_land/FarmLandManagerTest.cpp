@@ -385,27 +385,29 @@ TEST(FarmLandManager, MoneyCollectedWithoutAChoppedTreeNeverEndsTheCycle) {
     EXPECT_EQ(field.Level().CurrentState(), LevelStateCollectionBase::Started) << "the tank ends this cycle";
 }
 
-TEST(FarmLandManager, TwelveTreesCollectedInOneCycleFarmTheWholeLandDespiteRounding) {
-    game_test::SavedGame save;
-    engine::Engine engine;
-    auto& m = engine::GameObject::Create("Field").AddComponent<FarmLandManager>();
-    m.m_FarmLandBlocks.assign(12, nullptr);
-    // Collectables per tree: fractions that do not add up exactly in single precision.
-    const std::vector<int> perTree = {3, 7, 11, 13, 3, 6, 9, 7, 10, 3, 12, 7};
-    float exactSum = 0.0f;
-    for (std::size_t tree = 0; tree < perTree.size(); ++tree) {
-        for (int k = 0; k < perTree[tree]; ++k) {
-            const bool last = tree + 1 == perTree.size() && k + 1 == perTree[tree];
-            EXPECT_FALSE(m.m_IsAllLandFarmed) << "tree " << tree << " collectable " << k;
-            m.UpdateCollectedCollectiblesCount(1.0f / static_cast<float>(perTree[tree]));
-            exactSum += 1.0f / static_cast<float>(perTree[tree]);
-            if (last) {
-                EXPECT_TRUE(m.m_IsAllLandFarmed);
+// Fractions that do not add up exactly in single precision still farm the whole land with the
+// last collectable, and not before: a mix of twelve trees, and a large field of thirds (whose
+// single-precision sum, 38.000046, lies outside the tolerance).
+TEST(FarmLandManager, TheWholeLandIsFarmedWithTheLastCollectableDespiteRounding) {
+    const std::vector<std::vector<int>> fields = {{3, 7, 11, 13, 3, 6, 9, 7, 10, 3, 12, 7},
+                                                  std::vector<int>(38, 3)};
+    for (const std::vector<int>& perTree : fields) {
+        game_test::SavedGame save;
+        engine::Engine engine;
+        auto& m = engine::GameObject::Create("Field").AddComponent<FarmLandManager>();
+        m.m_FarmLandBlocks.assign(perTree.size(), nullptr);
+        for (std::size_t tree = 0; tree < perTree.size(); ++tree) {
+            for (int k = 0; k < perTree[tree]; ++k) {
+                const bool last = tree + 1 == perTree.size() && k + 1 == perTree[tree];
+                EXPECT_EQ(m.m_IsAllLandFarmed, false) << perTree.size() << " trees: tree " << tree << " item " << k;
+                m.UpdateCollectedCollectiblesCount(1.0f / static_cast<float>(perTree[tree]));
+                if (last) {
+                    EXPECT_TRUE(m.m_IsAllLandFarmed) << perTree.size() << " trees";
+                }
             }
         }
+        EXPECT_NEAR(m.CurrentCollectedMoney(), static_cast<float>(perTree.size()), 1e-4f);
     }
-    EXPECT_NE(exactSum, 12.0f) << "the fractions must round for this test to mean anything";
-    EXPECT_EQ(m.CurrentCollectedMoney(), exactSum);
 }
 
 TEST(FarmLandManager, IdleZeroesTheCountsAndStartedEmptiesTheReachableTrees) {
