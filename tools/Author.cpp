@@ -35,6 +35,8 @@ const std::vector<CommandSpec>& Specs() {
           "value-curve"},
          {"whole-values", "float-values"},
          &TiersCommand},
+        {"check-catalogue", 0, 1, {"root", "arm-base"}, {}, &CheckCatalogueCommand},
+        {"build-all", 0, 0, {"root"}, {"check"}, &BuildAllCommand},
     };
     return specs;
 }
@@ -160,12 +162,13 @@ std::string Usage() {
 
 Commands:
   build-field LEVEL.json
-      Builds the level's field from its "layout" (and "ground", default the ground template of
-      assets/field/trees.json) with the templates of assets/field and assets/soil, and stores the
-      built blocks under "field": rows, columns and every block with its cell [row, 0, column],
-      template, tree flag and local position. The cells are the field's soil dictionary; the soil
-      pieces' meshes are chosen from it when the field is built (this is where the tile map is
-      populated and updated: a level has no tile map of its own).
+      Checks the level's members (see check-catalogue) and builds the level's field from its
+      "layout" (and "ground", default the ground template of assets/field/trees.json) with the
+      templates of assets/field and assets/soil, and stores the built blocks under "field": rows,
+      columns and every block with its cell [row, 0, column], template, tree flag and local
+      position. The cells are the field's soil dictionary; the soil pieces' meshes are chosen from
+      it when the field is built (this is where the tile map is populated and updated: a level has
+      no tile map of its own).
   resize LEVEL.json --rows R --cols C
       Replaces the level's "layout" by a new EMPTY layout of R rows and C columns (every cell
       ground) and drops its stored "field", which no longer matches; fill the layout, then run
@@ -181,7 +184,21 @@ Commands:
       Generates an upgrade's tier table and writes OUT.json: {"generator": {...}, "tiers":
       [{"price": P, "value": V}, ...]}. Inputs not given are taken from OUT.json's "generator"
       when the file exists, else the defaults (100 tiers, prices 0 to 9999, values 1 to 1000,
-      float values, linear curves).
+      float values, linear curves). A curve stored in the generator may have any keys
+      [time, value, inTangent, outTangent]; the command line offers the two plain shapes.
+      A table whose prices fall from one tier to the next is refused.
+  check-catalogue [CATALOGUE] [--arm-base X,Z]
+      Reads the catalogue (default assets/levels/catalogue.json) and checks every level it lists:
+      the file exists, its layout builds, its members are valid ("startUpMood",
+      "forceSawBladeMoodOnEachCycle", "grass") and its stored "field" is what build-field makes
+      of the layout. Prints one line per level: size, trees by template, collectables and their
+      worth, start-up mode, and how many arm pieces reach its farthest tree from the arm's base
+      at X,Z in the field's coordinates (default 0,-2). Writes nothing.
+  build-all [--check]
+      Rebuilds all content: the field of every level of assets/levels/catalogue.json and every
+      tier table in assets/tiers from its stored generator. Files are written only when
+      everything built, and only those that changed. With --check nothing is written and every
+      file that is not as build-all would write it is named (exit code 1).
 
 Options:
   --root DIR   the folder holding assets/ (default: the current folder)

@@ -45,5 +45,11 @@ int BuildFieldCommand(const CommandLine& line, Console& console);
 int ResizeCommand(const CommandLine& line, Console& console);
 int ValidateSoilCommand(const CommandLine& line, Console& console);
 int TiersCommand(const CommandLine& line, Console& console);
+int CheckCatalogueCommand(const CommandLine& line, Console& console);
+int BuildAllCommand(const CommandLine& line, Console& console);
+
+// The tier table `tiers` would write to line.positional[0], as text, and the line it prints
+// (without writing anything). Returns the command's exit code.
+int GenerateTierTable(const CommandLine& line, Console& console, std::string& text, std::string& summary);
 
 } // namespace HarvestAuthor

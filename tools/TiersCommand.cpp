@@ -28,17 +28,18 @@ using engine::data::Node;
 constexpr long long MAX_TIERS = 100000;
 constexpr long long MAX_AMOUNT = std::numeric_limits<std::int32_t>::max();
 
-nlohmann::ordered_json CurveToJson(const engine::AnimationCurve& curve) {
-    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
-    for (const engine::Keyframe& key : curve.Keys()) {
-        keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
-    }
-    return keys;
-}
-
 // A float as the shortest decimal that reads back as the same float.
 double Shortest(float value) {
     return std::stod(fmt::format("{}", value));
+}
+
+nlohmann::ordered_json CurveToJson(const engine::AnimationCurve& curve) {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const engine::Keyframe& key : curve.Keys()) {
+        keys.push_back(
+            {Shortest(key.time), Shortest(key.value), Shortest(key.inTangent), Shortest(key.outTangent)});
+    }
+    return keys;
 }
 
 void ReadAmount(const Node& generator, const char* key, std::uint32_t& field) {
@@ -145,7 +146,7 @@ bool ReadFlags(const CommandLine& line, TierData& data, Console& console) {
 
 } // namespace
 
-int TiersCommand(const CommandLine& line, Console& console) {
+int GenerateTierTable(const CommandLine& line, Console& console, std::string& text, std::string& summary) {
     const std::string& path = line.positional.front();
     TierData data;
     if (!ReadFlags(line, data, console)) { // checked first, so a bad flag never waits on the file
@@ -156,7 +157,6 @@ int TiersCommand(const CommandLine& line, Console& console) {
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) { // regenerating: its inputs are the defaults
-        std::string text;
         if (!ReadLevelFile(path, text, console)) {
             return EXIT_BAD_DATA;
         }
@@ -176,6 +176,17 @@ int TiersCommand(const CommandLine& line, Console& console) {
     }
     ReadFlags(line, data, console);
     data.Update();
+    // Buying climbs the table one tier at a time, so a tier must not cost less than the one
+    // below it (a price curve that falls somewhere, or an end price below the start price).
+    for (std::size_t i = 1; i < data.TierDataList.size(); ++i) {
+        if (data.TierDataList[i].Price < data.TierDataList[i - 1].Price) {
+            console.err << fmt::format(
+                "{}: generator.priceScale: expected prices that do not fall, found tier {} "
+                "costing {} after {}\n",
+                path, i, data.TierDataList[i].Price, data.TierDataList[i - 1].Price);
+            return EXIT_BAD_DATA;
+        }
+    }
 
     table["generator"] = {{"totalLevels", data.m_TotalLevels},
                           {"startPrice", data.m_StartPrice},
@@ -190,12 +201,24 @@ int TiersCommand(const CommandLine& line, Console& console) {
         tiers.push_back({{"price", tier.Price}, {"value", Shortest(tier.Value)}});
     }
     table["tiers"] = std::move(tiers);
-    if (!WriteDataFile(path, WriteJson(table), console)) {
+    text = WriteJson(table);
+    const Tier& last = data.TierDataList.back();
+    summary = fmt::format("{}: {} tiers, the last costing {} for {}", path, data.TierDataList.size(),
+                          last.Price, last.Value);
+    return EXIT_DONE;
+}
+
+int TiersCommand(const CommandLine& line, Console& console) {
+    std::string text;
+    std::string summary;
+    const int code = GenerateTierTable(line, console, text, summary);
+    if (code != EXIT_DONE) {
+        return code;
+    }
+    if (!WriteDataFile(line.positional.front(), text, console)) {
         return EXIT_BAD_DATA;
     }
-    const Tier& last = data.TierDataList.back();
-    console.out << fmt::format("{}: {} tiers, the last costing {} for {}\n", path, data.TierDataList.size(),
-                               last.Price, last.Value);
+    console.out << summary << "\n";
     return EXIT_DONE;
 }
 

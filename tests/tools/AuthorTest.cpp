@@ -1,90 +1,23 @@
 // The authoring tool's commands, each run on temporary copies of data files.
-#include "tools/Author.h"
+#include "tests/tools/AuthorFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <sys/wait.h>
-#include <vector>
 
 namespace {
 
+using namespace AuthorTests;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string SOURCE = HARVEST_SOURCE_DIR;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// A fresh folder per test under $HARVEST_TEST_TMP (or /tmp).
-class Author : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* base = std::getenv("HARVEST_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(base ? base : "/tmp") / "harvest-author" /
-              (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-
-    // Runs the tool with the project's assets.
-    static Result Run(std::vector<std::string> args) {
-        args.push_back("--root");
-        args.push_back(SOURCE);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = HarvestAuthor::Run(args, out, err);
-        return {code, out.str(), err.str()};
-    }
-
-    fs::path File(const std::string& name, const std::string& text) const {
-        WriteText(dir / name, text);
-        return dir / name;
-    }
-
-    // Runs a command meant to fail on `path`: it exits with `code`, prints `message` and leaves
-    // the file byte for byte as it was.
-    static void ExpectRefused(const std::vector<std::string>& args, const fs::path& path, int code,
-                              const std::string& message) {
-        const std::string before = ReadText(path);
-        const Result r = Run(args);
-        EXPECT_EQ(r.code, code) << r.err;
-        EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\nfound: " << r.err;
-        EXPECT_EQ(ReadText(path), before);
-        EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
-    }
-
-    fs::path dir;
-};
+class Author : public AuthorFixture {};
 
 // --- the command line
 
 TEST_F(Author, HelpListsEveryCommandAndBadCommandLinesGiveTheUsage) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.code, HarvestAuthor::EXIT_DONE);
-    for (const char* command : {"build-field", "resize", "validate-soil", "tiers"}) {
+    for (const char* command :
+         {"build-field", "resize", "validate-soil", "tiers", "check-catalogue", "build-all"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
     struct Case {
@@ -329,6 +262,17 @@ TEST_F(Author, TiersRefusesBadInputsAndLeavesTheTableAlone) {
     ExpectRefused({"tiers", broken.string()}, broken, HarvestAuthor::EXIT_BAD_DATA,
                   broken.string() +
                       ": generator.valueScale[0]: expected a key [time, value, inTangent, outTangent]");
+    // Prices that fall: a curve that dips, and an end price below the start price.
+    const fs::path dip =
+        File("dip.json", R"({"generator": {"totalLevels": 5, "startPrice": 0, "endPrice": 1000,
+        "priceScale": [[0, 0, 0, 0], [0.5, 0.8, 0, 0], [0.75, 0.4, 0, 0], [1, 1, 0, 0]]}})");
+    ExpectRefused({"tiers", dip.string()}, dip, HarvestAuthor::EXIT_BAD_DATA,
+                  dip.string() +
+                      ": generator.priceScale: expected prices that do not fall, found tier 3 costing 400 "
+                      "after 800");
+    ExpectRefused({"tiers", out.string(), "--start-price", "500", "--end-price", "100"}, out,
+                  HarvestAuthor::EXIT_BAD_DATA,
+                  "expected prices that do not fall, found tier 1 costing 300 after 500");
 }
 
 } // namespace

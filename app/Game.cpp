@@ -1,0 +1,230 @@
+#include "app/Game.h"
+
+#include "app/LevelScene.h"
+#include "app/execution_order.h"
+
+#include "engine/analytics/file/AnalyticsFileSink.h"
+#include "engine/analytics/memory/AnalyticsMemorySink.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/core/Template.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/Store.h"
+#include "engine/time/Time.h"
+#include "game/controllers/tip/GameLayers.h"
+#include "game/core/CVMasterAudio.h"
+#include "game/core/VibrationController.h"
+#include "game/debug/DebugOptions.h"
+#include "game/farm_land/FieldLinks.h"
+#include "game/utilities/RandomNumber.h"
+
+#include <cmath>
+#include <vector>
+
+namespace harvest {
+
+namespace {
+constexpr const char* LEVEL_SCENE = "Level";
+}
+
+// Members are destroyed in reverse order: the engine (and with it every object) goes before the
+// platform systems the objects' last callbacks still reach.
+struct Game::Impl {
+    Impl() : sound(audioBackend), finger(input) {}
+
+    GameOptions options;
+    SceneAssets assets;
+
+    engine::InputSystem input;
+    engine::PhysicsWorld physics;
+    engine::NullAudioBackend audioBackend{false}; // keeps no record of its calls
+    engine::SoundManager sound;
+    engine::RecordingHaptics haptics;
+    engine::HttpClient http;
+    engine::AnalyticsMemorySink memorySink;
+    std::unique_ptr<engine::AnalyticsFileSink> fileSink;
+    engine::AnalyticsClient analytics;
+    engine::ScriptedInput finger;
+
+    // What was installed before, put back when the game ends.
+    engine::SoundManager* previousSound = nullptr;
+    engine::Haptics* previousHaptics = nullptr;
+    engine::HttpClient* previousHttp = nullptr;
+    engine::AnalyticsClient* previousAnalytics = nullptr;
+
+    std::vector<std::function<void()>> hooks;
+    int scenesLoaded = 0;
+
+    std::unique_ptr<engine::Engine> engine;
+};
+
+Game::Game() : _impl(std::make_unique<Impl>()) {}
+
+Game::~Game() {
+    Impl& d = *_impl;
+    if (d.engine) {
+        d.engine->Quit();
+        d.engine.reset();
+    }
+    engine::Time::SetTimeScale(1.0f); // the scale is global; a slow-down must not outlive the game
+    engine::SoundManager::SetCurrent(d.previousSound);
+    engine::Haptics::SetCurrent(d.previousHaptics);
+    engine::HttpClient::SetCurrent(d.previousHttp);
+    engine::AnalyticsClient::SetCurrent(d.previousAnalytics);
+    engine::Templates::Clear();
+    Pelloria::FarmLand::FieldLinks::Clear();
+    DebugOptions::ResetStaticState();
+}
+
+namespace {
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+// Every data file, in the order their readers need: templates before the level files that name
+// them, environments before the catalogue that names them.
+bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) {
+    std::string message;
+    if (!LoadGameSettings(root, assets.settings, &message)) {
+        return Fail(error, message);
+    }
+    std::vector<std::string> errors;
+    if (!Pelloria::FarmLand::RegisterFieldTemplates(root, &errors, &assets.field)) {
+        return Fail(error, errors.empty() ? "assets/field: unreadable" : errors.front());
+    }
+    if (!Pelloria::Controllers::RegisterArmTemplates(root, errors, &assets.arm)) {
+        return Fail(error, errors.empty() ? "assets/arm: unreadable" : errors.front());
+    }
+    if (!LoadTierTables(root, assets.tiers, &message)) {
+        return Fail(error, message);
+    }
+    if (!LoadLevelFiles(root, assets.levels, &message)) {
+        return Fail(error, message);
+    }
+    RegisterEnvironmentTemplates(assets);
+    assets.catalogue = Pelloria::Level::LevelCollection::Load(root + "/" + CATALOGUE_FILE, &message);
+    if (!assets.catalogue) {
+        return Fail(error, message);
+    }
+    return true;
+}
+
+void RegisterSounds(engine::SoundManager& sound, const GameSettings& settings) {
+    for (const SoundGroupSettings& group : settings.soundGroups) {
+        constexpr int kRate = 44100;
+        const auto samples = static_cast<std::int64_t>(std::lround(group.seconds * kRate));
+        sound.RegisterGroup(
+            {group.name, group.volume, group.loop, {{group.name + "-1", samples, kRate, {}}}});
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
+    std::unique_ptr<Game> game(new Game());
+    Impl& d = *game->_impl;
+    d.options = options;
+
+    // The engine exists first: templates registered from the data build into its world.
+    d.engine = std::make_unique<engine::Engine>();
+    engine::Templates::Clear();
+    Pelloria::FarmLand::FieldLinks::Clear();
+    if (!ReadData(options.root, d.assets, error)) {
+        return nullptr;
+    }
+
+    Corvane::Utilities::RandomNumber::SeedGlobalGenerator(options.seed);
+    Corvane::Utilities::VibrationController::ResetStaticState();
+    Corvane::Core::CVMasterAudio::SetAsEnabled(true);
+
+    engine::Physics::ResetLayerCollisionMatrix();
+    for (int layer = 0; layer < 32; ++layer) {
+        engine::Physics::IgnoreLayerCollision(TARGET_LAYER, layer); // the steering target meets nothing
+        // The plant effector meets only the plants.
+        engine::Physics::IgnoreLayerCollision(PLANT_EFFECTOR_LAYER, layer,
+                                              layer != Pelloria::Constants::GameLayers::Plants);
+    }
+    engine::Physics::IgnoreLayerCollision(RESISTANCE_LAYER,
+                                          0); // thrown collectables pass the saw's resistance
+
+    RegisterSounds(d.sound, d.assets.settings);
+    d.analytics.AddSink(d.memorySink);
+    if (!options.analyticsPath.empty()) {
+        engine::AnalyticsFileSink::OpenResult opened = engine::AnalyticsFileSink::Open(options.analyticsPath);
+        if (!opened.sink) {
+            Fail(error,
+                 options.analyticsPath + ": " + opened.message.value_or("cannot open the analytics file"));
+            return nullptr;
+        }
+        d.fileSink = std::move(opened.sink);
+        d.analytics.AddSink(*d.fileSink);
+    }
+
+    // Input opens every frame; then HTTP deliveries, physics steps and sound.
+    d.engine->AddSystem(d.input);
+    d.engine->AddSystem(d.http);
+    d.engine->AddSystem(d.physics);
+    d.engine->AddSystem(d.sound);
+    d.previousSound = engine::SoundManager::SetCurrent(&d.sound);
+    d.previousHaptics = engine::Haptics::SetCurrent(&d.haptics);
+    d.previousHttp = engine::HttpClient::SetCurrent(&d.http);
+    d.previousAnalytics = engine::AnalyticsClient::SetCurrent(&d.analytics);
+
+    InstallExecutionOrder();
+    Impl* impl = &d;
+    d.engine->Scenes().Register(LEVEL_SCENE, [impl](engine::Scene&) {
+        ComposeLevelScene(impl->assets);
+        ++impl->scenesLoaded;
+        for (const auto& hook : impl->hooks) {
+            hook();
+        }
+    });
+    d.engine->Scenes().LoadScene(LEVEL_SCENE);
+    DebugOptions::Register();
+    return game;
+}
+
+engine::Engine& Game::GetEngine() {
+    return *_impl->engine;
+}
+engine::InputSystem& Game::Input() {
+    return _impl->input;
+}
+engine::ScriptedInput& Game::Finger() {
+    return _impl->finger;
+}
+engine::SoundManager& Game::Sound() {
+    return _impl->sound;
+}
+engine::RecordingHaptics& Game::Haptics() {
+    return _impl->haptics;
+}
+engine::AnalyticsClient& Game::Analytics() {
+    return _impl->analytics;
+}
+const std::vector<engine::AnalyticsEvent>& Game::AnalyticsEvents() const {
+    return _impl->memorySink.Events();
+}
+const GameSettings& Game::Settings() const {
+    return _impl->assets.settings;
+}
+
+void Game::Tick(double seconds) {
+    _impl->engine->Tick(seconds);
+}
+
+void Game::OnLevelSceneComposed(std::function<void()> hook) {
+    _impl->hooks.push_back(std::move(hook));
+}
+
+int Game::LevelScenesLoaded() const {
+    return _impl->scenesLoaded;
+}
+
+} // namespace harvest

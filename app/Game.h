@@ -1,0 +1,76 @@
+#pragma once
+// Game: the whole game put together, headless. It reads every data file under assets/, registers
+// the templates (field blocks, arm pieces, one environment per level), installs the platform
+// systems (input with a scripted back end, physics, sound, haptics, HTTP, analytics) as the
+// current instances the game code reaches, and registers and loads the level scene, which is
+// composed anew at every level change (LevelScene.h says what it holds).
+//
+//     engine::Store::SetCurrent(&save);                  // the save must outlive the game
+//     std::string error;
+//     auto game = harvest::Game::Create({.root = "."}, &error);
+//     if (!game) { fprintf(stderr, "%s\n", error.c_str()); return 1; }
+//     game->Finger().Tap(0, {540, 300});
+//     game->Tick();
+//
+// Game DOES: stop at the first bad data file with "file: JSON path: what was expected"; keep one
+//   game controller, scene loader and scene transition for its whole life.
+// Game DOES NOT: open a window, play real sound or sleep between frames; more than one Game may
+//   not live at a time (the engine and the current instances are process-wide).
+#include "engine/Engine.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/haptics/recording/RecordingHaptics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace harvest {
+
+struct GameSettings;
+
+struct GameOptions {
+    std::string root = ".";    // the folder that holds assets/
+    std::uint32_t seed = 0;    // seeds the game's random draws
+    std::string analyticsPath; // NDJSON analytics file; empty: kept in memory only
+};
+
+class Game {
+public:
+    // Reads every data file, registers the templates, installs the platform systems and registers
+    // and loads the level scene (no frame is run yet). engine::Store::Current() must be set and
+    // outlive the game. On bad data: nullptr and *error = "file: JSON path: what was expected".
+    static std::unique_ptr<Game> Create(const GameOptions& options, std::string* error);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Engine& GetEngine();
+    engine::InputSystem& Input();
+    engine::ScriptedInput& Finger(); // the scripted back end the bot and tests drive
+    engine::SoundManager& Sound();   // null back end (no device)
+    engine::RecordingHaptics& Haptics();
+    engine::AnalyticsClient& Analytics(); // also keeps its events in a memory sink, readable
+    // The events the analytics client has reported so far, oldest first.
+    const std::vector<engine::AnalyticsEvent>& AnalyticsEvents() const;
+    const GameSettings& Settings() const;
+
+    void Tick(double seconds = 1.0 / 60.0);
+
+    // Runs at the end of every level scene's composition (the first and every reload), inside
+    // the scene, so objects it makes belong to the scene: observers such as the trace go here.
+    void OnLevelSceneComposed(std::function<void()> hook);
+    int LevelScenesLoaded() const;
+
+    struct Impl;
+
+private:
+    Game();
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace harvest

@@ -1,0 +1,567 @@
+#include "app/LevelScene.h"
+
+#include "app/Screens.h"
+#include "app/UIBuild.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/data/Document.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UI.h"
+#include "game/analytics/AnalyticsController.h"
+#include "game/controllers/ArmController.h"
+#include "game/controllers/CameraController.h"
+#include "game/controllers/ChainIK.h"
+#include "game/controllers/EnergyController.h"
+#include "game/controllers/GameStartUpModeController.h"
+#include "game/controllers/InputController.h"
+#include "game/controllers/PlanesController.h"
+#include "game/controllers/TargetController.h"
+#include "game/controllers/TipFollower.h"
+#include "game/controllers/tip/GameLayers.h"
+#include "game/controllers/tip/SawBladeController.h"
+#include "game/core/CVMasterAudio.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelDataManager.h"
+#include "game/core/SceneLoader.h"
+#include "game/core/SceneTransition.h"
+#include "game/debug/Timer.h"
+#include "game/economy/BriefCase.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/GrassFieldController.h"
+#include "game/farm_land/GrassSwayController.h"
+#include "game/farm_land/Plant.h"
+#include "game/farm_land/PlantEffector.h"
+#include "game/farm_land/Trees.h"
+#include "game/ui/ButtonClickPop.h"
+#include "game/ui/CurrencyUI.h"
+#include "game/ui/EnergyArrowAnimation.h"
+#include "game/ui/JoystickUI.h"
+#include "game/ui/LevelProgressionUI.h"
+#include "game/ui/NextArrowAnimation.h"
+#include "game/ui/SwappingButtonsUIManager.h"
+#include "game/ui/UpgradeUI.h"
+#include "game/ui/WaterTankUI.h"
+#include "game/utilities/InternetReachabilityService.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace harvest {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using namespace Pelloria::Controllers;
+
+// Drawing order of the overlays: the HUD under the end screens, the transition over everything.
+constexpr int HUD_SORT_ORDER = 10;
+constexpr int TRANSITION_SORT_ORDER = 100;
+
+// The scene's play area, handed to the field manager of the environment the data manager builds
+// during the same composition.
+engine::ObjectRef<PlanesController> g_playArea;
+// The arm's tool tip, where the environment's grass sway rides.
+engine::ObjectRef<Transform> g_tip;
+
+// --- the objects kept across loads ------------------------------------------------------------------
+
+void ComposeKeptObjects(const GameSettings& settings) {
+    GameObject& root = GameObject::Create("GameController");
+    root.SetActive(false);
+    auto& controller = root.AddComponent<GameController>();
+
+    GameObject& loader = GameObject::Create("SceneLoader", &root.GetTransform());
+    loader.SetActive(false);
+    loader.AddComponent<CVF::SceneLoading::SceneLoader>();
+
+    GameObject& overlay = GameObject::Create("SceneTransition", &root.GetTransform());
+    overlay.SetActive(false);
+    auto& canvas = overlay.AddComponent<engine::Canvas>();
+    canvas.SortOrder = TRANSITION_SORT_ORDER;
+    canvas.SetEnabled(false);
+    GameObject& mask = engine::CreateUIObject("Mask", &overlay.GetTransform());
+    auto& image = mask.AddComponent<engine::Image>();
+    image.SetMaterial(engine::Material::Create("SceneTransition", "UI/CircleMask"));
+    auto& transition = overlay.AddComponent<CVF::SceneLoading::SceneTransition>();
+    transition.m_Canvas = &canvas;
+    transition.m_TransitionImage = &image;
+    transition.m_TransitInDuration = settings.transitInDuration;
+    transition.m_TransitOutDuration = settings.transitOutDuration;
+    transition.m_TransitInEase = settings.transitInEase;
+    transition.m_TransitOutEase = settings.transitOutEase;
+
+    GameObject& reachability = GameObject::Create("Reachability", &root.GetTransform());
+    reachability.SetActive(false);
+    reachability.AddComponent<Corvane::Utilities::InternetReachabilityService>().m_Endpoint =
+        settings.reachabilityEndpoint;
+
+    controller.m_EnableObjectsOnCreate = {&loader, &overlay, &reachability};
+    root.SetActive(true);
+}
+
+// --- the world ------------------------------------------------------------------------------------
+
+struct World3D {
+    ArmController* arm = nullptr;
+    TargetController* target = nullptr;
+    TipFollower* follower = nullptr;
+};
+
+void ComposeCameras(const GameSettings& s, TipFollower& follower) {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<engine::Camera>();
+    auto& brain = cameraObject.AddComponent<engine::CameraBrain>();
+    brain.DefaultBlendTime = s.cameraBlend;
+    cameraObject.GetTransform().SetPosition(s.startCameraPosition);
+
+    GameObject& light = GameObject::Create("Light");
+    light.AddComponent<engine::Light>();
+    light.GetTransform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+
+    GameObject& lookAt = GameObject::Create("StartLookAt");
+    lookAt.GetTransform().SetPosition(s.startCameraLookAt);
+    GameObject& startCamera = GameObject::Create("StartCamera");
+    startCamera.GetTransform().SetPosition(s.startCameraPosition);
+    auto& startView = startCamera.AddComponent<engine::VirtualCamera>();
+    startView.LookAt = &lookAt.GetTransform();
+
+    GameObject& playCamera = GameObject::Create("GamePlayCamera");
+    auto& playView = playCamera.AddComponent<engine::VirtualCamera>();
+    playView.Follow = &follower.GetTransform();
+    playView.LookAt = &follower.GetTransform();
+    playView.LookAtOffset = s.gamePlayCameraLookAtOffset;
+
+    GameObject& cameras = GameObject::Create("Cameras");
+    auto& controller = cameras.AddComponent<CameraController>();
+    controller.m_StartCamera = &startView;
+    controller.m_GamePlayCamera = &playView;
+}
+
+World3D ComposeArmAndSteering(const SceneAssets& assets) {
+    const GameSettings& s = assets.settings;
+    World3D world;
+
+    GameObject& targetObject = GameObject::Create("Target");
+    targetObject.SetLayer(TARGET_LAYER);
+    targetObject.GetTransform().SetPosition(s.targetStart);
+    auto& body = targetObject.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
+                        engine::RigidbodyConstraints::FreezePositionY);
+    auto& ball = targetObject.AddComponent<engine::SphereCollider>();
+    ball.SetIsTrigger(true);
+    ball.SetRadius(0.1f);
+    world.target = &targetObject.AddComponent<TargetController>();
+    world.target->Speed = s.targetSpeed;
+    world.target->m_BladeXClamp = s.bladeXClamp;
+    world.target->m_BladeZClamp = s.bladeZClamp;
+
+    GameObject& armObject = GameObject::Create("Arm");
+    armObject.GetTransform().SetPosition(s.armBase);
+    armObject.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f}); // the arm's local y runs along +z
+    auto& chain = armObject.AddComponent<ChainIK>();
+    chain.m_Target = &targetObject.GetTransform();
+    world.arm = &armObject.AddComponent<ArmController>();
+    ApplyArmSettings(assets.arm, *world.arm, chain);
+    world.arm->InitialGenerateArm(assets.arm.authoredPieces);
+    if (Transform* tip = world.arm->Tip()) {
+        // The point the field's plants bend around rides on the tool tip.
+        GameObject& effectorObject = GameObject::Create("PlantEffector", tip);
+        effectorObject.SetLayer(PLANT_EFFECTOR_LAYER);
+        auto& ball = effectorObject.AddComponent<engine::SphereCollider>();
+        ball.SetIsTrigger(true);
+        auto& effector = effectorObject.AddComponent<PlantEffector>();
+        effector.m_Collider = &ball;
+        effector.m_Range = s.plantEffectorRange;
+        g_tip = tip;
+    }
+
+    GameObject& followerObject = GameObject::Create("TipFollower");
+    world.follower = &followerObject.AddComponent<TipFollower>();
+    TipFollower& follower = *world.follower;
+    follower.m_Speed = s.followerSpeed;
+    follower.PipeChangeMinValue = s.pipeChangeMinValue;
+    follower.m_FromZPos = s.followerFromZ;
+    follower.m_ToZPos = s.followerToZ;
+    follower.m_ToYPos = s.followerToY;
+    follower.m_CanMoveHorizontally = s.followerHorizontal;
+    follower.m_HorizontalLimitTarget = s.followerHorizontalTarget;
+    follower.m_HorizontalLimit = s.followerHorizontalLimit;
+    followerObject.GetTransform().SetPosition({0.0f, s.followerToY.x, s.followerToZ.x});
+
+    GameObject& tankObject = GameObject::Create("Tank");
+    ApplyTankSettings(assets.arm, tankObject.AddComponent<EnergyController>());
+
+    if (s.touchStarter) {
+        GameObject::Create("Input").AddComponent<InputController>();
+    }
+
+    // The money case beside the arm's base: a bundle per share of the balance.
+    GameObject& caseObject = GameObject::Create("BriefCase");
+    caseObject.GetTransform().SetPosition(s.briefCasePosition);
+    auto& briefCase = caseObject.AddComponent<BriefCase>();
+    briefCase.m_MaximumMoney = s.briefCaseMaximum;
+    for (int i = 0; i < s.briefCaseBundles; ++i) {
+        GameObject& bundle = engine::CreatePrimitive(
+            engine::PrimitiveType::Cube, "Bundle (" + std::to_string(i) + ")", &caseObject.GetTransform());
+        bundle.GetTransform().SetLocalPosition({0.0f, 0.1f * static_cast<float>(i), 0.0f});
+        bundle.GetTransform().SetLocalScale({0.5f, 0.08f, 0.3f});
+        briefCase.m_Money.emplace_back(&bundle);
+    }
+
+    GameObject& area = GameObject::Create("PlayArea");
+    auto& planes = area.AddComponent<PlanesController>();
+    const char* names[] = {"Top", "Bottom", "Left", "Right"};
+    engine::ObjectRef<Transform>* slots[] = {&planes.m_Top, &planes.m_Bottom, &planes.m_Left,
+                                             &planes.m_Right};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& plane = GameObject::Create(names[i], &area.GetTransform());
+        plane.GetTransform().SetLocalEulerAngles(s.planesEuler); // local x and y along world x and z
+        plane.SetActive(false);                                  // SetUP switches each one on
+        *slots[i] = &plane.GetTransform();
+    }
+    g_playArea = &planes;
+    return world;
+}
+
+// --- the HUD --------------------------------------------------------------------------------------
+
+void ComposeHud(const GameSettings& s, TargetController& target) {
+    MakePanel<CurrencyUI>("MoneyUI", s.money, HUD_SORT_ORDER, [&](CurrencyUI& panel, Transform& content) {
+        // The pill grows to the right from the panel's left edge as the text widens.
+        UIRect pillRect;
+        pillRect.anchorMin = pillRect.anchorMax = pillRect.pivot = {0.0f, 0.5f};
+        pillRect.size = s.money.rect.size;
+        engine::Image& pill = MakeImage("Pill", content, pillRect, kPanelColor, false);
+        engine::Label& text = MakeLabel("Text", pill.GetTransform(), Stretched(), s.moneyFontSize, "$0");
+        panel.m_LabelContainer = pill.GetGameObject().GetComponent<engine::RectTransform>();
+        panel.m_TotalCurrencyText = &text;
+        panel.m_Offset = s.moneyOffset;
+    });
+
+    MakePanel<WaterTankUI>(
+        "WaterTankUI", s.tank, HUD_SORT_ORDER, [&](WaterTankUI& panel, Transform& content) {
+            // The gauge's own width follows the capacity; it stays centred on the panel.
+            engine::Image& gauge =
+                MakeImage("Gauge", content, Centered(s.tank.rect.size), kPanelColor, false);
+            UIRect fillRect = Stretched();
+            engine::Image& fill = MakeImage("Fill", gauge.GetTransform(), fillRect, kWaterColor, false);
+            auto& slider = gauge.GetGameObject().AddComponent<engine::Slider>();
+            slider.FillRect = fill.GetGameObject().GetComponent<engine::RectTransform>();
+            slider.SetValueWithoutNotify(1.0f);
+            engine::Image& warning =
+                MakeImage("Warning", content, s.tankWarning, glm::vec4(1.0f, 0.3f, 0.2f, 1.0f), false);
+            panel.m_WaterSlider = &slider;
+            panel.m_WarningImageRect = warning.GetGameObject().GetComponent<engine::RectTransform>();
+
+            // The arrow that points at the gauge after a capacity purchase.
+            engine::Image& arrow =
+                MakeImage("EnergyArrow", content, Centered({60.0f, 60.0f}), kButtonColor, false);
+            GameObject& pointA = engine::CreateUIObject("PointA", &content);
+            Place(pointA, Centered({1.0f, 1.0f}, {0.0f, -120.0f}));
+            GameObject& pointB = engine::CreateUIObject("PointB", &content);
+            Place(pointB, Centered({1.0f, 1.0f}, {0.0f, -60.0f}));
+            auto& energyArrow = content.GetGameObject().AddComponent<EnergyArrowAnimation>();
+            energyArrow.m_Arrow = arrow.GetGameObject().GetComponent<engine::RectTransform>();
+            energyArrow.m_PointA = pointA.GetComponent<engine::RectTransform>();
+            energyArrow.m_PointB = pointB.GetComponent<engine::RectTransform>();
+            energyArrow.m_AnimationDuration = s.arrowDuration;
+            arrow.GetGameObject().SetActive(false);
+        });
+
+    MakePanel<LevelProgressionUI>(
+        "LevelProgressionUI", s.progression, HUD_SORT_ORDER,
+        [&](LevelProgressionUI& panel, Transform& content) {
+            UIRect labelRect;
+            labelRect.anchorMin = {0.0f, 1.0f};
+            labelRect.anchorMax = {1.0f, 1.0f};
+            labelRect.pivot = {0.5f, 0.0f};
+            labelRect.size = {0.0f, s.levelFontSize * 1.2f};
+            panel.m_LevelNumberUI = &MakeLabel("LevelNumber", content, labelRect, s.levelFontSize, "Level 1");
+            engine::Image& frame = MakeImage("Frame", content, Stretched(), kPanelColor, false);
+            panel.m_ParentSlider = frame.GetGameObject().GetComponent<engine::RectTransform>();
+            const glm::vec4 colors[] = {kWaterColor, glm::vec4(0.55f, 0.8f, 0.3f, 1.0f),
+                                        glm::vec4(1.0f, 0.85f, 0.2f, 1.0f)};
+            const char* names[] = {"Watering", "Chopping", "Vacuuming"};
+            engine::ObjectRef<engine::RectTransform>* bars[] = {&panel.m_Watering, &panel.m_Chopping,
+                                                                &panel.m_Vacuuming};
+            for (int i = 0; i < 3; ++i) {
+                UIRect bar;
+                bar.anchorMin = {0.0f, 1.0f - static_cast<float>(i + 1) / 3.0f};
+                bar.anchorMax = {0.0f, 1.0f - static_cast<float>(i) / 3.0f};
+                bar.pivot = {0.0f, 0.5f};
+                bar.size = {0.0f, 0.0f};
+                *bars[i] = MakeImage(names[i], frame.GetTransform(), bar, colors[i], false)
+                               .GetGameObject()
+                               .GetComponent<engine::RectTransform>();
+            }
+            panel.m_SliderSpeed = s.sliderSpeed;
+        });
+
+    MakePanel<UpgradeUI>("UpgradeUI", s.upgrades, HUD_SORT_ORDER, [&](UpgradeUI& panel, Transform& content) {
+        struct Slot {
+            const char* name;
+            const UIRect* rect;
+            UpgradeType type;
+            engine::ObjectRef<UpgradeButton>* field;
+        };
+        const Slot slots[] = {
+            {"LengthUpgrade", &s.lengthButton, UpgradeType::Length, &panel.m_LengthUpgradeButton},
+            {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton},
+            {"EnergyUpgrade", &s.energyButton, UpgradeType::Energy, &panel.m_EnergyUpgradeButton},
+        };
+        for (const Slot& slot : slots) {
+            engine::Button& button = MakeButton(slot.name, content, *slot.rect, kButtonColor);
+            Transform& buttonTransform = button.GetTransform();
+            UIRect tierRect = Stretched();
+            tierRect.anchorMin = {0.0f, 0.5f};
+            UIRect priceRect = Stretched();
+            priceRect.anchorMax = {1.0f, 0.5f};
+            auto& upgrade = button.GetGameObject().AddComponent<UpgradeButton>();
+            upgrade.m_Button = &button;
+            upgrade.m_UpgradeType = slot.type;
+            upgrade.m_TierText = &MakeLabel("Tier", buttonTransform, tierRect, 44.0f, "");
+            upgrade.m_PriceText = &MakeLabel("Price", buttonTransform, priceRect, 40.0f, "");
+            upgrade.m_UpgradeSFX = s.upgradeSFX;
+            *slot.field = &upgrade;
+        }
+    });
+
+    JoystickUI& joystickPanel = MakePanel<JoystickUI>(
+        "JoystickUI", s.joystick, HUD_SORT_ORDER, [&](JoystickUI& panel, Transform& content) {
+            engine::Image& background =
+                MakeImage("Background", content, Stretched(), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), true);
+            engine::Image& handle =
+                MakeImage("Handle", background.GetTransform(), Centered(s.joystickHandleSize),
+                          glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), false);
+            auto& joystick = background.GetGameObject().AddComponent<engine::Joystick>();
+            joystick.Background = background.GetGameObject().GetComponent<engine::RectTransform>();
+            joystick.Handle = handle.GetGameObject().GetComponent<engine::RectTransform>();
+            joystick.HandleRange = s.joystickHandleRange;
+            joystick.DeadZone = s.joystickDeadZone;
+            panel.m_Joystick = &joystick;
+            panel.m_JoystickBackground = &background;
+            panel.m_JoystickHandle = &handle;
+        });
+    target.SetJoystick(joystickPanel.Joystick());
+
+    MakePanel<SwappingButtonsUIManager>(
+        "SwappingButtonsUI", s.swap, HUD_SORT_ORDER,
+        [&](SwappingButtonsUIManager& panel, Transform& content) {
+            engine::Button& button = MakeButton("NextButton", content, s.swapButton, kButtonColor);
+            MakeLabel("Text", button.GetTransform(), Stretched(), 44.0f, "NEXT");
+            panel.m_NextButton = &button;
+
+            // The arrow that keeps pointing at the offered tool while the button shows.
+            engine::Image& arrow =
+                MakeImage("NextArrow", content, Centered({60.0f, 60.0f}), kButtonColor, false);
+            GameObject& pointA = engine::CreateUIObject("PointA", &content);
+            Place(pointA, Centered({1.0f, 1.0f}, {-s.swap.rect.size.x * 0.5f - 120.0f, 0.0f}));
+            GameObject& pointB = engine::CreateUIObject("PointB", &content);
+            Place(pointB, Centered({1.0f, 1.0f}, {-s.swap.rect.size.x * 0.5f - 50.0f, 0.0f}));
+            auto& nextArrow = arrow.GetGameObject().AddComponent<NextArrowAnimation>();
+            nextArrow.m_Arrow = arrow.GetGameObject().GetComponent<engine::RectTransform>();
+            nextArrow.m_PointA = pointA.GetComponent<engine::RectTransform>();
+            nextArrow.m_PointB = pointB.GetComponent<engine::RectTransform>();
+            nextArrow.m_AnimationDuration = s.arrowDuration;
+        });
+}
+
+// --- the environment ------------------------------------------------------------------------------
+
+void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFile& level) {
+    const GameSettings& s = assets.settings;
+
+    // A slab under the whole field, so thrown money comes to rest even off the blocks.
+    GameObject& floor = GameObject::Create("Floor", &root.GetTransform());
+    auto& slab = floor.AddComponent<engine::BoxCollider>();
+    slab.SetCenter({0.0f, -s.floorSize.y * 0.5f - 0.05f, s.floorSize.z * 0.25f});
+    slab.SetSize(s.floorSize);
+
+    GameObject& farm = GameObject::Create("FarmLand", &root.GetTransform());
+    auto& manager = farm.AddComponent<Pelloria::FarmLand::FarmLandManager>();
+    manager.m_Ground = assets.field.groundTemplate;
+    manager.m_TreeGrowUpDelay = s.treeGrowUpDelay;
+    if (PlanesController* planes = g_playArea.Get()) {
+        planes->m_FarmLandManager = &farm.GetTransform();
+        manager.m_PlanesController = planes;
+    }
+    engine::data::Document document = engine::data::Document::Parse(level.text, level.path);
+    manager.LoadBuiltField(document.Root()["field"]); // checked at start-up
+    for (Pelloria::FarmLand::FarmLandBlockBaseData* block : manager.FarmLandBlocks()) {
+        if (auto* tree = dynamic_cast<Pelloria::FarmLand::Trees*>(block)) {
+            if (engine::CapsuleCollider* resistance = tree->m_ResistanceCollider.Get()) {
+                resistance->GetGameObject().SetLayer(RESISTANCE_LAYER);
+            }
+        }
+    }
+
+    // Decorative plants along both long sides of the field, bending around the tool tip.
+    if (s.plantSpacing > 0.0f && level.columns > 0) {
+        const float side = static_cast<float>(level.rows) * 0.5f + 0.5f;
+        const int count = static_cast<int>(static_cast<float>(level.columns - 1) / s.plantSpacing) + 1;
+        for (int k = 0; k < count; ++k) {
+            for (float x : {-side, side}) {
+                GameObject& plantObject =
+                    engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Plant", &root.GetTransform());
+                plantObject.SetLayer(Pelloria::Constants::GameLayers::Plants);
+                plantObject.GetTransform().SetLocalPosition(
+                    {x, 0.2f, s.plantSpacing * static_cast<float>(k)});
+                plantObject.GetTransform().SetLocalScale(glm::vec3(0.4f));
+                auto& stem = plantObject.AddComponent<engine::SphereCollider>();
+                stem.SetIsTrigger(true);
+                auto& plant = plantObject.AddComponent<Plant>();
+                plant.m_Renderers.emplace_back(plantObject.GetComponent<engine::Renderer>());
+                plant.m_RandomRotation = true;
+            }
+        }
+    }
+
+    if (!level.grass) {
+        return;
+    }
+    GameObject& grass = GameObject::Create("Grass", &root.GetTransform());
+    grass.GetTransform().SetLocalPosition({0.0f, 0.05f, s.grassArea.y * 0.5f});
+    auto& carpet = grass.AddComponent<engine::ParticleSystem>();
+    carpet.Main.PlayOnAwake = false;
+    carpet.Main.Looping = false;
+    carpet.Main.StartLifetime = engine::ParticleValue::Constant(1e6f);
+    carpet.Main.StartSpeed = engine::ParticleValue::Constant(0.0f);
+    carpet.Main.StartSize = engine::ParticleValue::Constant(0.1f);
+    carpet.Main.SimulationSpace = engine::ParticleSimulationSpace::World;
+    carpet.Emission.Enabled = false;
+    carpet.Shape.Type = engine::ParticleShapeType::Box;
+    carpet.Shape.Scale = {s.grassArea.x, 0.0f, s.grassArea.y};
+    carpet.SetMaxParticles(s.grassParticles);
+    // The blade mows what it touches while the controller lets it (collision on during play).
+    carpet.Collision.Query = [](glm::vec3 position, float radius) {
+        const auto* saw = Tip::SawBladeController::Instance.Get();
+        if (!saw || !saw->GetGameObject().ActiveInHierarchy()) {
+            return false;
+        }
+        const float reach = saw->GetFinsColliderRadius() + radius;
+        const glm::vec3 at = saw->GetTransform().Position();
+        const glm::vec2 d{position.x - at.x, position.z - at.z};
+        return glm::dot(d, d) <= reach * reach;
+    };
+    carpet.Emit(s.grassParticles);
+    if (Transform* tip = g_tip.Get()) {
+        GameObject& sway = GameObject::Create("GrassSway", tip);
+        sway.AddComponent<GrassSwayController>().m_ParticleSystem = &carpet;
+    }
+    auto& controller = grass.AddComponent<GrassFieldController>();
+    controller.m_MoneyAmount = level.grassMoneyAmount;
+    controller.m_ParticleSystem = &carpet;
+    // The celebration when the last bundle is in: confetti over both ends of the field.
+    for (float x : {-s.grassArea.x * 0.5f, s.grassArea.x * 0.5f}) {
+        GameObject& confettiObject = GameObject::Create("Celebration", &grass.GetTransform());
+        confettiObject.GetTransform().SetLocalPosition({x, 1.0f, 0.0f});
+        auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
+        confetti.Main.PlayOnAwake = false;
+        confetti.Main.Looping = false;
+        confetti.Main.Duration = 1.0f;
+        confetti.Main.StartLifetime = engine::ParticleValue::Constant(1.5f);
+        confetti.Main.GravityModifier = 1.0f;
+        confetti.SetMaxParticles(100);
+        controller.m_ParticleSystems.emplace_back(&confetti);
+    }
+}
+
+} // namespace
+
+int StoredLevelIndex(const SceneAssets& assets) {
+    const int count = static_cast<int>(assets.levels.size());
+    const int stored =
+        engine::Store::Current().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, 0);
+    return count == 0 ? 0 : std::clamp(stored, 0, count - 1);
+}
+
+void RegisterEnvironmentTemplates(const SceneAssets& assets) {
+    for (const LevelFile& level : assets.levels) {
+        engine::Templates::Register(level.environment, [&assets, &level](GameObject& root) {
+            BuildEnvironment(root, assets, level);
+        });
+    }
+}
+
+void ComposeLevelScene(const SceneAssets& assets) {
+    const GameSettings& s = assets.settings;
+    if (!Corvane::Core::GameControllerBase::Instance) {
+        ComposeKeptObjects(s);
+    }
+    const LevelFile* level = assets.levels.empty() ? nullptr : &assets.levels[StoredLevelIndex(assets)];
+
+    GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+
+    GameObject& levelObject = GameObject::Create("Level");
+    auto& controller = levelObject.AddComponent<Pelloria::Level::LevelController>();
+    controller.m_LevelCompletedSFX = s.levelCompletedSFX;
+    levelObject.AddComponent<AnalyticsController>();
+    levelObject.AddComponent<CurrencyManager>();
+    auto& upgrades = levelObject.AddComponent<UpgradeManager>();
+    upgrades.m_LengthData = assets.tiers.length;
+    upgrades.m_SizeData = assets.tiers.size;
+    upgrades.m_EnergyData = assets.tiers.energy;
+    levelObject.AddComponent<Corvane::Core::CVMasterAudio>().m_ButtonSFX = s.buttonSFX;
+
+    GameObject& collectables = GameObject::Create("Collectables");
+    auto& thrown = collectables.AddComponent<CollectablesManager>();
+    using Pelloria::FarmLand::TreeCollectablesType;
+    thrown.m_Money = assets.field.Collectable(TreeCollectablesType::Regular).templateName;
+    thrown.m_Gold = assets.field.Collectable(TreeCollectablesType::Fruits).templateName;
+    thrown.m_DiamondRing = assets.field.Collectable(TreeCollectablesType::Diamond).templateName;
+    thrown.m_Force = assets.field.force;
+
+    World3D world = ComposeArmAndSteering(assets);
+    ComposeCameras(s, *world.follower);
+
+    auto& startUp = levelObject.AddComponent<Pelloria::GameStartUpModeController>();
+    startUp.m_ARMController = world.arm;
+    if (level) {
+        startUp.m_GameStartUpMode = level->startUpMood;
+    }
+
+    ComposeHud(s, *world.target);
+    ComposeScreens(assets, world.target->Joystick());
+
+    GameObject& timerObject = GameObject::Create("Timer");
+    auto& timer = timerObject.AddComponent<Timer>();
+    timer.m_TimerTextRect = {s.timerTextRect.x, s.timerTextRect.y, s.timerTextRect.z, s.timerTextRect.w};
+    timer.m_CycleCounterTextRect = {s.timerCycleRect.x, s.timerCycleRect.y, s.timerCycleRect.z,
+                                    s.timerCycleRect.w};
+    Timer::ShowTimer = s.showTimer;
+
+    // Its creation step (ordered after the field's link providers) places the environment, whose
+    // field manager takes the play area made above.
+    auto& data = levelObject.AddComponent<LevelDataManager>();
+    data.m_LevelCollection = assets.catalogue;
+    data.m_TurnOffFarmBuildOnLoad = s.turnOffFarmBuildOnLoad;
+    data.m_ForceSawBladeMoodOnEachCycle = level && level->forceSawBladeMoodOnEachCycle;
+    // A level that starts every cycle with the saw offers the vacuum pipe again in every cycle,
+    // though it was the last tool offered: without the switch the offer would be skipped from the
+    // second cycle on and the cycle could never end.
+    data.m_DisableSwappingButtonReturnCondition =
+        s.disableSwappingButtonReturnCondition || data.m_ForceSawBladeMoodOnEachCycle;
+}
+
+} // namespace harvest

@@ -1,0 +1,143 @@
+// Bad data stops the start with the file, the JSON path and what was expected, and nothing is
+// left behind: each case edits one file of a private copy of the repository's assets.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/GameSettings.h"
+#include "engine/core/Template.h"
+#include "engine/data/Files.h"
+#include "game/controllers/GameStartUpModeController.h"
+#include "game/core/LevelDataManager.h"
+
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class GameDataTest : public ::testing::Test {
+protected:
+    GameDataTest() : save(folder.Path() / "save.db") {
+        fs::create_directories(root);
+        fs::copy(fs::path(HARVEST_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
+    }
+
+    // Rewrites one data file of the copy.
+    void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+        std::ifstream in(root / file);
+        Json json = Json::parse(in);
+        edit(json);
+        std::ofstream(root / file) << json.dump(2);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+
+    // Creating the game fails; returns the message.
+    std::string CreateFails() {
+        std::string error;
+        harvest::GameOptions options;
+        options.root = root.string();
+        auto game = harvest::Game::Create(options, &error);
+        EXPECT_EQ(game, nullptr);
+        EXPECT_TRUE(engine::Templates::Names().empty()) << "a failed start leaves no templates";
+        return error;
+    }
+    std::string Path(const std::string& file) const { return (root / file).string(); }
+
+    app_test::TempFolder folder;
+    app_test::Save save;
+    fs::path root = folder.Path() / "root";
+};
+
+TEST_F(GameDataTest, TheCopyOfTheRepositoryAssetsStarts) {
+    auto game = app_test::MakeGame(1, root.string());
+    EXPECT_NE(game, nullptr);
+}
+
+TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> edit;
+        std::string expected; // after "<root>/<file>: "
+    };
+    const std::vector<Case> cases = {
+        {"assets/game.json", [](Json& j) { j["target"].erase("speed"); },
+         "target.speed: missing (expected a number from 0 to 100)"},
+        {"assets/game.json", [](Json& j) { j["sceneTransition"]["inEase"] = "Wobbly"; },
+         "sceneTransition.inEase: expected an ease name such as \"OutQuad\", found \"Wobbly\""},
+        {"assets/game.json",
+         [](Json& j) {
+             j["hud"]["money"]["rect"]["size"] = Json::array({1, 2, 3});
+         },
+         "hud.money.rect.size: expected 2 numbers [x, y]"},
+        {"assets/game.json", [](Json& j) { j["screens"]["cycleEnd"]["rows"][0]["type"] = "Banana"; },
+         "screens.cycleEnd.rows[0].type: expected one of"},
+        {"assets/levels/catalogue.json", [](Json& j) { j["levels"] = Json::array(); },
+         "levels: expected at least one level"},
+        {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][0]["template"] = "Tree/Fig"; },
+         "field.blocks[0].template: expected the name of a registered block template, found \"Tree/Fig\""},
+        {"assets/levels/level_01.json", [](Json& j) { j["startUpMood"] = "Sleepy"; },
+         "startUpMood: expected one of"},
+        {"assets/tiers/energy.json", [](Json& j) { j["tiers"][1]["price"] = -5; },
+         "tiers[1].price: expected an integer from 0 to 2147483647, found -5"},
+        {"assets/tiers/size.json", [](Json& j) { j["tiers"] = Json::array(); },
+         "tiers: expected an array of at least one tier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string original = [&] {
+            std::string text;
+            engine::data::ReadFile(Path(c.file), &text);
+            return text;
+        }();
+        Edit(c.file, c.edit);
+        const std::string error = CreateFails();
+        EXPECT_EQ(error.rfind(Path(c.file) + ": " + c.expected, 0), 0u) << error;
+        Write(c.file, original);
+    }
+}
+
+TEST_F(GameDataTest, UnreadableFilesAreFaultsToo) {
+    Write("assets/game.json", "{\"platform\": ");
+    std::string error = CreateFails();
+    EXPECT_EQ(error.rfind(Path("assets/game.json") + ": line 1", 0), 0u) << error;
+
+    fs::copy_file(fs::path(HARVEST_SOURCE_DIR) / "assets/game.json", root / "assets/game.json",
+                  fs::copy_options::overwrite_existing);
+    Edit("assets/levels/catalogue.json",
+         [](Json& j) { j["levels"][0]["file"] = "assets/levels/level_missing.json"; });
+    error = CreateFails();
+    EXPECT_EQ(error.rfind(Path("assets/levels/level_missing.json") + ": cannot read the file", 0), 0u)
+        << error;
+
+    fs::remove(root / "assets/tiers/length.json");
+    error = CreateFails();
+    EXPECT_NE(error.find("assets/tiers/length.json: cannot read the file"), std::string::npos) << error;
+}
+
+// The start-up mode and the forcing switch come from the level the data manager builds: a stored
+// index past the catalogue's end is read as its last level (and left as stored).
+TEST_F(GameDataTest, StoredIndexPastTheCatalogueConfiguresItsLastLevel) {
+    std::string last;
+    int count = 0;
+    Edit("assets/levels/catalogue.json", [&](Json& j) {
+        count = static_cast<int>(j["levels"].size());
+        last = j["levels"].back()["file"].get<std::string>();
+    });
+    Edit(last, [](Json& j) {
+        j["startUpMood"] = "VacuumMode";
+        j["forceSawBladeMoodOnEachCycle"] = true;
+    });
+    save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, count + 5);
+    auto game = app_test::MakeGame(1, root.string());
+    ASSERT_NE(game, nullptr);
+    auto* data = dynamic_cast<Pelloria::Controllers::LevelDataManager*>(
+        Corvane::Core::LevelDataManagerBase::Instance.Get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->CurrentLevelIndex(), count - 1);
+    EXPECT_TRUE(data->ForceSawBladeMoodOnEachCycle());
+    EXPECT_EQ(Pelloria::GameStartUpModeController::Instance->GameStartUpMode(),
+              Pelloria::GameStartUpModeController::GameStartUpMoods::VacuumMode);
+    EXPECT_EQ(save.Store().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, 0), count + 5);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// check-catalogue [CATALOGUE]: every level of the catalogue read, checked and built in memory.
+// build-all [--check]: every level of the catalogue and every tier table rebuilt.
+#include "tools/Author.h"
+#include "tools/Commands.h"
+#include "tools/LevelFile.h"
+
+#include "engine/data/Document.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+namespace HarvestAuthor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* CATALOGUE_FILE = "assets/levels/catalogue.json";
+constexpr const char* TIERS_FOLDER = "assets/tiers";
+constexpr const char* ARM_FILE = "assets/arm/arm.json";
+
+// `relative` under `root`, written without a leading "./" for the current folder.
+std::string Under(const std::string& root, const std::string& relative) {
+    if (root.empty() || root == "." || fs::path(relative).is_absolute()) {
+        return relative;
+    }
+    return (fs::path(root) / relative).string();
+}
+
+// The arm values that decide how far the saw reaches (a tree is in reach within
+// pieceLength x pieces + 0.6 x the blade's collider radius of the arm's base).
+struct Reach {
+    float pieceLength = 1.0f;
+    float bladeRadius = 0.0f;
+};
+
+bool ReadReach(const std::string& root, Reach& reach, Console& console) {
+    engine::data::Document document = engine::data::Document::Load(Under(root, ARM_FILE));
+    const engine::data::Node arm = document.Root();
+    reach.pieceLength = arm["arm"]["pieceLength"].Float(0.01f, 100.0f);
+    reach.bladeRadius = arm["sawBlade"]["colliderRadius"].Float(0.0f, 100.0f);
+    for (const std::string& fault : document.Errors()) {
+        console.err << fault << "\n";
+    }
+    return document.Ok();
+}
+
+// A whole finite number in `text`, nothing before or after it.
+bool ParseNumber(std::string_view text, float& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// "--arm-base X,Z": the arm's base in the field's own coordinates.
+bool ReadArmBase(const CommandLine& line, float& x, float& z, Console& console) {
+    const auto found = line.values.find("arm-base");
+    if (found == line.values.end()) {
+        return true;
+    }
+    const std::string_view text = found->second;
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || !ParseNumber(text.substr(0, comma), x) ||
+        !ParseNumber(text.substr(comma + 1), z)) {
+        console.usageFault =
+            fmt::format("check-catalogue: --arm-base: expected two numbers X,Z, found \"{}\"", text);
+        return false;
+    }
+    return true;
+}
+
+std::string Describe(const BuiltLevel& level, const Reach& reach, float baseX, float baseZ) {
+    std::string kinds;
+    for (const auto& [name, count] : level.kinds) {
+        kinds += fmt::format("{}{} {}", kinds.empty() ? "" : ", ", name, count);
+    }
+    std::string text = fmt::format("{} x {}, {} trees", level.rows, level.columns, level.trees);
+    if (level.trees > 0) {
+        text += fmt::format(" ({}), {} collectables worth {}", kinds, level.collectables, level.income);
+    }
+    text += fmt::format(", {}{}", level.startUpMood, level.forceSawBlade ? " on every cycle" : "");
+    if (level.grassMoney > 0) {
+        text += fmt::format(", grass worth {} money bundles", level.grassMoney);
+    }
+    float farthest = 0.0f;
+    for (const auto& [x, z] : level.treePositions) {
+        farthest = std::max(farthest, std::hypot(x - baseX, z - baseZ));
+    }
+    if (level.trees > 0) {
+        const float needed = (farthest - 0.6f * reach.bladeRadius) / reach.pieceLength;
+        text += fmt::format("; farthest tree {:.2f} from the arm base: {} pieces reach it", farthest,
+                            std::max(0, static_cast<int>(std::ceil(needed))));
+    }
+    return text;
+}
+
+// The tier tables under the root, by name.
+std::vector<std::string> TierTables(const std::string& root) {
+    std::vector<std::string> tables;
+    std::error_code ec;
+    const fs::path folder = Under(root, TIERS_FOLDER);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json") {
+            tables.push_back(entry.path().string());
+        }
+    }
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+} // namespace
+
+int CheckCatalogueCommand(const CommandLine& line, Console& console) {
+    float baseX = 0.0f;
+    float baseZ = -2.0f;
+    if (!ReadArmBase(line, baseX, baseZ, console)) {
+        return EXIT_USAGE;
+    }
+    const std::string catalogue =
+        line.positional.empty() ? Under(line.root, CATALOGUE_FILE) : line.positional[0];
+    std::vector<CatalogueEntry> entries;
+    Reach reach;
+    const bool catalogueRead = ReadCatalogue(catalogue, entries, console);
+    if (!ReadReach(line.root, reach, console) || !catalogueRead) {
+        return EXIT_BAD_DATA;
+    }
+    int problems = 0;
+    for (const CatalogueEntry& entry : entries) {
+        const std::string path = Under(line.root, entry.file);
+        BuiltLevel level;
+        if (!BuildLevel(path, line.root, level, console)) {
+            ++problems;
+            continue;
+        }
+        if (level.text != level.before) {
+            console.err << fmt::format(
+                "{}: field: expected the field build-field builds from the layout (run "
+                "harvest-author build-all)\n",
+                path);
+            ++problems;
+        }
+        console.out << fmt::format("{} ({}): {}\n", path, entry.environment,
+                                   Describe(level, reach, baseX, baseZ));
+    }
+    if (problems > 0) {
+        console.err << fmt::format("{}: {} of {} levels have problems\n", catalogue, problems,
+                                   entries.size());
+        return EXIT_BAD_DATA;
+    }
+    console.out << fmt::format("{}: {} levels, all good\n", catalogue, entries.size());
+    return EXIT_DONE;
+}
+
+int BuildAllCommand(const CommandLine& line, Console& console) {
+    const bool check = line.Switch("check");
+    const std::string catalogue = Under(line.root, CATALOGUE_FILE);
+    std::vector<CatalogueEntry> entries;
+    if (!ReadCatalogue(catalogue, entries, console)) {
+        return EXIT_BAD_DATA;
+    }
+    // Everything is built first; files are written only when all of it succeeded.
+    struct Output {
+        std::string path;
+        std::string text;
+        bool changed;
+        std::string summary;
+    };
+    std::vector<Output> outputs;
+    bool ok = true;
+    for (const CatalogueEntry& entry : entries) {
+        const std::string path = Under(line.root, entry.file);
+        BuiltLevel level;
+        if (!BuildLevel(path, line.root, level, console)) {
+            ok = false;
+            continue;
+        }
+        outputs.push_back({path, level.text, level.text != level.before,
+                           fmt::format("{}: built {} x {} blocks, {} of them trees", path, level.rows,
+                                       level.columns, level.trees)});
+    }
+    for (const std::string& path : TierTables(line.root)) {
+        CommandLine tiers;
+        tiers.command = "tiers";
+        tiers.positional = {path};
+        tiers.root = line.root;
+        std::string before;
+        Output output{path, {}, false, {}};
+        if (!ReadLevelFile(path, before, console) ||
+            GenerateTierTable(tiers, console, output.text, output.summary) != EXIT_DONE) {
+            ok = false;
+            continue;
+        }
+        output.changed = output.text != before;
+        outputs.push_back(std::move(output));
+    }
+    if (!ok) {
+        console.err << "build-all: nothing was written\n";
+        return EXIT_BAD_DATA;
+    }
+
+    int changed = 0;
+    for (const Output& output : outputs) {
+        if (!output.changed) {
+            continue;
+        }
+        ++changed;
+        if (check) {
+            console.err << fmt::format("{}: expected the file as build-all writes it (run harvest-author "
+                                       "build-all)\n",
+                                       output.path);
+        } else if (!WriteDataFile(output.path, output.text, console)) {
+            return EXIT_BAD_DATA;
+        } else {
+            console.out << output.summary << "\n";
+        }
+    }
+    if (check && changed > 0) {
+        console.err << fmt::format("build-all --check: {} of {} files are not up to date\n", changed,
+                                   outputs.size());
+        return EXIT_BAD_DATA;
+    }
+    console.out << fmt::format("build-all: {} levels and {} tier tables, {} {}\n", entries.size(),
+                               outputs.size() - entries.size(), changed,
+                               check ? "out of date" : (changed == 1 ? "file rewritten" : "files rewritten"));
+    return EXIT_DONE;
+}
+
+} // namespace HarvestAuthor

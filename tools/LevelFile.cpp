@@ -1,0 +1,256 @@
+#include "tools/LevelFile.h"
+
+#include "tools/Author.h"
+
+#include "game/farm_land/FarmLand.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/FieldTemplates.h"
+#include "game/farm_land/Trees.h"
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/data/Document.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <set>
+
+namespace HarvestAuthor {
+namespace {
+
+using engine::data::Document;
+using engine::data::Node;
+using Pelloria::FarmLand::FarmLand;
+
+// The templates registered for one build are forgotten with it.
+struct TemplatesScope {
+    ~TemplatesScope() { engine::Templates::Clear(); }
+};
+
+void PrintAll(const std::vector<std::string>& faults, Console& console) {
+    for (const std::string& fault : faults) {
+        console.err << fault << "\n";
+    }
+}
+
+// Every non-empty cell must name a registered template whose block is a tree; the ground
+// template must exist where a cell is empty.
+void CheckTemplates(const FarmLand& layout, const Node& rows, const Node& groundNode,
+                    const std::string& ground) {
+    bool needsGround = false;
+    for (int i = 0; i < layout.Rows(); ++i) {
+        for (int j = 0; j < layout.Columns(); ++j) {
+            const std::string& name = layout.Land(i, j);
+            if (name.empty()) {
+                needsGround = true;
+                continue;
+            }
+            const Node cell = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (!engine::Templates::Has(name)) {
+                cell.Report(fmt::format("expected the name of a tree block template, found \"{}\" (no such "
+                                        "template)",
+                                        name));
+                continue;
+            }
+            const engine::GameObject* library = engine::Templates::Library(name);
+            if (!library || !library->GetComponent<Pelloria::FarmLand::Trees>()) {
+                cell.Report(fmt::format(
+                    "expected the name of a tree block template, found \"{}\" (not a tree block)", name));
+            }
+        }
+    }
+    if (needsGround && !engine::Templates::Has(ground)) {
+        groundNode.Report(
+            fmt::format("expected the name of the ground block template, found \"{}\"", ground));
+    }
+}
+
+int CountTrees(const FarmLand& layout) {
+    int trees = 0;
+    for (int i = 0; i < layout.Rows(); ++i) {
+        for (int j = 0; j < layout.Columns(); ++j) {
+            trees += layout.Land(i, j).empty() ? 0 : 1;
+        }
+    }
+    return trees;
+}
+
+// `value`'s members with `first` leading in that order, the rest after them as they come.
+nlohmann::ordered_json Ordered(const nlohmann::json& value, std::initializer_list<const char*> first) {
+    nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+    for (const char* key : first) {
+        if (value.contains(key)) {
+            ordered[key] = nlohmann::ordered_json::parse(value[key].dump());
+        }
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!ordered.contains(it.key())) {
+            ordered[it.key()] = nlohmann::ordered_json::parse(it.value().dump());
+        }
+    }
+    return ordered;
+}
+
+// The built field as stored: rows, columns, then the blocks in build order, each with its cell,
+// template, tree flag and local position.
+nlohmann::ordered_json StoredField(const nlohmann::json& built) {
+    nlohmann::ordered_json field = Ordered(built, {"rows", "columns"});
+    nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
+    for (const nlohmann::json& block : built.value("blocks", nlohmann::json::array())) {
+        blocks.push_back(Ordered(block, {"cell", "template", "tree", "position"}));
+    }
+    field["blocks"] = std::move(blocks);
+    return field;
+}
+
+} // namespace
+
+void CheckLevelMembers(const Node& root, int treeBlocks) {
+    std::string mood = "Default";
+    if (root.Has("startUpMood")) {
+        const Node node = root["startUpMood"];
+        if (!node.IsString()) {
+            node.Report(R"(expected "Default", "SawMode" or "VacuumMode")");
+        } else {
+            mood = node.String();
+            if (mood != "Default" && mood != "SawMode" && mood != "VacuumMode") {
+                node.Report(
+                    fmt::format(R"(expected "Default", "SawMode" or "VacuumMode", found "{}")", mood));
+            }
+        }
+    }
+    if (root.Bool("forceSawBladeMoodOnEachCycle", false) && mood != "SawMode") {
+        // The arm takes the saw blade at every Idle while the start-up mode hands it the mode's
+        // tool: the two agree only in the saw mode.
+        root["forceSawBladeMoodOnEachCycle"].Report(fmt::format(
+            R"(expected true only with "startUpMood": "SawMode", found "startUpMood": "{}")", mood));
+    }
+    const bool grass = root.Has("grass");
+    if (grass) {
+        const Node node = root["grass"];
+        if (!node.IsObject()) {
+            node.Report(fmt::format("expected an object {{\"moneyAmount\": N}} with N from 1 to {}",
+                                    MAX_GRASS_MONEY));
+        } else {
+            node["moneyAmount"].Int(1, MAX_GRASS_MONEY);
+            for (const std::string& key : node.Keys()) {
+                if (key != "moneyAmount") {
+                    node[key].Report("expected no member other than \"moneyAmount\"");
+                }
+            }
+        }
+    }
+    if (!grass && treeBlocks == 0) {
+        root["layout"].Report("expected at least one tree block (only a grass level may have none)");
+    }
+}
+
+bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& built, Console& console) {
+    if (!ReadLevelFile(path, built.before, console)) {
+        return false;
+    }
+
+    engine::Engine engine; // a headless world to build in
+    TemplatesScope templatesScope;
+    std::vector<std::string> faults;
+    Pelloria::FarmLand::FieldTemplateData loaded;
+    if (!Pelloria::FarmLand::RegisterFieldTemplates(root, &faults, &loaded)) {
+        PrintAll(faults, console);
+        return false;
+    }
+
+    Document document = Document::Parse(built.before, path);
+    const Node levelRoot = document.Root();
+    const Node layoutNode = levelRoot["layout"];
+    std::optional<FarmLand> layout = FarmLand::FromData(layoutNode);
+    const std::string ground = levelRoot.String("ground", loaded.groundTemplate);
+    if (layout) {
+        CheckTemplates(*layout, layoutNode["rows"], levelRoot["ground"], ground);
+        CheckLevelMembers(levelRoot, CountTrees(*layout));
+    }
+    if (!document.Ok() || !layout) {
+        PrintAll(document.Errors(), console);
+        return false;
+    }
+    built.startUpMood = levelRoot.String("startUpMood", "Default");
+    built.forceSawBlade = levelRoot.Bool("forceSawBladeMoodOnEachCycle", false);
+    built.grassMoney = levelRoot.Has("grass") ? levelRoot["grass"]["moneyAmount"].Int() : 0;
+
+    auto& manager = engine::GameObject::Create("Field").AddComponent<Pelloria::FarmLand::FarmLandManager>();
+    manager.m_Ground = ground;
+    built.rows = layout->Rows();
+    built.columns = layout->Columns();
+    faults = Pelloria::FarmLand::BuildFarmLand(manager, std::make_shared<const FarmLand>(std::move(*layout)));
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) {
+            console.err << fmt::format("{}: layout: {}\n", path, fault);
+        }
+        return false;
+    }
+    built.trees = manager.TotalNoOfFarmLand();
+    built.collectables = manager.GetMaximumNoOfCollectibles();
+    built.income = manager.GetTotalPossibleIncome();
+    built.kinds.clear();
+    built.treePositions.clear();
+    const nlohmann::json field = manager.BuiltFieldToJson();
+    for (const nlohmann::json& block : field.value("blocks", nlohmann::json::array())) {
+        if (block.value("tree", false)) {
+            built.kinds[block.value("template", "")] += 1;
+            const nlohmann::json& position = block["position"];
+            built.treePositions.emplace_back(position[0].get<float>(), position[2].get<float>());
+        }
+    }
+
+    // The level as it was, with "field" added or replaced; every other member is kept in order.
+    nlohmann::ordered_json level = nlohmann::ordered_json::parse(built.before, nullptr, false);
+    if (!level.is_object()) { // the document above read it, so this does not happen
+        console.err << fmt::format("{}: (root): expected an object\n", path);
+        return false;
+    }
+    level["field"] = StoredField(field);
+    built.text = WriteJson(level);
+    return true;
+}
+
+bool ReadCatalogue(const std::string& path, std::vector<CatalogueEntry>& entries, Console& console) {
+    std::string text;
+    if (!ReadLevelFile(path, text, console)) {
+        return false;
+    }
+    Document document = Document::Parse(text, path);
+    const Node levels = document.Root()["levels"];
+    entries.clear();
+    if (!levels.IsArray() || levels.Size() == 0) {
+        levels.Report("expected an array of at least one level");
+    } else {
+        std::set<std::string> environments;
+        std::set<std::string> files;
+        for (const Node level : levels) {
+            CatalogueEntry entry{level["environment"].String(), level["file"].String()};
+            const auto unique = [](const Node& node, const std::string& value, std::set<std::string>& seen,
+                                   const char* what) {
+                if (!node.IsString()) {
+                    return; // reported by the read above
+                }
+                if (value.empty()) {
+                    node.Report(fmt::format("expected the name of {}, found \"\"", what));
+                } else if (!seen.insert(value).second) {
+                    node.Report(
+                        fmt::format("expected {} no other level names, found \"{}\" again", what, value));
+                }
+            };
+            unique(level["environment"], entry.environment, environments, "an environment template");
+            unique(level["file"], entry.file, files, "a level file");
+            entries.push_back(std::move(entry));
+        }
+    }
+    if (!document.Ok()) {
+        PrintAll(document.Errors(), console);
+        return false;
+    }
+    return true;
+}
+
+} // namespace HarvestAuthor
