@@ -10,7 +10,7 @@ PACKAGES=(
   libtweeny-dev
   libcurl4-openssl-dev librecast-dev libbullet-dev
   libstb-dev fonts-wqy-microhei fonts-font-awesome
-  libimgui-dev
+  libimgui-dev libopenal-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libglx-mesa0 libgl1-mesa-dri
 )
 
