@@ -1,34 +1,66 @@
 // harvest-arm: the game's program. The game has no window yet, so it runs headless: it opens the
-// save, runs the frame loop over an empty scene for a while and says so.
-#include "engine/Engine.h"
+// save, puts the game together and runs its frames, played by the bot with --autoplay or left
+// idle otherwise, and prints what was achieved at exit.
+#include "app/Bot.h"
+#include "app/Game.h"
+#include "app/Summary.h"
+#include "app/Trace.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "engine/store/memory/MemoryStore.h"
 #include "engine/store/sqlite/SqliteStore.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#ifndef HARVEST_DEFAULT_ROOT
+#define HARVEST_DEFAULT_ROOT "."
+#endif
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: harvest-arm [--headless] [--frames N] [--save PATH]
+constexpr const char* kUsage = R"(usage: harvest-arm [options]
 
-  --headless    run without a window (the only mode so far)
-  --frames N    frames to run, 1 to 1000000 (default 600: ten seconds at 60 frames a second)
-  --save PATH   the save file (default $XDG_DATA_HOME/harvest-arm/save.db,
-                else ~/.local/share/harvest-arm/save.db)
-  --help        show this text
+  --headless       run without a window (the only mode so far)
+  --autoplay       the bot plays; without it the game runs its frames idle
+  --levels N       stop once N levels have been completed (1 to 100000) and the next one is loaded;
+                   with no --frames it runs until then
+  --frames N       stop after N frames, 1 to 100000000 (default 600, ten seconds at 60 frames a
+                   second, unless --levels is given)
+  --save PATH      the save file (default $XDG_DATA_HOME/harvest-arm/save.db,
+                   else ~/.local/share/harvest-arm/save.db)
+  --root DIR       the folder that holds assets/ (default: this checkout)
+  --trace PATH     write one JSON line per game event to PATH
+  --seed N         seed of the game's and the bot's random draws, 0 to 4294967295 (default 0)
+  --speed MODE     max: frames as fast as possible (default); real: paced to 60 frames a second
+  --dump-store     print every stored value as one JSON object and exit
+  --summary PATH   write a JSON summary of the run to PATH at exit
+  --help           show this text
 )";
 
 struct Options {
-    int frames = 600;
+    bool autoplay = false;
+    std::optional<long long> frames;
+    std::optional<long long> levels;
     std::string savePath;
+    std::string root = HARVEST_DEFAULT_ROOT;
+    std::string tracePath;
+    std::string summaryPath;
+    std::uint32_t seed = 0;
+    bool realSpeed = false;
+    bool dumpStore = false;
 };
 
 std::string DefaultSavePath() {
@@ -46,65 +78,251 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-} // namespace
+// A whole number in [low, high], the whole text and nothing else.
+std::optional<long long> WholeNumber(std::string_view text, long long low, long long high) {
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < low || n > high) {
+        return std::nullopt;
+    }
+    return n;
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    options.savePath = DefaultSavePath();
+// Fills `options` from the command line; returns an exit code when the program should stop
+// (0 for --help, 2 for a usage error).
+std::optional<int> Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        auto number = [&](long long low, long long high, long long* out) -> std::optional<int> {
+            const char* text = value();
+            if (!text) {
+                return UsageError(fmt::format("{} needs a number", arg));
+            }
+            auto n = WholeNumber(text, low, high);
+            if (!n) {
+                return UsageError(
+                    fmt::format("{} takes a whole number from {} to {}, not '{}'", arg, low, high, text));
+            }
+            *out = *n;
+            return std::nullopt;
+        };
+        auto path = [&](std::string* out, const char* what) -> std::optional<int> {
+            const char* text = value();
+            if (!text || !*text) {
+                return UsageError(fmt::format("{} needs {}", arg, what));
+            }
+            *out = text;
+            return std::nullopt;
+        };
+        std::optional<int> stop;
+        long long n = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--headless") {
             // the only mode for now
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--dump-store") {
+            options.dumpStore = true;
         } else if (arg == "--frames") {
+            if (!(stop = number(1, 100000000, &n))) {
+                options.frames = n;
+            }
+        } else if (arg == "--levels") {
+            if (!(stop = number(1, 100000, &n))) {
+                options.levels = n;
+            }
+        } else if (arg == "--seed") {
+            if (!(stop = number(0, std::numeric_limits<std::uint32_t>::max(), &n))) {
+                options.seed = static_cast<std::uint32_t>(n);
+            }
+        } else if (arg == "--speed") {
             const char* text = value();
-            if (!text) {
-                return UsageError("--frames needs a number");
+            const std::string_view mode = text ? text : "";
+            if (mode == "max" || mode == "real") {
+                options.realSpeed = mode == "real";
+            } else {
+                stop = UsageError(text ? fmt::format("--speed takes max or real, not '{}'", mode)
+                                       : std::string("--speed needs max or real"));
             }
-            int n = 0;
-            const std::string_view s(text);
-            auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-            if (ec != std::errc() || end != s.data() + s.size() || n < 1 || n > 1000000) {
-                return UsageError(fmt::format("--frames takes a whole number from 1 to 1000000, not '{}'", s));
-            }
-            options.frames = n;
         } else if (arg == "--save") {
-            const char* text = value();
-            if (!text || !*text) {
-                return UsageError("--save needs a file path");
-            }
-            options.savePath = text;
+            stop = path(&options.savePath, "a file path");
+        } else if (arg == "--root") {
+            stop = path(&options.root, "a folder");
+        } else if (arg == "--trace") {
+            stop = path(&options.tracePath, "a file path");
+        } else if (arg == "--summary") {
+            stop = path(&options.summaryPath, "a file path");
         } else {
-            return UsageError(fmt::format("unknown option '{}'", arg));
+            stop = UsageError(fmt::format("unknown option '{}'", arg));
+        }
+        if (stop) {
+            return stop;
         }
     }
+    if (!options.frames && !options.levels) {
+        options.frames = 600;
+    }
+    return std::nullopt;
+}
 
-    std::puts("Harvest Arm has no window yet, so it runs headless: the frame loop over an empty scene.");
+const char* TypeName(engine::StoreType type) {
+    switch (type) {
+    case engine::StoreType::Int:
+        return "int";
+    case engine::StoreType::Float:
+        return "float";
+    case engine::StoreType::String:
+        return "string";
+    }
+    return "unknown";
+}
+
+// {"KEY":{"type":"int","value":1},...}, in key order.
+std::string DumpStore(engine::Store& store) {
+    nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+    for (const engine::StoreEntry& entry : store.Entries()) {
+        nlohmann::ordered_json value;
+        std::visit([&](const auto& v) { value = v; }, entry.value);
+        dump[entry.key] = {{"type", TypeName(entry.type)}, {"value", value}};
+    }
+    return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string AnalyticsPathNextTo(const std::string& savePath) {
+    const auto slash = savePath.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "analytics.ndjson";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    options.savePath = DefaultSavePath();
+    if (auto code = Parse(argc, argv, options)) {
+        return *code;
+    }
 
     auto opened = engine::SqliteStore::Open(options.savePath);
     std::unique_ptr<engine::Store> store;
     if (opened.store) {
-        std::printf("Save: %s (%zu stored values)\n", options.savePath.c_str(), opened.store->Entries().size());
+        // A save that could not be read has been moved aside; the store has said where.
         store = std::move(opened.store);
     } else {
         std::printf("Save: none this time, playing without saving (%s)\n",
                     opened.message.value_or("the save could not be opened").c_str());
         store = std::make_unique<engine::MemoryStore>();
     }
+
+    if (options.dumpStore) {
+        std::puts(DumpStore(*store).c_str());
+        return 0;
+    }
+    std::printf("Save: %s (%zu stored values)\n", options.savePath.c_str(), store->Entries().size());
     engine::Store::SetCurrent(store.get());
 
+    int exitCode = 0;
     {
-        engine::Engine engine;
-        engine.Scenes().Register("Empty", [](engine::Scene&) {});
-        engine.Scenes().LoadScene(0);
-        engine::Time::SetTargetFrameRate(60);
-        engine.Run(options.frames, 1.0 / 60);
-        std::printf("Ran %d frames (%.1f s of game time). Nothing to play yet.\n", options.frames,
-                    engine::Time::Now());
+        std::unique_ptr<harvest::Trace> trace;
+        if (!options.tracePath.empty()) {
+            std::string error;
+            trace = harvest::Trace::Open(options.tracePath, &error);
+            if (!trace) {
+                std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+                engine::Store::SetCurrent(nullptr);
+                return 1;
+            }
+        }
+
+        harvest::GameOptions gameOptions;
+        gameOptions.root = options.root;
+        gameOptions.seed = options.seed;
+        gameOptions.analyticsPath = AnalyticsPathNextTo(options.savePath);
+        std::string error;
+        auto game = harvest::Game::Create(gameOptions, &error);
+        if (!game) {
+            std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+            engine::Store::SetCurrent(nullptr);
+            return 1;
+        }
+
+        harvest::ProgressTracker tracker;
+        // Both follow each level scene from the start of its first frame.
+        game->GetEngine().AddSystem(tracker);
+        if (trace) {
+            game->OnLevelSceneComposed([&] { trace->SceneComposed(); });
+        }
+        if (trace) {
+            game->GetEngine().AddSystem(*trace);
+            game->Analytics().AddSink(*trace);
+        }
+        std::unique_ptr<harvest::Bot> bot;
+        if (options.autoplay) {
+            bot = std::make_unique<harvest::Bot>(game->Finger(), options.seed);
+            std::puts("Harvest Arm has no window yet: headless, played by the bot.");
+        } else {
+            std::puts("Harvest Arm has no window yet: headless, and without --autoplay nobody plays, "
+                      "so the game runs its frames idle.");
+        }
+
+        constexpr double kFrame = 1.0 / 60.0;
+        const auto wallStart = std::chrono::steady_clock::now();
+        auto nextFrame = wallStart;
+        long long frames = 0;
+        int scenesWhenDone = -1; // scenes loaded when the wanted levels were completed
+        for (;;) {
+            if (options.frames && frames >= *options.frames) {
+                break;
+            }
+            if (options.levels && tracker.LevelsCompleted() >= *options.levels) {
+                // Stop once the next level is in, so the reward has been paid and stored.
+                if (scenesWhenDone < 0) {
+                    scenesWhenDone = game->LevelScenesLoaded();
+                } else if (game->LevelScenesLoaded() > scenesWhenDone) {
+                    break;
+                }
+            }
+            if (bot) {
+                bot->Step();
+            }
+            game->Tick(kFrame);
+            ++frames;
+            if (options.realSpeed) {
+                nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(kFrame));
+                std::this_thread::sleep_until(nextFrame);
+            }
+        }
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+        harvest::RunSummary summary = harvest::CollectSummary(tracker, *store);
+        summary.frames = static_cast<std::uint64_t>(frames);
+        summary.simulatedSeconds = static_cast<double>(frames) * kFrame;
+        summary.wallSeconds = wallSeconds;
+        summary.seed = options.seed;
+        summary.autoplay = options.autoplay;
+        std::fputs(harvest::ToText(summary).c_str(), stdout);
+        if (!options.summaryPath.empty() &&
+            !harvest::WriteTextFile(options.summaryPath, harvest::ToJson(summary), &error)) {
+            std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+            exitCode = 1;
+        }
+        if (trace) {
+            game->Analytics().RemoveSink(*trace);
+            game->GetEngine().RemoveSystem(*trace);
+        }
+        game->GetEngine().RemoveSystem(tracker);
+        if (trace) {
+            if (trace->WriteErrors() > 0) {
+                std::fprintf(stderr, "harvest-arm: %llu trace lines could not be written\n",
+                             static_cast<unsigned long long>(trace->WriteErrors()));
+            }
+        }
+        game.reset();
     }
     engine::Store::SetCurrent(nullptr);
-    return 0;
+    return exitCode;
 }

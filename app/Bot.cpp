@@ -1,0 +1,427 @@
+#include "app/Bot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controllers/ArmController.h"
+#include "game/controllers/EnergyController.h"
+#include "game/controllers/TargetController.h"
+#include "game/core/LevelController.h"
+#include "game/core/LevelState.h"
+#include "game/core/SceneTransition.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/TierData.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/GrassFieldController.h"
+#include "game/farm_land/Trees.h"
+#include "game/ui/CycleEndUI.h"
+#include "game/ui/JoystickUI.h"
+#include "game/ui/LevelCompletedUI.h"
+#include "game/ui/LevelStartTutorialUI.h"
+#include "game/ui/PlayButtonUI.h"
+#include "game/ui/SwappingButtonsUIManager.h"
+#include "game/ui/UpgradeUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace harvest {
+
+using Corvane::Core::LevelStateCollectionBase;
+using Pelloria::Controllers::ArmController;
+using Pelloria::Controllers::ArmType;
+using Pelloria::Controllers::EnergyController;
+using Pelloria::Controllers::TargetController;
+using Pelloria::FarmLand::FarmLandManager;
+using Pelloria::FarmLand::Trees;
+using Pelloria::FarmLand::TreeState;
+
+namespace {
+
+constexpr int kStickFinger = 0;
+constexpr int kTapFinger = 1;
+constexpr int kAfterTap = 12;           // frames to let a tapped button react
+constexpr float kReachAllowance = 0.6f; // world units a tool reaches past the target's bounds
+constexpr float kSlowRadius = 0.5f;     // world units from the goal where the stick eases off
+constexpr int kGoalPatience = 480;      // frames spent on one goal before trying another (8 s)
+
+bool NeedsTool(TreeState state, ArmType tool) {
+    switch (tool) {
+    case ArmType::WaterPipe:
+        return state == TreeState::NotGrown || state == TreeState::Growing;
+    case ArmType::SawBlade:
+        return state == TreeState::FullyGrown;
+    default:
+        return false;
+    }
+}
+
+glm::vec2 Xz(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+engine::RectTransform* RectOf(const engine::Component& component) {
+    return component.GetGameObject().GetComponent<engine::RectTransform>();
+}
+
+// Where the tool can work this frame: the target's bounds (x from the clamp, z from the clamp's
+// minimum to the arm's reach) and the circle the arm spans around its base.
+struct Bounds {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 base{0.0f};
+    float radius = 0;
+    glm::vec2 Clamp(glm::vec2 p) const { return glm::clamp(p, min, max); }
+    bool Reaches(glm::vec2 p) const {
+        return glm::distance(Clamp(p), p) <= kReachAllowance && glm::distance(base, p) <= radius;
+    }
+};
+
+Bounds TargetBounds(const TargetController& target) {
+    Bounds bounds;
+    auto* arm = ArmController::Instance.Get();
+    bounds.min = {target.m_BladeXClamp.x, target.m_BladeZClamp.x};
+    const float maxZ = arm ? arm->ArmMaxZPos() : target.m_BladeZClamp.y;
+    bounds.max = {target.m_BladeXClamp.y, std::max(maxZ, bounds.min.y)};
+    if (arm) {
+        bounds.base = Xz(arm->GetTransform().Position());
+        bounds.radius = arm->GetArmLength() + kReachAllowance * 0.5f;
+    }
+    return bounds;
+}
+
+} // namespace
+
+bool JoystickOnScreen(glm::vec2* centre, float* fullDeflectionPixels) {
+    auto* ui = JoystickUI::Instance.Get();
+    engine::Joystick* stick = ui ? ui->Joystick() : nullptr;
+    if (!stick || !stick->GetGameObject().ActiveInHierarchy()) {
+        return false;
+    }
+    const engine::RectTransform* rect = stick->Background ? stick->Background.Get() : RectOf(*stick);
+    if (!rect) {
+        return false;
+    }
+    const engine::Rect screen = rect->ScreenRect();
+    const float units = rect->LocalRect().width;
+    if (screen.width <= 0 || units <= 0) {
+        return false;
+    }
+    *centre = screen.Center();
+    *fullDeflectionPixels = stick->HandleRange * (screen.width / units) * 0.95f;
+    return true;
+}
+
+bool TouchableButtonCentre(const engine::Button* button, glm::vec2* centre) {
+    if (!button || !button->GetGameObject().ActiveInHierarchy() || !button->IsInteractable()) {
+        return false;
+    }
+    const engine::RectTransform* rect = RectOf(*button);
+    if (!rect) {
+        return false;
+    }
+    *centre = rect->ScreenRect().Center();
+    return true;
+}
+
+bool Bot::Covered() {
+    auto* transition = CVF::SceneLoading::SceneTransition::Instance.Get();
+    engine::Canvas* cover = transition ? transition->m_Canvas.Get() : nullptr;
+    return cover && cover->Enabled() && cover->GetGameObject().ActiveInHierarchy();
+}
+
+Bot::Bot(engine::ScriptedInput& input, std::uint32_t seed) : _input(input), _random(seed) {}
+
+void Bot::Step() {
+    if (_wait > 0) {
+        --_wait;
+        return;
+    }
+    if (Covered()) {
+        ReleaseStick(); // the scene transition's cover takes every touch while it is up
+        return;
+    }
+    auto* controller = Pelloria::Level::LevelController::Current();
+    const auto* state = controller ? controller->CurrentState() : nullptr;
+    if (state == LevelStateCollectionBase::Started) {
+        Play();
+        return;
+    }
+    ReleaseStick();
+    _goal = Goal::None;
+    _goalObject = {};
+    _ignored.clear();
+    if (state == LevelStateCollectionBase::Idle) {
+        Idle();
+    } else if (state == Pelloria::Level::LevelStateCollection::CycleEnd) {
+        // Only the continue button leads on: a touch elsewhere would start play without the
+        // field being reset.
+        auto* screen = engine::World::Current()->FindObjectOfType<CycleEndUI>(true);
+        TapWhenTouchable(screen ? screen->m_ContinueButton.Get() : nullptr, kAfterTap);
+    } else if (state == LevelStateCollectionBase::Completed) {
+        auto* screen = engine::World::Current()->FindObjectOfType<LevelCompletedUI>(true);
+        TapWhenTouchable(screen ? screen->m_NextButton.Get() : nullptr, kAfterTap);
+    }
+}
+
+void Bot::Idle() {
+    auto* controller = Pelloria::Level::LevelController::Current();
+    if (controller && controller->FirstTimePlaying()) {
+        // No play button on a first play: the hint leads into play once it blinks.
+        auto* hint = LevelStartTutorialUI::Instance.Get();
+        glm::vec2 centre;
+        float range = 0;
+        if (hint && hint->TutorialRunning() && JoystickOnScreen(&centre, &range)) {
+            const int last = _input.Drag(kStickFinger, centre, centre + glm::vec2(0.0f, 0.8f * range), 10);
+            ++_stats.hintDrags;
+            _wait = last + 20;
+        }
+        return;
+    }
+    if (BuyUpgrade()) {
+        return;
+    }
+    auto* play = engine::World::Current()->FindObjectOfType<PlayButtonUI>(true);
+    TapWhenTouchable(play ? play->m_Next.Get() : nullptr, 30);
+}
+
+bool Bot::BuyUpgrade() {
+    auto* panel = UpgradeUI::Instance.Get();
+    auto* manager = UpgradeManager::Instance.Get();
+    if (!panel || !manager || !panel->IsVisible()) {
+        return false;
+    }
+    struct Offer {
+        UpgradeButton* button;
+        const TierData* table;
+    };
+    const Offer offers[] = {{panel->LengthUpgradeButton(), manager->m_LengthData.get()},
+                            {panel->SizeUpgradeButton(), manager->m_SizeData.get()},
+                            {panel->EnergyUpgradeButton(), manager->m_EnergyData.get()}};
+    UpgradeButton* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    for (const Offer& offer : offers) {
+        if (!offer.button || !offer.table || !offer.button->CanUpgrade()) {
+            continue;
+        }
+        const auto next = static_cast<std::size_t>(offer.button->CurrentTier() + 1);
+        if (next >= offer.table->TierDataList.size()) {
+            continue;
+        }
+        const int price = offer.table->TierDataList[next].Price;
+        if (price < cheapestPrice) { // ties: the first in panel order
+            cheapestPrice = price;
+            cheapest = offer.button;
+        }
+    }
+    if (!cheapest || !TapWhenTouchable(cheapest->m_Button.Get(), kAfterTap)) {
+        return false;
+    }
+    ++_stats.purchases;
+    return true;
+}
+
+void Bot::Play() {
+    if (TakeOfferedTool()) {
+        return;
+    }
+    auto* target = TargetController::Instance.Get();
+    if (!target) {
+        ReleaseStick();
+        return;
+    }
+    const glm::vec3 from = target->GetTransform().Position();
+    glm::vec3 goal;
+    if (!ChooseGoal(from, &goal)) {
+        // Nothing in reach for this tool: keep sweeping the field, which also drains the tank so
+        // a cycle with nothing left to do comes to its end.
+        const Bounds bounds = TargetBounds(*target);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        if (glm::distance(Xz(from), _wanderTo) < 0.3f || !bounds.Reaches(_wanderTo) || _wanderFrames <= 0) {
+            _wanderTo = glm::mix(bounds.min, bounds.max, glm::vec2(u(_random), u(_random)));
+            _wanderFrames = 240;
+        }
+        --_wanderFrames;
+        goal = {_wanderTo.x, from.y, _wanderTo.y};
+    }
+    const glm::vec2 delta = Xz(goal) - Xz(from);
+    const float distance = glm::length(delta);
+    Steer(distance > 1e-4f ? delta / std::max(distance, kSlowRadius) : glm::vec2(0.0f));
+}
+
+bool Bot::TakeOfferedTool() {
+    auto* swap = SwappingButtonsUIManager::Instance.Get();
+    engine::Button* button = swap ? swap->m_NextButton.Get() : nullptr;
+    if (!button || !swap->IsVisible() || !button->IsInteractable()) {
+        return false;
+    }
+    auto* target = TargetController::Instance.Get();
+    glm::vec3 goal;
+    bool workLeft = target && ChooseGoal(target->GetTransform().Position(), &goal);
+    // On a grass level the saw mows until the carpet has given all its money.
+    auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get();
+    auto* arm = ArmController::Instance.Get();
+    if (grass && arm && arm->ActiveArm() == ArmType::SawBlade &&
+        grass->NumberOfParticleSpawned() < grass->m_MoneyAmount) {
+        workLeft = true;
+    }
+    auto* tank = EnergyController::Instance.Get();
+    const bool dry = tank && tank->CurrentEnergyAmount() <= 0.0f;
+    if (workLeft && !dry) {
+        return false;
+    }
+    ReleaseStick();
+    if (!TapWhenTouchable(button, kAfterTap)) {
+        return false;
+    }
+    ++_stats.toolSwaps;
+    _goal = Goal::None;
+    _goalObject = {};
+    return true;
+}
+
+bool Bot::ChooseGoal(glm::vec3 from, glm::vec3* goal) {
+    auto* target = TargetController::Instance.Get();
+    auto* arm = ArmController::Instance.Get();
+    if (!target || !arm) {
+        return false;
+    }
+    const Bounds bounds = TargetBounds(*target);
+    const ArmType tool = arm->ActiveArm();
+    const glm::vec2 here = Xz(from);
+
+    auto ignored = [&](const engine::GameObject& object) {
+        return std::any_of(_ignored.begin(), _ignored.end(), [&](const auto& ref) { return ref == &object; });
+    };
+
+    // The goal held so far, while it still wants this tool.
+    if (auto* object = _goalObject.Get(); object && object->ActiveInHierarchy()) {
+        bool stillWanted = false;
+        if (_goal == Goal::Tree) {
+            auto* tree = object->GetComponent<Trees>();
+            stillWanted = tree && NeedsTool(tree->CurrentTreeState(), tool);
+        } else if (_goal == Goal::Collectable) {
+            auto* collectable = object->GetComponent<Collectable>();
+            stillWanted = tool == ArmType::VacuumPipe && collectable && !collectable->IsCollected();
+        }
+        const glm::vec2 at = Xz(object->GetTransform().Position());
+        if (stillWanted && bounds.Reaches(at)) {
+            if (++_goalFrames <= kGoalPatience) {
+                *goal =
+                    glm::vec3(bounds.Clamp(at + _hoverOffset).x, from.y, bounds.Clamp(at + _hoverOffset).y);
+                return true;
+            }
+            _ignored.emplace_back(object); // stuck on it: try the others first
+        }
+    }
+
+    const engine::GameObject* best = nullptr;
+    Goal bestKind = Goal::None;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](const engine::GameObject& object, Goal kind) {
+        const glm::vec2 at = Xz(object.GetTransform().Position());
+        if (!bounds.Reaches(at) || ignored(object)) {
+            return;
+        }
+        const float d = glm::distance(here, at);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &object;
+            bestKind = kind;
+        }
+    };
+    if (tool == ArmType::WaterPipe || tool == ArmType::SawBlade) {
+        if (auto* farm = FarmLandManager::Instance.Get()) {
+            for (auto* block : farm->FarmLandBlocks()) {
+                auto* tree = dynamic_cast<Trees*>(block);
+                if (tree && NeedsTool(tree->CurrentTreeState(), tool)) {
+                    consider(tree->GetGameObject(), Goal::Tree);
+                }
+            }
+        }
+    } else if (tool == ArmType::VacuumPipe) {
+        if (auto* manager = CollectablesManager::Instance.Get()) {
+            for (auto* collectable : manager->GetGameObject().GetComponentsInChildren<Collectable>(false)) {
+                if (!collectable->IsCollected()) {
+                    consider(collectable->GetGameObject(), Goal::Collectable);
+                }
+            }
+        }
+    }
+    if (!best && !_ignored.empty()) {
+        _ignored.clear(); // everything left was given up on once: try again
+        return false;
+    }
+    if (!best) {
+        _goal = Goal::None;
+        _goalObject = {};
+        return false;
+    }
+    if (_goalObject.Get() != best) {
+        _goalObject = const_cast<engine::GameObject*>(best);
+        _goal = bestKind;
+        _goalFrames = 0;
+        std::uniform_real_distribution<float> u(-0.15f, 0.15f);
+        _hoverOffset = {u(_random), u(_random)};
+    }
+    const glm::vec2 at = bounds.Clamp(Xz(best->GetTransform().Position()) + _hoverOffset);
+    *goal = {at.x, from.y, at.y};
+    return true;
+}
+
+void Bot::Steer(glm::vec2 direction) {
+    glm::vec2 centre;
+    float range = 0;
+    if (!JoystickOnScreen(&centre, &range)) {
+        ReleaseStick();
+        return;
+    }
+    if (glm::length(direction) > 1.0f) {
+        direction = glm::normalize(direction);
+    }
+    // The stick's y is the world's z (forward), its x the world's x.
+    const glm::vec2 at = centre + direction * range;
+    if (!_stickDown) {
+        _input.Press(kStickFinger, centre);
+        _stickDown = true;
+        _stickAt = centre;
+        return;
+    }
+    if (glm::distance(at, _stickAt) > 0.5f) {
+        _input.Move(kStickFinger, at);
+        _stickAt = at;
+    }
+    ++_stats.steerFrames;
+}
+
+void Bot::ReleaseStick() {
+    if (_stickDown) {
+        _input.Release(kStickFinger, _stickAt);
+        _stickDown = false;
+    }
+}
+
+bool Bot::TapWhenTouchable(engine::Button* button, int waitFrames) {
+    glm::vec2 centre;
+    if (!TouchableButtonCentre(button, &centre)) {
+        return false;
+    }
+    Tap(centre, waitFrames);
+    return true;
+}
+
+void Bot::Tap(glm::vec2 position, int waitFrames) {
+    _input.Tap(kTapFinger, position);
+    ++_stats.taps;
+    _wait = waitFrames;
+}
+
+} // namespace harvest

@@ -1,0 +1,105 @@
+#pragma once
+// Bot: the autoplay player. It plays only through the input layer, with one finger as a player
+// would: it drags the joystick, taps the play, tool-swap, upgrade, continue and next buttons, and
+// drags through the first-play hint. It never calls a game operation; it only reads the scene
+// (the Instances, the trees' states, the collectables' places, the buttons' screen rectangles)
+// to decide where to put its finger.
+//
+//     harvest::Bot bot(game->Finger(), seed);
+//     for (;;) { bot.Step(); game->Tick(); }          // Step before every frame
+//
+// Strategy:
+// - Idle, first play: once the hint blinks, a short drag on the joystick (the hint puts the
+//   joystick at rest when it shows, so a drag held from before would not count).
+// - Idle, otherwise: buy upgrades greedily, the cheapest affordable next tier first, one tap at a
+//   time, while the upgrade panel is up; then tap the play button.
+// - Started: steer the target towards the nearest piece of work for the tool in hand (water: a
+//   tree not grown yet; saw: a grown tree; vacuum: a collectable on the ground) among what the
+//   arm can reach (inside the target's clamp and within the arm's length of its base), easing off
+//   near it, and keep a goal until it is done (or for 8 s, then try the others first) so the
+//   target does not dither. With nothing in reach it sweeps the play area at random, which mows
+//   a grass field and drains the tank so a cycle with nothing left to do comes to its end.
+//   An offered tool is taken when the tool in hand has nothing left to do (on a grass level the
+//   saw has work until the carpet has given all its money) or the tank is dry.
+// - CycleEnd and Completed: tap continue / next once they can be touched.
+// - While the scene transition's cover is up (it takes every touch) the bot keeps its hands off.
+//
+// Deterministic: a seed and a game's state decide every tap and drag. The seed only draws the
+// hover point around a goal and the sweep's points, so two seeds play slightly different games.
+// (Two games run one after the other in one process are not bit-identical today: the physics
+// drifts by float rounding between them. Runs of the program with one seed are.)
+//
+// Bot DOES NOT: own the input back end; look at anything but the live scene.
+#include "engine/core/Object.h"
+#include "engine/input/scripted/ScriptedInput.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+} // namespace engine
+
+namespace harvest {
+
+// Where the HUD's joystick is on screen: its centre and the pixels of a full deflection (a little
+// short of the edge). False while the scene has no joystick showing.
+bool JoystickOnScreen(glm::vec2* centre, float* fullDeflectionPixels);
+
+// The centre of a button's rectangle on screen, when the button can be touched now (active,
+// interactable, on a rectangle); false otherwise.
+bool TouchableButtonCentre(const engine::Button* button, glm::vec2* centre);
+
+class Bot {
+public:
+    Bot(engine::ScriptedInput& input, std::uint32_t seed);
+
+    // Decides this frame's input; call once before each frame.
+    void Step();
+
+    // What the bot has done so far.
+    struct Stats {
+        int taps = 0;        // buttons tapped (play, swap, upgrade, continue, next)
+        int purchases = 0;   // upgrade taps
+        int toolSwaps = 0;   // swap-button taps
+        int hintDrags = 0;   // drags made for the first-play hint
+        int steerFrames = 0; // frames with the finger on the joystick during play
+    };
+    const Stats& GetStats() const { return _stats; }
+
+private:
+    enum class Goal { None, Tree, Collectable };
+
+    static bool Covered();
+    void Play();
+    void Idle();
+    bool TapWhenTouchable(engine::Button* button, int waitFrames);
+    void Tap(glm::vec2 position, int waitFrames);
+    bool BuyUpgrade();
+    bool TakeOfferedTool();
+    bool ChooseGoal(glm::vec3 from, glm::vec3* goal);
+    void Steer(glm::vec2 direction);
+    void ReleaseStick();
+
+    engine::ScriptedInput& _input;
+    std::mt19937 _random;
+    Stats _stats;
+
+    int _wait = 0; // frames to let pass before the next decision
+    bool _stickDown = false;
+    glm::vec2 _stickAt{0.0f};
+    glm::vec2 _hoverOffset{0.0f};
+
+    Goal _goal = Goal::None;
+    engine::ObjectRef<engine::GameObject> _goalObject;           // the tree or collectable steered to
+    int _goalFrames = 0;                                         // frames spent on it
+    std::vector<engine::ObjectRef<engine::GameObject>> _ignored; // given up on in this cycle
+    glm::vec2 _wanderTo{0.0f};                                   // the sweep's next point, with no goal
+    int _wanderFrames = 0;
+};
+
+} // namespace harvest
