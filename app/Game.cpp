@@ -5,6 +5,7 @@
 
 #include "engine/analytics/file/AnalyticsFileSink.h"
 #include "engine/analytics/memory/AnalyticsMemorySink.h"
+#include "engine/audio/Synth.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Template.h"
 #include "engine/net/HttpClient.h"
@@ -32,7 +33,7 @@ constexpr const char* LEVEL_SCENE = "Level";
 // Members are destroyed in reverse order: the engine (and with it every object) goes before the
 // platform systems the objects' last callbacks still reach.
 struct Game::Impl {
-    Impl() : sound(audioBackend), finger(input) {}
+    explicit Impl(engine::AudioBackend* backend) : sound(backend ? *backend : audioBackend), finger(input) {}
 
     GameOptions options;
     SceneAssets assets;
@@ -60,7 +61,7 @@ struct Game::Impl {
     std::unique_ptr<engine::Engine> engine;
 };
 
-Game::Game() : _impl(std::make_unique<Impl>()) {}
+Game::Game(engine::AudioBackend* audioBackend) : _impl(std::make_unique<Impl>(audioBackend)) {}
 
 Game::~Game() {
     Impl& d = *_impl;
@@ -115,19 +116,36 @@ bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) 
     return true;
 }
 
-void RegisterSounds(engine::SoundManager& sound, const GameSettings& settings) {
+// With a back end that plays, the groups come synthesized from their recipes; a group the
+// settings name without a recipe (and every group on the null back end) gets a silent clip of
+// its length, so the game's timing is the same either way.
+bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, const GameOptions& options,
+                    std::string* error) {
+    if (options.audioBackend) {
+        const engine::SoundRecipes recipes = engine::LoadSoundRecipes(options.root + "/assets/sounds.json");
+        if (!recipes.Ok()) {
+            return Fail(error, recipes.FirstError());
+        }
+        if (std::string refused = engine::RegisterSoundGroups(sound, recipes.groups); !refused.empty()) {
+            return Fail(error, "assets/sounds.json: " + refused);
+        }
+    }
     for (const SoundGroupSettings& group : settings.soundGroups) {
+        if (sound.HasGroup(group.name)) {
+            continue;
+        }
         constexpr int kRate = 44100;
         const auto samples = static_cast<std::int64_t>(std::lround(group.seconds * kRate));
         sound.RegisterGroup(
             {group.name, group.volume, group.loop, {{group.name + "-1", samples, kRate, {}}}});
     }
+    return true;
 }
 
 } // namespace
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
-    std::unique_ptr<Game> game(new Game());
+    std::unique_ptr<Game> game(new Game(options.audioBackend));
     Impl& d = *game->_impl;
     d.options = options;
 
@@ -153,7 +171,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     engine::Physics::IgnoreLayerCollision(RESISTANCE_LAYER,
                                           0); // thrown collectables pass the saw's resistance
 
-    RegisterSounds(d.sound, d.assets.settings);
+    if (!RegisterSounds(d.sound, d.assets.settings, options, error)) {
+        return nullptr;
+    }
     d.analytics.AddSink(d.memorySink);
     if (!options.analyticsPath.empty()) {
         engine::AnalyticsFileSink::OpenResult opened = engine::AnalyticsFileSink::Open(options.analyticsPath);

@@ -14,8 +14,9 @@
 //
 // Game DOES: stop at the first bad data file with "file: JSON path: what was expected"; keep one
 //   game controller, scene loader and scene transition for its whole life.
-// Game DOES NOT: open a window, play real sound or sleep between frames; more than one Game may
-//   not live at a time (the engine and the current instances are process-wide).
+// Game DOES NOT: open a window or a sound device (the caller passes a back end) or sleep between
+//   frames; more than one Game may not live at a time (the engine and the current instances are
+//   process-wide).
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/SoundManager.h"
@@ -37,6 +38,9 @@ struct GameOptions {
     std::string root = ".";    // the folder that holds assets/
     std::uint32_t seed = 0;    // seeds the game's random draws
     std::string analyticsPath; // NDJSON analytics file; empty: kept in memory only
+    // Plays the sounds (not owned; must outlive the game). With one, the sounds are synthesized
+    // from assets/sounds.json; without, a null back end keeps time and nothing sounds.
+    engine::AudioBackend* audioBackend = nullptr;
 };
 
 class Game {
@@ -52,7 +56,7 @@ public:
     engine::Engine& GetEngine();
     engine::InputSystem& Input();
     engine::ScriptedInput& Finger(); // the scripted back end the bot and tests drive
-    engine::SoundManager& Sound();   // null back end (no device)
+    engine::SoundManager& Sound();   // on GameOptions::audioBackend, else a null back end
     engine::RecordingHaptics& Haptics();
     engine::AnalyticsClient& Analytics(); // also keeps its events in a memory sink, readable
     // The events the analytics client has reported so far, oldest first.
@@ -69,7 +73,7 @@ public:
     struct Impl;
 
 private:
-    Game();
+    explicit Game(engine::AudioBackend* audioBackend);
     std::unique_ptr<Impl> _impl;
 };
 

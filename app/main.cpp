@@ -1,10 +1,12 @@
-// harvest-arm: the game's program. The game has no window yet, so it runs headless: it opens the
-// save, puts the game together and runs its frames, played by the bot with --autoplay or left
-// idle otherwise, and prints what was achieved at exit.
+// harvest-arm: the game's program. It opens the save, puts the game together and runs it: in a
+// window where a display is (the mouse as the finger, keys for shortcuts, sound when a device
+// opens), headless with --headless, or offscreen into a picture with --screenshot. The bot plays
+// with --autoplay; at exit it prints what was achieved.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "app/Summary.h"
 #include "app/Trace.h"
+#include "app/desktop/Desktop.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "engine/store/memory/MemoryStore.h"
@@ -33,12 +35,16 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: harvest-arm [options]
 
-  --headless       run without a window (the only mode so far)
+  --window         play in a window (the default where a display is)
+  --headless       run without a window or sound (needed where there is no display)
+  --screenshot PATH
+                   render offscreen (no display needed) and write the run's last frame to PATH
+                   as a PNG (with --frames N: the frame after N frames)
   --autoplay       the bot plays; without it the game runs its frames idle
   --levels N       stop once N levels have been completed (1 to 100000) and the next one is loaded;
                    with no --frames it runs until then
   --frames N       stop after N frames, 1 to 100000000 (default 600, ten seconds at 60 frames a
-                   second, unless --levels is given)
+                   second, unless --levels is given; a window runs until it is closed)
   --save PATH      the save file (default $XDG_DATA_HOME/harvest-arm/save.db,
                    else ~/.local/share/harvest-arm/save.db)
   --root DIR       the folder that holds assets/ (default: this checkout)
@@ -51,6 +57,9 @@ constexpr const char* kUsage = R"(usage: harvest-arm [options]
 )";
 
 struct Options {
+    bool window = false;
+    bool headless = false;
+    std::string screenshotPath;
     bool autoplay = false;
     std::optional<long long> frames;
     std::optional<long long> levels;
@@ -121,7 +130,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--headless") {
-            // the only mode for now
+            options.headless = true;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--screenshot") {
+            stop = path(&options.screenshotPath, "a file path");
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--dump-store") {
@@ -162,10 +175,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             return stop;
         }
     }
-    if (!options.frames && !options.levels) {
-        options.frames = 600;
+    if ((options.headless ? 1 : 0) + (options.window ? 1 : 0) + (options.screenshotPath.empty() ? 0 : 1) >
+        1) {
+        return UsageError("choose one of --window, --headless and --screenshot");
     }
-    return std::nullopt;
+    return std::nullopt; // a window runs until it is closed; main gives the other modes 600 frames
 }
 
 const char* TypeName(engine::StoreType type) {
@@ -204,6 +218,24 @@ int main(int argc, char** argv) {
     if (auto code = Parse(argc, argv, options)) {
         return *code;
     }
+    // Where no window can open, say how to run the game instead, before the save is touched.
+    if (!options.dumpStore && !options.headless && options.screenshotPath.empty()) {
+        if (!harvest::DisplayAvailable()) {
+            std::fprintf(
+                stderr,
+                "harvest-arm: there is no display to open the game's window on (DISPLAY and "
+                "WAYLAND_DISPLAY are unset).\n"
+                "Run it without a window instead:\n"
+                "  harvest-arm --headless --autoplay        (make play ARGS=\"--headless --autoplay\")\n"
+                "or take a picture of it:\n"
+                "  harvest-arm --screenshot frame.png --frames 300 --autoplay\n");
+            return 1;
+        }
+        options.window = true;
+    }
+    if (!options.window && !options.frames && !options.levels) {
+        options.frames = 600; // ten seconds at 60 frames a second
+    }
 
     auto opened = engine::SqliteStore::Open(options.savePath);
     std::unique_ptr<engine::Store> store;
@@ -236,16 +268,40 @@ int main(int argc, char** argv) {
             }
         }
 
+        harvest::DesktopOptions desktopOptions;
+        desktopOptions.window = options.window;
+        desktopOptions.screenshotPath = options.screenshotPath;
+        const bool drawn = options.window || !options.screenshotPath.empty();
+        std::unique_ptr<engine::AudioBackend> sound;
+        if (drawn) {
+            harvest::PrepareScreen(desktopOptions);
+        }
+        if (options.window) {
+            sound = harvest::OpenSound(); // nullptr: the back end has said why; the game is silent
+        }
+
         harvest::GameOptions gameOptions;
         gameOptions.root = options.root;
         gameOptions.seed = options.seed;
         gameOptions.analyticsPath = AnalyticsPathNextTo(options.savePath);
+        gameOptions.audioBackend = sound.get();
         std::string error;
         auto game = harvest::Game::Create(gameOptions, &error);
         if (!game) {
             std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
             engine::Store::SetCurrent(nullptr);
             return 1;
+        }
+        std::unique_ptr<harvest::DesktopShell> shell;
+        if (drawn) {
+            shell = harvest::DesktopShell::Create(*game, desktopOptions, &error);
+            if (!shell) {
+                std::fprintf(stderr, "harvest-arm: %s; --headless runs the game without one\n",
+                             error.c_str());
+                game.reset();
+                engine::Store::SetCurrent(nullptr);
+                return 1;
+            }
         }
 
         harvest::ProgressTracker tracker;
@@ -261,10 +317,20 @@ int main(int argc, char** argv) {
         std::unique_ptr<harvest::Bot> bot;
         if (options.autoplay) {
             bot = std::make_unique<harvest::Bot>(game->Finger(), options.seed);
-            std::puts("Harvest Arm has no window yet: headless, played by the bot.");
+        }
+        if (options.window) {
+            std::printf("Harvest Arm in a window%s: the mouse is your finger; 1, 2, 3 for the tiers, I and O "
+                        "for the arm, W A S D and the arrows swipe; F1 opens the debug panel.\n",
+                        bot ? ", played by the bot" : "");
+        } else if (!options.screenshotPath.empty()) {
+            std::printf("Harvest Arm offscreen, %s; the last frame goes to %s.\n",
+                        bot ? "played by the bot" : "idle without --autoplay",
+                        options.screenshotPath.c_str());
+        } else if (bot) {
+            std::puts("Harvest Arm headless, played by the bot.");
         } else {
-            std::puts("Harvest Arm has no window yet: headless, and without --autoplay nobody plays, "
-                      "so the game runs its frames idle.");
+            std::puts("Harvest Arm headless, and without --autoplay nobody plays, so the game runs its "
+                      "frames idle.");
         }
 
         constexpr double kFrame = 1.0 / 60.0;
@@ -272,23 +338,43 @@ int main(int argc, char** argv) {
         auto nextFrame = wallStart;
         long long frames = 0;
         int scenesWhenDone = -1; // scenes loaded when the wanted levels were completed
-        for (;;) {
+        // Before each frame: whether to run it, and the bot's move.
+        auto beforeFrame = [&]() {
             if (options.frames && frames >= *options.frames) {
-                break;
+                return false;
             }
             if (options.levels && tracker.LevelsCompleted() >= *options.levels) {
                 // Stop once the next level is in, so the reward has been paid and stored.
                 if (scenesWhenDone < 0) {
                     scenesWhenDone = game->LevelScenesLoaded();
                 } else if (game->LevelScenesLoaded() > scenesWhenDone) {
-                    break;
+                    return false;
                 }
             }
             if (bot) {
                 bot->Step();
             }
-            game->Tick(kFrame);
+            return true;
+        };
+        double simulatedSeconds = 0;
+        if (options.window) {
+            const auto windowStart = std::chrono::steady_clock::now();
+            shell->RunWindow([&]() {
+                const bool more = beforeFrame();
+                frames += more ? 1 : 0;
+                return more;
+            });
+            simulatedSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - windowStart).count();
+        }
+        while (!options.window && beforeFrame()) {
+            if (shell) {
+                shell->Tick(kFrame);
+            } else {
+                game->Tick(kFrame);
+            }
             ++frames;
+            simulatedSeconds += kFrame;
             if (options.realSpeed) {
                 nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(kFrame));
@@ -300,7 +386,7 @@ int main(int argc, char** argv) {
 
         harvest::RunSummary summary = harvest::CollectSummary(tracker, *store);
         summary.frames = static_cast<std::uint64_t>(frames);
-        summary.simulatedSeconds = static_cast<double>(frames) * kFrame;
+        summary.simulatedSeconds = simulatedSeconds;
         summary.wallSeconds = wallSeconds;
         summary.seed = options.seed;
         summary.autoplay = options.autoplay;
@@ -310,6 +396,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
             exitCode = 1;
         }
+        if (shell && !options.screenshotPath.empty()) {
+            if (shell->SaveScreenshot(options.screenshotPath)) {
+                std::printf("Screenshot: %s\n", options.screenshotPath.c_str());
+            } else {
+                std::fprintf(stderr, "harvest-arm: the screenshot could not be written to %s\n",
+                             options.screenshotPath.c_str());
+                exitCode = 1;
+            }
+        }
+        shell.reset(); // before the game: it takes its systems out of the game's engine
         if (trace) {
             game->Analytics().RemoveSink(*trace);
             game->GetEngine().RemoveSystem(*trace);

@@ -2,6 +2,11 @@
 
 #include "engine/base/Log.h"
 
+// The real rectangle packer goes in with the font code: without it stb_truetype compiles its own
+// stand-in, and a second user of the packer in the program (the debug panel's font atlas) would
+// start packing with one and finish with the other.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 

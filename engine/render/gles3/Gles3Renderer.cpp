@@ -18,6 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gles3/Shaders.h"
+#include "engine/time/Time.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,6 +37,24 @@ int ColorId() {
 int AlphaId() {
     static const int id = ShaderProperty::ToId("_Alpha");
     return id;
+}
+int GrowthId() {
+    static const int id = ShaderProperty::ToId("_Growth");
+    return id;
+}
+int GrowthEnabledId() {
+    static const int id = ShaderProperty::ToId("_GrowthEnabled");
+    return id;
+}
+int DisplacementId() {
+    static const int id = ShaderProperty::ToId("_Displacement");
+    return id;
+}
+
+// The ripple's strength in the mesh's own units: "_Displacement" (x, y) as the hose effects set it.
+float RippleOf(const Renderer& renderer) {
+    const glm::vec4 d = renderer.EffectiveVector(DisplacementId());
+    return 0.3f * glm::length(glm::vec2(d));
 }
 
 // What a renderer shows: the "_Color" override or its material's colour, its alpha times the
@@ -166,6 +185,9 @@ void Gles3Renderer::Render() {
         }
         _ui->Draw({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, _stats);
     }
+    if (AfterUi) {
+        AfterUi(size);
+    }
     if (_context.HasWindow()) {
         _target.BlitToDefault(size);
         _context.Present();
@@ -193,7 +215,9 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
     MeshItem item{
         mesh,
         ViewDepth(view, glm::vec3(model[3])),
-        {model, color, glm::vec4(ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f, 0.0f, 0.0f, 0.0f)}};
+        {model, color,
+         glm::vec4(ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f, renderer.EffectiveFloat(GrowthEnabledId()),
+                   renderer.EffectiveFloat(GrowthId()), RippleOf(renderer))}};
     if (color.a < 1.0f || ShaderNameHas(renderer, "Transparent")) {
         _transparent.push_back(item);
     } else {
@@ -441,6 +465,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         glUniform3fv(_meshProgram.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
         glUniform3fv(_meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
         glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(AmbientColor));
+        glUniform1f(_meshProgram.Uniform("uTime"), static_cast<float>(Time::RealtimeSinceStartup()));
         glUniform1i(_meshProgram.Uniform("uShadowMode"), shadowMode);
         glUniform1f(_meshProgram.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
         glActiveTexture(GL_TEXTURE1);

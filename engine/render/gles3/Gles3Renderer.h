@@ -6,7 +6,8 @@
 //   2. transparent meshes, back to front, without depth writes;
 //   3. camera-facing particles (one instanced draw for every system), back to front;
 //   4. trails as camera-facing ribbons, and debug lines;
-//   5. the UI canvases (UiRenderer.h).
+//   5. the UI canvases (UiRenderer.h);
+//   6. whatever AfterUi draws (the debug panel).
 // Meshes that share a registered mesh are drawn instanced, so draw calls grow with the number of
 // different meshes, not of objects.
 //
@@ -45,6 +46,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,6 +80,9 @@ public:
     glm::vec4 ClearColor{0.55f, 0.75f, 0.92f, 1.0f}; // the background where nothing is drawn
     glm::vec3 AmbientColor{0.4f};                    // light every lit surface gets
     bool SyncScreenSize = true;
+    // Drawn last, over the UI, into the frame of the given size before it is shown or read
+    // back (the debug panel's pass, ImGuiPass.h).
+    std::function<void(glm::ivec2 size)> AfterUi;
 
     // Polls the window's events and syncs the screen size; attach the renderer before the input
     // system so input reads this frame's events.

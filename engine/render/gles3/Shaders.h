@@ -3,11 +3,12 @@
 //
 // Attribute locations are fixed and shared with the C++ side that sets them up:
 //   mesh:      0 position, 1 normal, 2 uv; per instance 3..6 model matrix columns, 7 colour,
-//              8 parameters (x: 1 lit, 0 unlit)
+//              8 parameters (x: 1 lit, 0 unlit; y: "_GrowthEnabled", z: "_Growth";
+//              w: ripple strength, from "_Displacement")
 //   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour
 //   coloured:  0 position, 1 colour (trails, debug lines)
 //   ui:        0 screen position, 1 uv, 2 colour, 3 shape (local x, y, half width, half height),
-//              4 style (corner radius, mode: 0 shape, 1 text)
+//              4 style (corner or hole radius, mode: 0 shape, 1 text, 2 mask with a round hole)
 namespace engine::gles3::shaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 300 es
@@ -21,15 +22,23 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform float uTime; // seconds, for the ripple
 out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out vec3 vShadowCoord;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    // The growth look: while it is on, the surface swells out of its origin as "_Growth" runs
+    // from 0 to 1, glowing a little until it is grown.
+    float enabled = clamp(iParams.y, 0.0, 1.0);
+    float grown = smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0));
+    vec3 position = aPosition * mix(1.0, grown, enabled);
+    // The ripple of something flowing through a hose: a wave running along the mesh's z.
+    position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
+    vec4 world = model * vec4(position, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = iColor;
+    vColor = vec4(mix(iColor.rgb, vec3(1.0), 0.35 * enabled * (1.0 - grown)), iColor.a);
     vLit = iParams.x;
     vec4 light = uLightViewProjection * world;
     vShadowCoord = light.xyz / light.w * 0.5 + 0.5;
@@ -207,7 +216,11 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float coverage = 1.0;
-    if (vStyle.y > 0.5) {
+    if (vStyle.y > 1.5) {
+        // A mask with a round hole of radius vStyle.x, antialiased over one pixel.
+        float d = length(vLocal) - vStyle.x;
+        coverage = clamp(0.5 + d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    } else if (vStyle.y > 0.5) {
         coverage = texture(uAtlas, vUv).r;
     } else if (vStyle.x > 0.0) {
         // Signed distance to the rounded rectangle, antialiased over one pixel.

@@ -1,6 +1,8 @@
 #include "engine/render/gles3/UiRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/gles3/Shaders.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -16,6 +18,20 @@ namespace {
 // Corner radius of a sprite drawn as a rounded rectangle, in the image's own units.
 float SpriteCornerRadius(const Rect& rect) {
     return std::min(0.25f * std::min(std::abs(rect.width), std::abs(rect.height)), 32.0f);
+}
+
+// The scene transition's mask: a material whose shader draws a circular hole from "_Radius"
+// (1 open, 0 closed) and "_RadiusMax" (the screen's diagonal in pixels).
+bool IsCircleMask(const Material& material) {
+    return material.Shader().find("CircleMask") != std::string::npos;
+}
+int RadiusId() {
+    static const int id = ShaderProperty::ToId("_Radius");
+    return id;
+}
+int RadiusMaxId() {
+    static const int id = ShaderProperty::ToId("_RadiusMax");
+    return id;
 }
 
 } // namespace
@@ -59,7 +75,7 @@ void UiRenderer::Draw(glm::vec2 screenSize, FrameStats& stats) {
             continue;
         }
         if (const auto* image = dynamic_cast<const Image*>(entry.graphic)) {
-            AddImage(entry, *image);
+            AddImage(entry, *image, screenSize);
         } else if (const auto* label = dynamic_cast<const Label*>(entry.graphic)) {
             AddLabel(entry, *label, screenSize, stats);
         }
@@ -67,7 +83,7 @@ void UiRenderer::Draw(glm::vec2 screenSize, FrameStats& stats) {
     Flush(screenSize, stats);
 }
 
-void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image) {
+void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image, glm::vec2 screenSize) {
     glm::vec4 color = image.Color * image.TransitionColor;
     if (const auto& material = image.GetMaterial()) {
         color *= material->Color();
@@ -82,7 +98,23 @@ void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image) {
     quad.max = rect.Max();
     quad.color = color;
     quad.radius = image.ActiveSprite().empty() ? 0.0f : SpriteCornerRadius(rect);
-    AddQuad(image.GetTransform().LocalToWorldMatrix(), quad);
+    const glm::mat4& toScreen = image.GetTransform().LocalToWorldMatrix();
+    if (const auto& material = image.GetMaterial(); material && IsCircleMask(*material)) {
+        // The mask covers the whole screen round the image's centre, whatever the image's own
+        // rectangle (sized in pixels, it falls short on a scaled canvas), with a round hole of
+        // "_Radius" x half of "_RadiusMax" (the screen's diagonal) pixels: at 1 the hole reaches
+        // the corners, at 0 the screen is covered.
+        const glm::vec2 centre = glm::vec2(toScreen * glm::vec4(rect.Center(), 0.0f, 1.0f));
+        const glm::vec2 half = glm::max(glm::abs(centre), glm::abs(screenSize - centre)) + 1.0f;
+        quad.min = centre - half;
+        quad.max = centre + half;
+        quad.radius =
+            std::max(material->GetFloat(RadiusId()), 0.0f) * material->GetFloat(RadiusMaxId()) * 0.5f;
+        quad.circleHole = true;
+        AddQuad(glm::mat4(1.0f), quad);
+        return;
+    }
+    AddQuad(toScreen, quad);
 }
 
 const AtlasGlyph* UiRenderer::Glyph(const std::shared_ptr<const Font>& font, char32_t codepoint, int pixels,
@@ -172,7 +204,7 @@ void UiRenderer::AddQuad(const glm::mat4& toScreen, const Quad& quad) {
     const glm::vec2 corners[4] = {quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
     const glm::vec2 uvs[4] = {
         quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
-    const glm::vec2 style{quad.radius, quad.text ? 1.0f : 0.0f};
+    const glm::vec2 style{quad.radius, quad.text ? 1.0f : (quad.circleHole ? 2.0f : 0.0f)};
     for (int i = 0; i < 4; ++i) {
         const glm::vec4 screen = toScreen * glm::vec4(corners[i], 0.0f, 1.0f);
         _vertices.push_back(

@@ -3,11 +3,14 @@
 // gives (root canvases by sort order, children over parents, later siblings on top).
 //
 // Images draw their colour (times TransitionColor and their material's colour), with the alpha
-// of the canvas groups above. An image with a sprite name draws as a rounded rectangle of its
-// colour (the game has no sprite textures yet); one without a sprite as a plain rectangle.
-// Labels draw their laid-out glyphs from the glyph atlas, inline sprites from the icon font of
-// their sprite sheet. Everything goes into one vertex stream drawn with one texture, so a whole
-// UI is one draw call unless the atlas fills up mid-frame.
+// of the canvas groups above. An image whose material's shader is a "CircleMask" (the scene
+// transition's) covers the whole screen, whatever its rectangle, except a circle round the
+// image's centre of "_Radius" times half of "_RadiusMax" pixels: at "_Radius" 0 it covers all.
+// An image with a sprite name draws as a rounded rectangle of its colour (the game has no sprite
+// textures yet); one without a sprite as a plain rectangle. Labels draw their laid-out glyphs
+// from the glyph atlas, inline sprites from the icon font of their sprite sheet. Everything goes
+// into one vertex stream drawn with one texture, so a whole UI is one draw call unless the atlas
+// fills up mid-frame.
 //
 // Requires the renderer's GL context to be current for every call, the destructor included.
 //
@@ -59,9 +62,10 @@ private:
         glm::vec4 color{1.0f};
         float radius = 0.0f;
         bool text = false;
+        bool circleHole = false; // `radius` is then a hole round the centre, not a corner
     };
 
-    void AddImage(const GraphicEntry& entry, const Image& image);
+    void AddImage(const GraphicEntry& entry, const Image& image, glm::vec2 screenSize);
     void AddLabel(const GraphicEntry& entry, const Label& label, glm::vec2 screenSize, FrameStats& stats);
     // The glyph of `codepoint`, flushing and restarting the atlas once if it is full.
     const AtlasGlyph* Glyph(const std::shared_ptr<const Font>& font, char32_t codepoint, int pixels,

@@ -1,0 +1,80 @@
+#include "app/content/ArmMeshes.h"
+
+#include "app/content/MeshBuilder.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace harvest::content {
+
+namespace {
+
+// Turns a column built along y to run along z.
+const glm::quat kAlongZ = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
+
+} // namespace
+
+engine::gles3::MeshData BuildArmSegment() {
+    MeshBuilder column;
+    const float turn = glm::pi<float>() / 8.0f;
+    column.Prism(8, 0.44f, 0.44f, -0.42f, 0.42f, turn);
+    column.Prism(8, 0.54f, 0.54f, -0.5f, -0.38f, turn); // the joint collars
+    column.Prism(8, 0.54f, 0.54f, 0.38f, 0.5f, turn);
+    MeshBuilder b;
+    b.Append(column, glm::vec3(0.0f), kAlongZ);
+    b.Box({-0.14f, 0.4f, -0.3f}, {0.14f, 0.56f, 0.3f}); // a cover plate on top
+    return b.Build();
+}
+
+engine::gles3::MeshData BuildHose() {
+    MeshBuilder column;
+    constexpr int kRibs = 5;
+    for (int i = 0; i < kRibs; ++i) {
+        const float y0 = -0.5f + static_cast<float>(i) / kRibs;
+        const float y1 = y0 + 1.0f / kRibs;
+        const float mid = (y0 + y1) * 0.5f;
+        column.Prism(10, 0.5f, 0.44f, y0, mid);
+        column.Prism(10, 0.44f, 0.5f, mid, y1);
+    }
+    MeshBuilder b;
+    b.Append(column, glm::vec3(0.0f), kAlongZ);
+    return b.Build();
+}
+
+engine::gles3::MeshData BuildSawBlade() {
+    constexpr int kTeeth = 16;
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kTeeth;
+        const float tip = a + glm::two_pi<float>() * 0.7f / kTeeth; // teeth lean one way
+        outline.push_back({std::cos(a) * 0.4f, std::sin(a) * 0.4f});
+        outline.push_back({std::cos(tip) * 0.5f, std::sin(tip) * 0.5f});
+    }
+    MeshBuilder b;
+    b.Extrude(outline, -0.5f, 0.5f);
+    MeshBuilder hub;
+    hub.Prism(8, 0.12f, 0.12f, -1.6f, 1.6f);
+    b.Append(hub, glm::vec3(0.0f), kAlongZ);
+    return b.Build();
+}
+
+engine::gles3::MeshData BuildSprinklerHead() {
+    MeshBuilder b;
+    b.Prism(8, 0.12f, 0.12f, 0.0f, 0.35f);    // the neck up to the hose
+    b.Prism(8, 0.2f, 0.2f, -0.1f, 0.05f);     // the nut
+    b.Prism(12, 0.42f, 0.18f, -0.24f, -0.1f); // the rose, opening downwards
+    b.Prism(12, 0.42f, 0.4f, -0.3f, -0.24f);
+    return b.Build();
+}
+
+engine::gles3::MeshData BuildVacuumNozzle() {
+    MeshBuilder b;
+    b.Prism(8, 0.14f, 0.14f, -0.2f, 0.1f);
+    b.OvalPrism(8, {0.14f, 0.14f}, {0.36f, 0.11f}, 0.1f, 0.45f);
+    b.OvalPrism(8, {0.4f, 0.14f}, {0.4f, 0.14f}, 0.45f, 0.55f); // the lip
+    return b.Build();
+}
+
+} // namespace harvest::content

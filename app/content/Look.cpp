@@ -1,0 +1,339 @@
+#include "app/content/Look.h"
+
+// Sections: registering the meshes; the renderer; dressing the world (materials by name, the
+// trees, the collectables, the plants and grass, the bare objects).
+
+#include "app/Game.h"
+#include "app/content/ArmMeshes.h"
+#include "app/content/CollectableMeshes.h"
+#include "app/content/FieldMeshes.h"
+#include "app/content/Palette.h"
+#include "app/content/SoilMeshes.h"
+#include "app/content/TreeMeshes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gles3/Gles3Renderer.h"
+#include "game/controllers/ArmController.h"
+#include "game/controllers/PlanesController.h"
+#include "game/economy/BriefCase.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/GrassFieldController.h"
+#include "game/farm_land/Plant.h"
+#include "game/farm_land/Trees.h"
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace harvest::content {
+
+using Pelloria::FarmLand::TreeType;
+
+// --- registering the meshes ---------------------------------------------------------------------
+
+namespace {
+
+// Records every name registered, so the list of names cannot drift from what is built.
+class NameRecorder {
+public:
+    explicit NameRecorder(engine::gles3::MeshRegistry* registry) : _registry(registry) {}
+    void Add(const std::string& name, const engine::gles3::MeshData& data) {
+        names.push_back(name);
+        if (_registry) {
+            _registry->Register(name, data);
+        }
+    }
+    std::vector<std::string> names;
+
+private:
+    engine::gles3::MeshRegistry* _registry;
+};
+
+void RegisterAll(NameRecorder& out) {
+    for (const SoilVariant& v : DrySoilVariants()) {
+        out.Add(std::string(v.name), BuildSoilMesh(v.picture, DRY_SOIL_SHAPE));
+    }
+    for (const SoilVariant& v : WetSoilVariants()) {
+        out.Add(std::string(v.name), BuildSoilMesh(v.picture, WET_SOIL_SHAPE));
+    }
+    for (TreeType type : {TreeType::Money, TreeType::Apple, TreeType::Diamond, TreeType::Eggplant,
+                          TreeType::Tomato, TreeType::Peach}) {
+        out.Add(TrunkMeshName(type), BuildTrunk(type));
+        out.Add(CrownMeshName(type), BuildCrown(type));
+        out.Add(FruitMeshName(type), BuildFruit(type));
+    }
+    out.Add("MoneyNotes", BuildMoneyNotes());
+    out.Add("GroundTile", BuildGroundTile());
+    out.Add("GroundPatch", BuildGroundPatch());
+    out.Add("PlayAreaPlane", BuildPlayAreaPlane());
+    out.Add("Bush", BuildBush(0));
+    out.Add("Shrub", BuildBush(1));
+    out.Add("GrassTuft", BuildGrassTuft());
+    out.Add("ArmBase", BuildArmBase());
+    out.Add("MoneyBundle", BuildMoneyBundle());
+    out.Add("GoldBar", BuildGoldBar());
+    out.Add("DiamondRing", BuildDiamondRing());
+    out.Add("ArmSegment", BuildArmSegment());
+    out.Add("Hose", BuildHose());
+    out.Add("SawBlade", BuildSawBlade());
+    out.Add("SprinklerHead", BuildSprinklerHead());
+    out.Add("VacuumNozzle", BuildVacuumNozzle());
+}
+
+} // namespace
+
+void RegisterMeshes(engine::gles3::MeshRegistry& registry) {
+    NameRecorder recorder(&registry);
+    RegisterAll(recorder);
+}
+
+std::vector<std::string> MeshNames() {
+    NameRecorder recorder(nullptr);
+    RegisterAll(recorder);
+    return recorder.names;
+}
+
+// --- the renderer -------------------------------------------------------------------------------
+
+void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer) {
+    renderer.ClearColor = Palette::Sky;
+    renderer.AmbientColor = glm::vec3(0.42f, 0.44f, 0.5f); // a cool sky fill, so shade is never grey
+}
+
+// --- dressing the world -------------------------------------------------------------------------
+
+namespace {
+
+constexpr float SUN_INTENSITY = 0.72f;
+constexpr const char* ARM_BASE_NAME = "ArmBaseLook";
+
+// The palette colour of the shared materials the templates create white, by material name.
+const std::map<std::string, glm::vec4, std::less<>>& MaterialColors() {
+    static const std::map<std::string, glm::vec4, std::less<>> colors = {
+        {"Soil", Palette::DrySoil},          {"WetSoil", Palette::WetSoil},
+        {"Ground", Palette::Grass},          {"Trunk", Palette::Trunk},
+        {"ArmSawBlade", Palette::ArmBody},   {"SawBlade", Palette::Steel},
+        {"WaterPipe", Palette::WaterHose},   {"WaterFlow", Palette::Water},
+        {"VacuumPipe", Palette::VacuumHose}, {"VacuumNozzle", Palette::Nozzle},
+        {"ArmParticles", Palette::Spray},
+    };
+    return colors;
+}
+
+glm::vec4 FruitColor(TreeType type) {
+    switch (type) {
+    case TreeType::Apple:
+        return Palette::Apple;
+    case TreeType::Eggplant:
+        return Palette::Eggplant;
+    case TreeType::Tomato:
+        return Palette::Tomato;
+    case TreeType::Peach:
+        return Palette::Peach;
+    case TreeType::Diamond:
+        return Palette::Diamond;
+    default:
+        return Palette::MoneyLeaf;
+    }
+}
+
+// Materials made here, shared by every object they dress, for the life of the program.
+struct LookMaterials {
+    std::shared_ptr<engine::Material> mound = Colored("Mound", Palette::Mound);
+    std::shared_ptr<engine::Material> meadow = Colored("Meadow", Palette::Meadow);
+    std::shared_ptr<engine::Material> bush = Colored("Bush", Palette::Bush);
+    std::shared_ptr<engine::Material> grass = Colored("GrassBlade", Palette::GrassBlade);
+    std::shared_ptr<engine::Material> base = Colored("ArmBase", Palette::Base);
+    std::shared_ptr<engine::Material> bundle = Colored("BriefCaseBundle", Palette::MoneyLeaf);
+    std::shared_ptr<engine::Material> notes = Colored("MoneyNotes", Palette::MoneyLeaf);
+
+    static std::shared_ptr<engine::Material> Colored(const char* name, glm::vec4 color) {
+        auto material = engine::Material::Create(name);
+        material->SetColor(color);
+        return material;
+    }
+};
+
+LookMaterials& Materials() {
+    static LookMaterials materials;
+    return materials;
+}
+
+const Pelloria::FarmLand::Trees* TreeAbove(const engine::Transform& transform) {
+    for (const engine::Transform* t = &transform; t; t = t->Parent()) {
+        if (const auto* trees = t->GetGameObject().GetComponent<Pelloria::FarmLand::Trees>()) {
+            return trees;
+        }
+    }
+    return nullptr;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The money tree's notes: a renderer of their own under the crown, so they grow with it.
+void AddNotes(engine::GameObject& crown) {
+    for (const engine::Transform* child : crown.GetTransform().Children()) {
+        if (child->GetGameObject().Name() == "Notes") {
+            return;
+        }
+    }
+    engine::GameObject& notes = engine::GameObject::Create("Notes", &crown.GetTransform());
+    notes.AddComponent<engine::MeshRenderer>("MoneyNotes").SetSharedMaterial(Materials().notes);
+}
+
+void DressTreePart(engine::MeshRenderer& renderer, const Pelloria::FarmLand::Trees& tree) {
+    const std::string& name = renderer.GetGameObject().Name();
+    const TreeType type = tree.m_TreeType;
+    if (name == "Trunk") {
+        renderer.SetMesh(TrunkMeshName(type));
+    } else if (name == "Crown") {
+        renderer.SetMesh(CrownMeshName(type));
+        if (type == TreeType::Money) {
+            AddNotes(renderer.GetGameObject());
+        }
+    } else if (StartsWith(name, "Fruit (")) {
+        renderer.SetMesh(FruitMeshName(type));
+        if (const auto& material = renderer.SharedMaterial()) {
+            material->SetColor(FruitColor(type));
+        }
+    } else if (name == "Mound") {
+        renderer.SetSharedMaterial(Materials().mound);
+    }
+}
+
+void DressMaterial(const engine::Renderer& renderer) {
+    if (const auto& material = renderer.SharedMaterial()) {
+        const auto color = MaterialColors().find(material->Name());
+        if (color != MaterialColors().end()) {
+            material->SetColor(color->second);
+        }
+    }
+}
+
+void DressRenderer(engine::MeshRenderer& renderer) {
+    engine::GameObject& object = renderer.GetGameObject();
+    if (renderer.Mesh() == "Trunk" || renderer.Mesh() == "Cube" || renderer.Mesh() == "Sphere" ||
+        StartsWith(renderer.Mesh(), "Trunk_") || StartsWith(renderer.Mesh(), "Crown_") ||
+        StartsWith(renderer.Mesh(), "Fruit_") || object.Name() == "Mound") {
+        if (const auto* tree = TreeAbove(object.GetTransform())) {
+            DressTreePart(renderer, *tree);
+        }
+    }
+}
+
+// Collectables fly with a short tapering streak of their own colour.
+void DressTrail(engine::TrailRenderer& trail) {
+    trail.PointLifetime = 0.3f;
+    trail.StartWidth = 0.14f;
+    trail.EndWidth = 0.0f;
+    trail.MinVertexDistance = 0.05f;
+}
+
+void DressPlants(engine::World& world) {
+    int index = 0;
+    for (Plant* plant : world.FindObjectsOfType<Plant>(true)) {
+        for (auto* renderer : plant->GetGameObject().GetComponents<engine::MeshRenderer>()) {
+            renderer->SetMesh(index % 3 == 2 ? "Shrub" : "Bush");
+            renderer->SetSharedMaterial(Materials().bush);
+        }
+        ++index;
+    }
+}
+
+void DressGrass(engine::World& world) {
+    for (auto* grass : world.FindObjectsOfType<Pelloria::Controllers::GrassFieldController>(true)) {
+        for (auto* renderer : grass->GetGameObject().GetComponents<engine::ParticleSystemRenderer>()) {
+            renderer->RenderMode = engine::ParticleRenderMode::Mesh;
+            renderer->Mesh = "GrassTuft";
+            renderer->SetSharedMaterial(Materials().grass);
+        }
+    }
+}
+
+void DressBareObjects(engine::World& world) {
+    for (auto* planes : world.FindObjectsOfType<Pelloria::Controllers::PlanesController>(true)) {
+        for (engine::Transform* plane : planes->GetTransform().Children()) {
+            auto* renderer = plane->GetGameObject().GetComponent<engine::MeshRenderer>();
+            if (!renderer) {
+                renderer = &plane->GetGameObject().AddComponent<engine::MeshRenderer>("PlayAreaPlane");
+            }
+            renderer->SetSharedMaterial(Materials().meadow);
+        }
+    }
+    // The base is an object of its own beside the arm: every child of the arm is a link of its
+    // chain.
+    for (auto* arm : world.FindObjectsOfType<Pelloria::Controllers::ArmController>(true)) {
+        if (world.Find(ARM_BASE_NAME)) {
+            break;
+        }
+        engine::GameObject& base = engine::GameObject::Create(ARM_BASE_NAME);
+        base.GetTransform().SetPosition(arm->GetTransform().Position());
+        base.AddComponent<engine::MeshRenderer>("ArmBase").SetSharedMaterial(Materials().base);
+    }
+    for (auto* briefCase : world.FindObjectsOfType<BriefCase>(true)) {
+        for (const auto& bundle : briefCase->m_Money) {
+            if (engine::GameObject* go = bundle.Get()) {
+                for (auto* renderer : go->GetComponents<engine::MeshRenderer>()) {
+                    renderer->SetMesh("MoneyBundle");
+                    renderer->SetSharedMaterial(Materials().bundle);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ApplyLook(engine::World& world) {
+    // Every kind of renderer: the vacuum's nozzle is skinned, the tools' particles have their own.
+    for (auto* renderer : world.FindObjectsOfType<engine::Renderer>(true)) {
+        DressMaterial(*renderer);
+    }
+    for (auto* renderer : world.FindObjectsOfType<engine::MeshRenderer>(true)) {
+        DressRenderer(*renderer);
+    }
+    for (auto* trail : world.FindObjectsOfType<engine::TrailRenderer>(true)) {
+        if (trail->GetGameObject().GetComponent<::Collectable>()) {
+            DressTrail(*trail);
+        }
+    }
+    DressPlants(world);
+    DressGrass(world);
+    DressBareObjects(world);
+    // A softer sun than the engine's default, so bright colours keep their hue on lit faces.
+    for (auto* light : world.FindObjectsOfType<engine::Light>(true)) {
+        light->Intensity = SUN_INTENSITY;
+    }
+}
+
+namespace {
+
+// Dresses the scene it belongs to once everything in it has woken: a composition's objects build
+// their parts (the field, the arm) in their creation steps, after the composition returns.
+class LookDresser final : public engine::Component {
+public:
+    void Start() override {
+        if (engine::World* world = engine::World::Current()) {
+            ApplyLook(*world);
+        }
+    }
+};
+
+} // namespace
+
+void InstallLook(Game& game) {
+    game.OnLevelSceneComposed([] { engine::GameObject::Create("LookDresser").AddComponent<LookDresser>(); });
+    if (engine::World* world = engine::World::Current()) {
+        ApplyLook(*world);
+    }
+}
+
+} // namespace harvest::content

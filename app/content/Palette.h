@@ -1,0 +1,40 @@
+#pragma once
+// Palette: the game's colours, in one place so the field, the trees and the arm read as one
+// picture. Bright, saturated and clearly apart in lightness as well as hue, so that every kind
+// of thing stays readable on a small phone screen under the one sun light.
+#include <glm/glm.hpp>
+
+namespace harvest::content::Palette {
+
+// The farm.
+inline constexpr glm::vec4 Grass{0.49f, 0.78f, 0.31f, 1.0f};      // the ground blocks' turf
+inline constexpr glm::vec4 Meadow{0.30f, 0.60f, 0.30f, 1.0f};     // round the field, a shade deeper
+inline constexpr glm::vec4 GrassBlade{0.70f, 0.92f, 0.26f, 1.0f}; // the grass carpet, yellower than turf
+inline constexpr glm::vec4 DrySoil{0.72f, 0.50f, 0.30f, 1.0f};    // tilled, sun-dried earth
+inline constexpr glm::vec4 WetSoil{0.42f, 0.26f, 0.16f, 1.0f};    // watered earth, clearly darker
+inline constexpr glm::vec4 Mound{0.62f, 0.44f, 0.27f, 1.0f};      // the ground that rises after chopping
+inline constexpr glm::vec4 Trunk{0.55f, 0.36f, 0.20f, 1.0f};
+inline constexpr glm::vec4 Bush{0.27f, 0.62f, 0.30f, 1.0f}; // decorative plants
+
+// The fruit of each tree type (the crowns keep the colours the tree data gives them).
+inline constexpr glm::vec4 Apple{0.90f, 0.16f, 0.14f, 1.0f};
+inline constexpr glm::vec4 Eggplant{0.45f, 0.20f, 0.60f, 1.0f};
+inline constexpr glm::vec4 Tomato{0.98f, 0.33f, 0.16f, 1.0f};
+inline constexpr glm::vec4 Peach{1.00f, 0.66f, 0.44f, 1.0f};
+inline constexpr glm::vec4 Diamond{0.62f, 0.90f, 1.00f, 1.0f};
+inline constexpr glm::vec4 MoneyLeaf{0.66f, 0.90f, 0.46f, 1.0f}; // banknote green, paler than leaves
+
+// The arm.
+inline constexpr glm::vec4 ArmBody{1.00f, 0.74f, 0.16f, 1.0f};   // the saw arm: machine yellow
+inline constexpr glm::vec4 Steel{0.80f, 0.84f, 0.88f, 1.0f};     // the saw blade
+inline constexpr glm::vec4 WaterHose{0.18f, 0.56f, 0.95f, 1.0f}; // the water pipe: garden-hose blue
+inline constexpr glm::vec4 Water{0.45f, 0.80f, 1.00f, 1.0f};
+inline constexpr glm::vec4 VacuumHose{0.94f, 0.36f, 0.30f, 1.0f}; // the vacuum pipe: red
+inline constexpr glm::vec4 Nozzle{1.00f, 0.55f, 0.15f, 1.0f};     // the vacuum nozzle, apart from the base
+inline constexpr glm::vec4 Base{0.36f, 0.40f, 0.48f, 1.0f};       // the housing the arm comes out of
+inline constexpr glm::vec4 Spray{0.70f, 0.90f, 1.00f, 0.8f};
+
+// The sky behind everything.
+inline constexpr glm::vec4 Sky{0.58f, 0.82f, 0.98f, 1.0f};
+
+} // namespace harvest::content::Palette

@@ -1,0 +1,204 @@
+#include "app/desktop/Desktop.h"
+
+#include "app/content/Look.h"
+#include "engine/audio/openal/OpenALBackend.h"
+#include "engine/core/Screen.h"
+#include "engine/debugpanel/imgui/DebugPanelWindow.h"
+#include "engine/input/glfw/GlfwInput.h"
+#include "engine/render/gles3/EglOffscreenContext.h"
+#include "engine/render/gles3/Gles3Renderer.h"
+#include "engine/render/gles3/GlfwWindowContext.h"
+#include "engine/render/gles3/ImGuiPass.h"
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace harvest {
+
+namespace {
+
+constexpr float kDesktopDpi = 160.0f;
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Keeps the game's touches from the event system while the debug panel holds the pointer; runs
+// after the panel has read the frame's input and before the event system's Update.
+class PanelInputGate final : public engine::EngineSystem {
+public:
+    explicit PanelInputGate(const engine::DebugPanelWindow& panel) : _panel(panel) {}
+    void BeginFrame() override {
+        if (engine::EventSystem* events = engine::EventSystem::Current()) {
+            events->ReadsInput = !_panel.WantsPointer();
+        }
+    }
+
+private:
+    const engine::DebugPanelWindow& _panel;
+};
+
+} // namespace
+
+bool DisplayAvailable() {
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+void PrepareScreen(const DesktopOptions& options) {
+    engine::Screen::Set(std::max(options.width, 1), std::max(options.height, 1), kDesktopDpi);
+}
+
+std::unique_ptr<engine::AudioBackend> OpenSound() {
+    return engine::OpenALBackend::Open(); // logs the reason once when it fails
+}
+
+// Destroyed in reverse order: the GL objects before the context they live in.
+struct DesktopShell::Parts {
+    std::unique_ptr<engine::gles3::GlContext> context;
+    engine::gles3::GlfwWindowContext* window = nullptr; // the context, when it is a window
+    std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
+    std::unique_ptr<engine::DebugPanelWindow> panel;
+    std::unique_ptr<PanelInputGate> gate;
+    std::unique_ptr<engine::gles3::ImGuiPass> imgui;
+    std::unique_ptr<engine::GlfwInput> input;
+    bool attached = false;
+};
+
+DesktopShell::DesktopShell(Game& game, DesktopOptions options)
+    : _game(game), _options(std::move(options)), _parts(std::make_unique<Parts>()) {}
+
+std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOptions& options,
+                                                   std::string* error) {
+    auto fail = [error](const std::string& message) {
+        if (error) {
+            *error = message;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<DesktopShell> shell(new DesktopShell(game, options));
+    Parts& p = *shell->_parts;
+    const int width = std::max(options.width, 1);
+    const int height = std::max(options.height, 1);
+    if (options.window) {
+        auto window = engine::gles3::GlfwWindowContext::Create(
+            {.title = "Harvest Arm", .width = width, .height = height, .vsync = true, .resizable = true});
+        if (!window) {
+            return fail("no window could be opened (is a display server running?)");
+        }
+        p.window = window.get();
+        p.context = std::move(window);
+    } else {
+        p.context = engine::gles3::EglOffscreenContext::Create(width, height);
+        if (!p.context) {
+            return fail("no offscreen GL context could be made (EGL surfaceless)");
+        }
+    }
+
+    // A desktop screen's density: 160 dots per inch for each framebuffer pixel per window
+    // coordinate (the phone-like default would draw the debug panel almost three times too big).
+    const glm::ivec2 drawable = glm::max(p.context->DrawableSize(), glm::ivec2(1));
+    const float density = p.window ? static_cast<float>(drawable.x) / static_cast<float>(width) : 1.0f;
+    engine::Screen::Set(drawable.x, drawable.y, kDesktopDpi * std::max(density, 1.0f));
+
+    p.renderer = std::make_unique<engine::gles3::Gles3Renderer>(*p.context);
+    if (!p.renderer->IsReady()) {
+        return fail("the renderer could not start on this GL context");
+    }
+    content::RegisterMeshes(p.renderer->Meshes());
+    content::ConfigureRenderer(*p.renderer);
+    content::InstallLook(game);
+
+    p.panel = std::make_unique<engine::DebugPanelWindow>();
+    p.gate = std::make_unique<PanelInputGate>(*p.panel);
+    p.imgui = std::make_unique<engine::gles3::ImGuiPass>(*p.panel);
+    engine::gles3::ImGuiPass* imgui = p.imgui.get();
+    p.renderer->AfterUi = [imgui](glm::ivec2 size) { imgui->Draw(size); };
+    if (p.window) {
+        p.input = std::make_unique<engine::GlfwInput>(game.Input(), p.window->Handle());
+    }
+
+    // After the game's input system: the renderer syncs the screen's size, then the panel
+    // reads the frame's input, then the gate tells the event system whether to.
+    engine::Engine& engine = game.GetEngine();
+    engine.AddSystem(*p.renderer);
+    engine.AddSystem(*p.panel);
+    engine.AddSystem(*p.gate);
+    p.attached = true;
+    return shell;
+}
+
+DesktopShell::~DesktopShell() {
+    Parts& p = *_parts;
+    if (p.attached) {
+        engine::Engine& engine = _game.GetEngine();
+        engine.RemoveSystem(*p.gate);
+        engine.RemoveSystem(*p.panel);
+        engine.RemoveSystem(*p.renderer);
+        if (engine::EventSystem* events = engine::EventSystem::Current()) {
+            events->ReadsInput = true;
+        }
+    }
+    p.input.reset();
+    if (p.renderer) {
+        p.renderer->AfterUi = nullptr;
+        p.context->MakeCurrent(); // the pass's GL objects go with the renderer's context current
+    }
+    p.imgui.reset();
+    p.gate.reset();
+    p.panel.reset();
+    p.renderer.reset();
+    p.context.reset();
+}
+
+bool DesktopShell::HasWindow() const {
+    return _parts->window != nullptr;
+}
+
+bool DesktopShell::ShouldClose() const {
+    return _parts->context && _parts->context->ShouldClose();
+}
+
+void DesktopShell::Tick(double seconds) {
+    _parts->context->PollEvents();
+    _game.Tick(seconds);
+}
+
+long long DesktopShell::RunWindow(const std::function<bool()>& beforeFrame) {
+    using Clock = std::chrono::steady_clock;
+    constexpr double kFirstFrame = 1.0 / 60.0;
+    constexpr double kLongestFrame = 0.1; // a stall (a dragged window) is not one long step
+    long long frames = 0;
+    auto last = Clock::now();
+    double seconds = kFirstFrame;
+    while (!ShouldClose()) {
+        if (beforeFrame && !beforeFrame()) {
+            break;
+        }
+        Tick(seconds);
+        ++frames;
+        const auto now = Clock::now();
+        seconds = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
+        last = now;
+        if (!HasWindow()) {
+            break; // offscreen nobody can close it: one frame and back to the caller
+        }
+    }
+    return frames;
+}
+
+bool DesktopShell::SaveScreenshot(const std::string& path) {
+    return _parts->renderer->SaveScreenshot(path);
+}
+
+engine::gles3::Gles3Renderer& DesktopShell::Renderer() {
+    return *_parts->renderer;
+}
+
+engine::DebugPanelWindow& DesktopShell::Panel() {
+    return *_parts->panel;
+}
+
+} // namespace harvest
