@@ -26,8 +26,6 @@
 //
 // Deterministic: a seed and a game's state decide every tap and drag. The seed only draws the
 // hover point around a goal and the sweep's points, so two seeds play slightly different games.
-// (Two games run one after the other in one process are not bit-identical today: the physics
-// drifts by float rounding between them. Runs of the program with one seed are.)
 //
 // Bot DOES NOT: own the input back end; look at anything but the live scene.
 #include "engine/core/Object.h"

@@ -10,11 +10,7 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-std::uint64_t g_serial = 0;
-} // namespace
-
-Collider::Collider(Kind kind) : _kind(kind), _serial(++g_serial) {}
+Collider::Collider(Kind kind) : _kind(kind), _serial(PhysicsWorld::NextSerial()) {}
 
 // Normally the collider left its world in OnDisable. This is the backstop for one that never
 // got its OnEnable/OnDisable pair (taken in by a world made after it): its Bullet objects go,

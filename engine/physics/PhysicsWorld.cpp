@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <utility>
 
 // Sections: state | lifetime | joining and leaving | building | the step | trigger callbacks |
@@ -100,7 +101,7 @@ struct PhysicsState {
     std::vector<Rigidbody*> bodies;
     std::vector<ObjectId> dirty; // components whose objects need their Bullet objects rebuilt
     std::vector<ObjectId> dirtyBatch;
-    std::vector<GameObject*> rebuildBatch;
+    std::vector<std::pair<std::uint64_t, GameObject*>> rebuildBatch; // (RebuildOrder, object)
     std::uint64_t matrixVersion = 0;
 
     std::vector<TriggerContact> inside; // after the last step, sorted by Before
@@ -351,6 +352,25 @@ Rigidbody* PhysicsWorld::RegisteredBody(const GameObject& object) const {
     return nullptr;
 }
 
+// The first-made collider or body of `object` in this world; the largest number if none is.
+std::uint64_t PhysicsWorld::RebuildOrder(const GameObject& object) const {
+    std::uint64_t order = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& component : object.Components()) {
+        if (auto* c = dynamic_cast<const Collider*>(component.get()); c && c->_world == this) {
+            order = std::min(order, c->_serial);
+        } else if (auto* body = dynamic_cast<const Rigidbody*>(component.get());
+                   body && body->_world == this) {
+            order = std::min(order, body->_serial);
+        }
+    }
+    return order;
+}
+
+std::uint64_t PhysicsWorld::NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 void PhysicsWorld::Flush() {
     detail::PhysicsState& s = *_state;
     const std::uint64_t version = Physics::LayerCollisionVersion();
@@ -365,17 +385,20 @@ void PhysicsWorld::Flush() {
         s.rebuildBatch.clear();
         for (ObjectId id : s.dirtyBatch) {
             if (auto* component = static_cast<Component*>(Object::Find(id))) {
-                s.rebuildBatch.push_back(&component->GetGameObject());
+                GameObject& object = component->GetGameObject();
+                s.rebuildBatch.emplace_back(RebuildOrder(object), &object);
             }
         }
         s.dirtyBatch.clear();
-        // In object order, not address order: Bullet's results depend on the order of its
-        // objects, and a replayed game must come out the same.
-        std::sort(s.rebuildBatch.begin(), s.rebuildBatch.end(),
-                  [](const GameObject* a, const GameObject* b) { return a->Id().index < b->Id().index; });
+        // In creation order, neither address nor slot order: Bullet's results depend on the
+        // order its objects join in, and slots are reused in whatever order earlier objects
+        // died, so a game played again in the same process would build in another order.
+        // (The address only separates objects with nothing left in this world, whose order
+        // does not matter, so that duplicates end up next to each other.)
+        std::sort(s.rebuildBatch.begin(), s.rebuildBatch.end());
         s.rebuildBatch.erase(std::unique(s.rebuildBatch.begin(), s.rebuildBatch.end()), s.rebuildBatch.end());
-        for (GameObject* object : s.rebuildBatch) {
-            Rebuild(*object); // calls no game code, so the batch stays valid
+        for (const auto& entry : s.rebuildBatch) {
+            Rebuild(*entry.second); // calls no game code, so the batch stays valid
         }
     }
 }

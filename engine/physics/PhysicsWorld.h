@@ -7,8 +7,10 @@
 //     engine.AddSystem(physics);      // FixedStep runs after each step's FixedUpdate
 //
 // One FixedStep(seconds):
-//   1. colliders and bodies that joined or changed since the last step get their Bullet objects;
-//      layer changes and layer-matrix changes refilter them;
+//   1. colliders and bodies that joined or changed since the last step get their Bullet objects,
+//      object by object in the order their colliders and bodies were made (so a game played
+//      again, even in the same process, builds the same Bullet world); layer changes and
+//      layer-matrix changes refilter them;
 //   2. transforms go into Bullet: colliders without a body and kinematic bodies take their
 //      transforms' poses, every shape its transform's lossy scale; a dynamic body whose
 //      transform was moved by game code is teleported there;
@@ -93,6 +95,10 @@ private:
     void Deliver(int phase, Collider& to, Collider& other, const detail::TriggerContact* contact);
     bool Alive(const detail::TriggerContact& contact) const;
     Rigidbody* RegisteredBody(const GameObject& object) const;
+    std::uint64_t RebuildOrder(const GameObject& object) const;
+    // Creation order of colliders and bodies, shared by both: process-wide, but only its
+    // relative order is used, which is the same in every game that makes the same things.
+    static std::uint64_t NextSerial();
 
     std::unique_ptr<detail::PhysicsState> _state;
     PhysicsWorld* _previous = nullptr;

@@ -17,7 +17,7 @@ glm::vec3 ToGlm(const btVector3& v) {
 }
 } // namespace
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() : _serial(PhysicsWorld::NextSerial()) {}
 
 Rigidbody::~Rigidbody() {
     if (_world) {

@@ -116,6 +116,7 @@ private:
     // Owned by the world it is registered with; see PhysicsWorld.cpp.
     PhysicsWorld* _world = nullptr;
     std::size_t _index = 0;
+    std::uint64_t _serial = 0; // creation order, shared with colliders: orders rebuilds
     std::unique_ptr<btRigidBody> _body;
     Collider* _shapeCollider = nullptr;
     bool _inBulletWorld = false;
