@@ -3,6 +3,12 @@
 // an empty scene, at the phone's half and full resolution. Each iteration ticks the engine and waits for the
 // GPU to finish, so the wall time is the whole frame; CPU time is the main thread's share (the rasteriser's
 // own threads are not in it). Counters: draw calls and heap allocations per frame.
+//
+// BM_RenderGame:
+// the whole game with its look on the catalogue's largest level, 300 money bundles thrown over the
+// field and thrown again every second so they stay in the air, beside an empty scene drawn by the
+// same kind of renderer in the same run. Counters: the main thread's CPU time per frame and the
+// draw calls, mesh instances and collectables per frame.
 #include "engine/Engine.h"
 #include "engine/base/AllocCounter.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +22,23 @@
 #include "engine/render/gles3/Gles3Renderer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/Game.h"
+#include "app/content/Look.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/store/Store.h"
+#include "engine/store/memory/MemoryStore.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/CollectablesManager.h"
+#include "game/farm_land/Trees.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,7 +112,138 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// scene 0: an engine with an empty scene (camera and light); 1: the game on level 10, the
+// catalogue's largest, with 300 collectables in flight; 2: the same game with the renderer
+// detached, so the difference to 1 is what drawing costs the main thread.
+void BM_RenderGame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const bool game = state.range(2) != 0;
+    const bool drawn = state.range(2) != 2;
+    auto context = engine::gles3::EglOffscreenContext::Create(width, height);
+    if (!context) {
+        state.SkipWithError("no offscreen GLES 3 context");
+        return;
+    }
+    engine::gles3::Gles3Renderer renderer(*context);
+    harvest::content::RegisterMeshes(renderer.Meshes());
+    harvest::content::ConfigureRenderer(renderer);
+    engine::MemoryStore store;
+    store.SetInt("FIRSTPLAY", 1);
+    store.SetInt("cli_", 9); // level 10, counted from 0
+    store.SetInt("cln_", 10);
+    engine::Store::SetCurrent(&store);
+    std::unique_ptr<harvest::Game> play;
+    std::unique_ptr<engine::Engine> bare;
+    engine::Engine* engine = nullptr;
+    if (game) {
+        std::string error;
+        harvest::GameOptions options;
+        options.root = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+        play = harvest::Game::Create(options, &error);
+        if (!play) {
+            engine::Store::SetCurrent(nullptr);
+            state.SkipWithError(("the game could not be created: " + error).c_str());
+            return;
+        }
+        harvest::content::InstallLook(*play);
+        engine = &play->GetEngine();
+    } else {
+        bare = std::make_unique<engine::Engine>();
+        engine = bare.get();
+        BuildScene(0);
+    }
+    if (drawn) {
+        engine->AddSystem(renderer);
+    }
+    engine->Run(3);
+
+    // Throws 300 money bundles from the trees, spread evenly over them.
+    std::vector<std::pair<engine::ObjectRef<Collectable>, glm::vec3>> thrown;
+    if (game) {
+        auto trees = engine::World::Current()->FindObjectsOfType<Pelloria::FarmLand::Trees>();
+        auto* manager = CollectablesManager::Instance.Get();
+        if (trees.empty() || !manager) {
+            if (drawn) {
+                engine->RemoveSystem(renderer);
+            }
+            play.reset();
+            engine::Store::SetCurrent(nullptr);
+            state.SkipWithError("no trees or no collectables manager on the level");
+            return;
+        }
+        for (std::size_t i = 0; i < 300; ++i) {
+            auto* tree = trees[i % trees.size()];
+            const glm::vec3 at = tree->GetTransform().Position();
+            for (Collectable* collectable : manager->SpawnCollectibles(
+                     1, at, Pelloria::FarmLand::TreeCollectablesType::Regular, nullptr)) {
+                thrown.emplace_back(collectable, at);
+            }
+        }
+        if (thrown.size() != 300) {
+            if (drawn) {
+                engine->RemoveSystem(renderer);
+            }
+            play.reset();
+            engine::Store::SetCurrent(nullptr);
+            state.SkipWithError("the collectables manager did not make 300 collectables");
+            return;
+        }
+    }
+    engine->Run(3);
+    glFinish();
+
+    double cpu = 0;
+    long long frames = 0;
+    double drawCalls = 0, instances = 0;
+    for (auto _ : state) {
+        if (game && frames % 60 == 59) {
+            for (auto& [collectable, at] : thrown) {
+                if (auto* alive = collectable.Get(); alive && CollectablesManager::Instance) {
+                    CollectablesManager::Instance->AddForceToCollectable(*alive, at);
+                }
+            }
+        }
+        const double t0 = ThreadCpuSeconds();
+        engine->Tick(1.0 / 60.0);
+        cpu += ThreadCpuSeconds() - t0;
+        glFinish();
+        ++frames;
+        if (drawn) {
+            drawCalls += renderer.LastFrame().drawCalls;
+            instances += renderer.LastFrame().meshInstances;
+        }
+    }
+    const double n = static_cast<double>(std::max<long long>(frames, 1));
+    state.counters["cpu_ms_per_frame"] = cpu / n * 1e3;
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["instances"] = instances / n;
+    state.counters["collectables"] = static_cast<double>(thrown.size());
+    if (drawn) {
+        engine->RemoveSystem(renderer);
+    }
+    play.reset();
+    bare.reset();
+    engine::Store::SetCurrent(nullptr);
+}
+
 } // namespace
+
+BENCHMARK(BM_RenderGame)
+    ->ArgNames({"w", "h", "game"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 2})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"w", "h", "scene"})

@@ -74,7 +74,17 @@ engine::gles3::MeshData BuildVacuumNozzle() {
     b.Prism(8, 0.14f, 0.14f, -0.2f, 0.1f);
     b.OvalPrism(8, {0.14f, 0.14f}, {0.36f, 0.11f}, 0.1f, 0.45f);
     b.OvalPrism(8, {0.4f, 0.14f}, {0.4f, 0.14f}, 0.45f, 0.55f); // the lip
-    return b.Build();
+    engine::gles3::MeshData mesh = b.Build();
+    // "Widen": the funnel opens from its neck (y 0.1) to a mouth half as wide again at the lip.
+    engine::gles3::BlendShapeTarget widen{"Widen", {}};
+    widen.positions.reserve(mesh.vertices.size());
+    for (const engine::gles3::MeshVertex& v : mesh.vertices) {
+        const float open = glm::clamp((v.position.y - 0.1f) / 0.35f, 0.0f, 1.0f);
+        const float scale = 1.0f + 0.5f * open;
+        widen.positions.push_back({v.position.x * scale, v.position.y, v.position.z * scale});
+    }
+    mesh.blendShapes.push_back(std::move(widen));
+    return mesh;
 }
 
 } // namespace harvest::content

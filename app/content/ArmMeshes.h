@@ -5,7 +5,8 @@
 //                   and the wider vacuum pipe all use it)
 //   "SawBlade"      a toothed disc in the xy plane, radius 0.5, its thickness the unit along z
 //   "SprinklerHead" a neck and a rose that opens downwards, where the spray hangs
-//   "VacuumNozzle"  a funnel widening along +y into a flat mouth
+//   "VacuumNozzle"  a funnel widening along +y into a flat mouth; its "Widen" blend shape opens
+//                   the mouth half as wide again
 #include "engine/render/gles3/MeshData.h"
 
 namespace harvest::content {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -158,6 +159,17 @@ TEST_F(LookedGame, EveryMeshTheTemplatesAndTheSceneNameIsRegistered) {
     }
     for (const std::string& name : content::MeshNames()) {
         EXPECT_NE(renderer->Meshes().Find(name), nullptr) << name << " was refused";
+    }
+    // The vacuum's skinned nozzle widens through the blend shape its renderer names.
+    for (auto* nozzle : world.FindObjectsOfType<engine::SkinnedMeshRenderer>(true)) {
+        const auto* mesh = renderer->Meshes().Find(nozzle->Mesh());
+        ASSERT_NE(mesh, nullptr);
+        for (int i = 0; i < nozzle->BlendShapeCount(); ++i) {
+            EXPECT_EQ(
+                std::count(mesh->blendShapes.begin(), mesh->blendShapes.end(), nozzle->GetBlendShapeName(i)),
+                1)
+                << nozzle->Mesh() << " has no shape " << nozzle->GetBlendShapeName(i);
+        }
     }
 }
 

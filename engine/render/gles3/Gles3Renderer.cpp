@@ -51,6 +51,19 @@ int DisplacementId() {
     return id;
 }
 
+int EffectorPositionId() {
+    static const int id = ShaderProperty::ToId("_EffectorPosition");
+    return id;
+}
+int EffectStrengthId() {
+    static const int id = ShaderProperty::ToId("_EffectStrength");
+    return id;
+}
+int WaterFlowSpeedId() {
+    static const int id = ShaderProperty::ToId("_WaterFlowSpeed");
+    return id;
+}
+
 // The ripple's strength in the mesh's own units: "_Displacement" (x, y) as the hose effects set it.
 float RippleOf(const Renderer& renderer) {
     const glm::vec4 d = renderer.EffectiveVector(DisplacementId());
@@ -203,7 +216,8 @@ const GpuMesh* Gles3Renderer::FindMesh(const std::string& name) {
 }
 
 void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& meshName, const glm::mat4& model,
-                                const glm::mat4& view, glm::vec4 tint, bool outlined) {
+                                const glm::mat4& view, glm::vec4 tint, bool outlined,
+                                const SkinnedMeshRenderer* skin) {
     const GpuMesh* mesh = FindMesh(meshName);
     if (!mesh) {
         return;
@@ -217,7 +231,16 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
         ViewDepth(view, glm::vec3(model[3])),
         {model, color,
          glm::vec4(ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f, renderer.EffectiveFloat(GrowthEnabledId()),
-                   renderer.EffectiveFloat(GrowthId()), RippleOf(renderer))}};
+                   renderer.EffectiveFloat(GrowthId()), RippleOf(renderer)),
+         glm::vec4(glm::vec3(renderer.EffectiveVector(EffectorPositionId())),
+                   renderer.EffectiveFloat(EffectStrengthId())),
+         glm::vec4(glm::vec2(renderer.EffectiveVector(WaterFlowSpeedId())), 0.0f, 0.0f), glm::vec4(0.0f)}};
+    if (skin) {
+        for (std::size_t k = 0; k < mesh->blendShapes.size() && k < 4; ++k) {
+            const int index = skin->GetBlendShapeIndex(mesh->blendShapes[k]);
+            item.instance.shapes[static_cast<int>(k)] = skin->GetBlendShapeWeight(index) / 100.0f;
+        }
+    }
     if (color.a < 1.0f || ShaderNameHas(renderer, "Transparent")) {
         _transparent.push_back(item);
     } else {
@@ -227,6 +250,8 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
         const Outline* look = renderer.GetGameObject().GetComponentInParent<Outline>();
         item.instance.color = look ? look->Color : glm::vec4(1.0f);
         item.instance.params = glm::vec4(look ? look->Width : 2.0f, 0.0f, 0.0f, 0.0f);
+        item.instance.effector = glm::vec4(0.0f);
+        item.instance.flow = glm::vec4(0.0f);
         _outlines.push_back(item);
     }
 }
@@ -361,7 +386,7 @@ void Gles3Renderer::DrawMeshRuns(std::size_t first, std::size_t count) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         // Instance attributes point at this run's slice of the frame's instance buffer.
         const std::size_t base = i * sizeof(Instance);
-        for (GLuint k = 0; k < 6; ++k) {
+        for (GLuint k = 0; k < sizeof(Instance) / sizeof(glm::vec4); ++k) {
             const GLuint location = 3 + k;
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -394,7 +419,8 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
                     glm::vec4(1.0f), true);
     }
     for (const SkinnedMeshRenderer* renderer : _skinnedRenderers) {
-        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view);
+        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
+                    glm::vec4(1.0f), false, renderer);
     }
     CollectParticles(view);
     CollectTrails(eye.Position(), eye.Right());

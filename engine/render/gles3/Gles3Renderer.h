@@ -32,7 +32,16 @@
 // Outline (Renderer::OutlineEnabled) gets a rim of that Outline's Color and Width (pixels),
 // from the nearest Outline on its object or above.
 //
-// Gles3Renderer DOES NOT deform blend shapes yet, and does not cull: everything visible is
+// Sway and flow: "_EffectorPosition" (vector) and "_EffectStrength" (float) lean a mesh's vertices
+// away from the effector, more the higher they are above the object's origin and the nearer the
+// effector; "_WaterFlowSpeed" (vector, uv units a second) scrolls lighter bands over a mesh, still
+// at 0. Both are read like the other properties: the renderer's override, else its material.
+//
+// Blend shapes: a SkinnedMeshRenderer's mesh is blended towards each of its registered blend
+// shapes (MeshData::blendShapes) by the renderer's weight of the shape of that name (0..100); a
+// shape the renderer does not name stays at 0. Normals are not blended.
+//
+// Gles3Renderer does not cull: everything visible is
 // submitted. Only opaque meshes cast shadows.
 #include "engine/render/gles3/FrameStats.h"
 #include "engine/render/gles3/GlContext.h"
@@ -101,7 +110,10 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
-        glm::vec4 params; // x: lit
+        glm::vec4 params;   // x: lit
+        glm::vec4 effector; // xyz: "_EffectorPosition", w: "_EffectStrength"
+        glm::vec4 flow;     // xy: "_WaterFlowSpeed"
+        glm::vec4 shapes;   // blend-shape weights 0..1, in the mesh's order
     };
     struct MeshItem {
         const GpuMesh* mesh;
@@ -127,7 +139,8 @@ private:
     // `tint` multiplies what the renderer shows (a mesh particle's own colour); mesh renderers
     // pass `outlined` to get their outline when marked.
     void CollectMesh(const Renderer& renderer, const std::string& meshName, const glm::mat4& model,
-                     const glm::mat4& view, glm::vec4 tint = glm::vec4(1.0f), bool outlined = false);
+                     const glm::mat4& view, glm::vec4 tint = glm::vec4(1.0f), bool outlined = false,
+                     const SkinnedMeshRenderer* skin = nullptr);
     void CollectParticles(const glm::mat4& view);
     void CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight);
     void DrawMeshRuns(std::size_t first, std::size_t count);

@@ -17,9 +17,19 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+// A named shape the mesh can be blended towards: where each vertex goes (one position per
+// vertex, in order) when the shape is fully applied. Normals stay those of the base mesh.
+struct BlendShapeTarget {
+    std::string name;
+    std::vector<glm::vec3> positions;
+};
+
 struct MeshData {
+    static constexpr std::size_t kMaxBlendShapes = 4;
+
     std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices; // three per triangle
+    std::vector<std::uint32_t> indices;        // three per triangle
+    std::vector<BlendShapeTarget> blendShapes; // at most kMaxBlendShapes
 
     // An empty string when the data can be drawn, else what is wrong with it.
     std::string Problem() const;

@@ -33,6 +33,13 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
         mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
         mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
     }
+    for (const BlendShapeTarget& shape : data.blendShapes) {
+        mesh.blendShapes.push_back(shape.name);
+        for (glm::vec3 p : shape.positions) {
+            mesh.boundsMin = glm::min(mesh.boundsMin, p);
+            mesh.boundsMax = glm::max(mesh.boundsMax, p);
+        }
+    }
     glGenVertexArrays(1, &mesh.vertexArray);
     glGenBuffers(1, &mesh.vertexBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
@@ -54,6 +61,26 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    if (!data.blendShapes.empty()) {
+        // Per vertex, one offset for each of kMaxBlendShapes shapes (zeros past the mesh's own).
+        constexpr std::size_t kShapes = MeshData::kMaxBlendShapes;
+        std::vector<glm::vec3> offsets(data.vertices.size() * kShapes, glm::vec3(0.0f));
+        for (std::size_t k = 0; k < data.blendShapes.size(); ++k) {
+            for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+                offsets[i * kShapes + k] = data.blendShapes[k].positions[i] - data.vertices[i].position;
+            }
+        }
+        glGenBuffers(1, &mesh.shapeBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.shapeBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(glm::vec3)),
+                     offsets.data(), GL_STATIC_DRAW);
+        for (GLuint k = 0; k < kShapes; ++k) {
+            glEnableVertexAttribArray(kBlendShapeLocation + k);
+            glVertexAttribPointer(kBlendShapeLocation + k, 3, GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(kShapes * sizeof(glm::vec3)),
+                                  reinterpret_cast<const void*>(k * sizeof(glm::vec3)));
+        }
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -86,6 +113,9 @@ void MeshRegistry::Release(GpuMesh& mesh) {
     glDeleteVertexArrays(1, &mesh.vertexArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
+    if (mesh.shapeBuffer != 0) {
+        glDeleteBuffers(1, &mesh.shapeBuffer);
+    }
     mesh = {};
 }
 

@@ -2,7 +2,8 @@
 // MeshRegistry: the meshes on the GPU, by name. Mesh renderers name their mesh ("Cube",
 // "Sphere", or one the content layer builds) and the renderer draws the registered mesh of that
 // name. The engine's primitives (PrimitiveMeshes.h) are registered when the registry is made;
-// later code adds procedural meshes from vertex data:
+// later code adds procedural meshes from vertex data, with blend shapes if they have any (the
+// renderer blends a SkinnedMeshRenderer's mesh by its weights, matching shapes by name):
 //
 //     renderer.Meshes().Register("Blade", BuildBladeMesh()); // replaces any mesh of that name
 //
@@ -16,16 +17,24 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::gles3 {
+
+// The vertex attribute of a mesh's first blend-shape offset; the others follow it.
+inline constexpr unsigned kBlendShapeLocation = 12;
 
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
-    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMin{0.0f}; // of the base mesh and every blend shape
     glm::vec3 boundsMax{0.0f};
+    // Blend shapes: their names in order, and a buffer of kMaxBlendShapes offsets (target minus
+    // base position) per vertex, 0 when the mesh has none.
+    std::vector<std::string> blendShapes;
+    GLuint shapeBuffer = 0;
 };
 
 class MeshRegistry {

@@ -97,6 +97,21 @@ std::string MeshData::Problem() const {
             return "a vertex position is not finite";
         }
     }
+    if (blendShapes.size() > kMaxBlendShapes) {
+        return std::to_string(blendShapes.size()) + " blend shapes, more than " +
+               std::to_string(kMaxBlendShapes);
+    }
+    for (const BlendShapeTarget& shape : blendShapes) {
+        if (shape.positions.size() != vertices.size()) {
+            return "blend shape \"" + shape.name + "\" has " + std::to_string(shape.positions.size()) +
+                   " positions for " + std::to_string(vertices.size()) + " vertices";
+        }
+        for (glm::vec3 p : shape.positions) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                return "blend shape \"" + shape.name + "\" has a position that is not finite";
+            }
+        }
+    }
     return "";
 }
 

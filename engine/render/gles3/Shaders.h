@@ -4,7 +4,9 @@
 // Attribute locations are fixed and shared with the C++ side that sets them up:
 //   mesh:      0 position, 1 normal, 2 uv; per instance 3..6 model matrix columns, 7 colour,
 //              8 parameters (x: 1 lit, 0 unlit; y: "_GrowthEnabled", z: "_Growth";
-//              w: ripple strength, from "_Displacement")
+//              w: ripple strength, from "_Displacement"), 9 effector (xyz: "_EffectorPosition"
+//              in the world, w: "_EffectStrength"), 10 flow (xy: "_WaterFlowSpeed", uv units a second),
+//              11 blend-shape weights (0..1); per vertex 12..15 blend-shape offsets
 //   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour
 //   coloured:  0 position, 1 colour (trails, debug lines)
 //   ui:        0 screen position, 1 uv, 2 colour, 3 shape (local x, y, half width, half height),
@@ -14,29 +16,52 @@ namespace engine::gles3::shaders {
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 iEffector;
+layout(location = 10) in vec4 iFlow;
+layout(location = 11) in vec4 iShapeWeights;
+layout(location = 12) in vec3 aShape0;
+layout(location = 13) in vec3 aShape1;
+layout(location = 14) in vec3 aShape2;
+layout(location = 15) in vec3 aShape3;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform float uTime; // seconds, for the ripple
+uniform float uTime; // seconds, for the ripple and the flow
 out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out vec3 vShadowCoord;
+out vec2 vFlowUv;
+out float vFlowShade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // The growth look: while it is on, the surface swells out of its origin as "_Growth" runs
     // from 0 to 1, glowing a little until it is grown.
     float enabled = clamp(iParams.y, 0.0, 1.0);
     float grown = smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0));
-    vec3 position = aPosition * mix(1.0, grown, enabled);
+    vec3 shaped = aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y +
+                  aShape2 * iShapeWeights.z + aShape3 * iShapeWeights.w;
+    vec3 position = shaped * mix(1.0, grown, enabled);
     // The ripple of something flowing through a hose: a wave running along the mesh's z.
     position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
     vec4 world = model * vec4(position, 1.0);
+    // Sway: plants and grass lean away from the effector (whatever works next to them), by
+    // "_EffectStrength" per metre of height above their origin, fading with the distance.
+    vec2 away = world.xz - iEffector.xz;
+    float distance2 = dot(away, away);
+    float height = max(world.y - model[3].y, 0.0);
+    if (iEffector.w != 0.0 && distance2 > 1e-8) {
+        world.xz += away * inversesqrt(distance2) * iEffector.w * height / (1.0 + distance2);
+    }
+    // Flow: bands of lighter colour scroll over the uvs at "_WaterFlowSpeed"; still when 0.
+    vFlowUv = aUv - iFlow.xy * uTime;
+    vFlowShade = clamp(length(iFlow.xy) * 4.0, 0.0, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = vec4(mix(iColor.rgb, vec3(1.0), 0.35 * enabled * (1.0 - grown)), iColor.a);
     vLit = iParams.x;
@@ -53,6 +78,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in float vLit;
 in vec3 vShadowCoord;
+in vec2 vFlowUv;
+in float vFlowShade;
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -82,8 +109,10 @@ void main() {
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDirection);
     float diffuse = max(facing, 0.0) * Visibility(facing);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(vColor.rgb, lit, vLit), vColor.a);
+    float band = 0.5 + 0.5 * sin(6.2831853 * 4.0 * (vFlowUv.x + vFlowUv.y));
+    vec3 base = mix(vColor.rgb, min(vColor.rgb * 1.35 + 0.08, vec3(1.0)), vFlowShade * band);
+    vec3 lit = base * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(base, lit, vLit), vColor.a);
 }
 )";
 
@@ -122,9 +151,16 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+layout(location = 11) in vec4 iShapeWeights;
+layout(location = 12) in vec3 aShape0;
+layout(location = 13) in vec3 aShape1;
+layout(location = 14) in vec3 aShape2;
+layout(location = 15) in vec3 aShape3;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 shaped = aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y +
+                  aShape2 * iShapeWeights.z + aShape3 * iShapeWeights.w;
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(shaped, 1.0);
 }
 )";
 
