@@ -262,9 +262,24 @@ void World::Unregister(CallbackList& list, Component& c) {
 // ---------------------------------------------------------------------------- activation
 
 void World::Activate(GameObject& root, bool active) {
+    if (_activationDepth == _activationScratch.size()) {
+        _activationScratch.push_back(std::make_unique<ActivationScratch>());
+    }
+    ActivationScratch& scratch = *_activationScratch[_activationDepth];
+    ++_activationDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{_activationDepth};
+    std::vector<GameObject*>& affected = scratch.affected;
+    std::vector<GameObject*>& stack = scratch.stack;
+    std::vector<ObjectId>& ids = scratch.ids;
+    affected.clear();
+    stack.clear();
+    ids.clear();
+
     // Switch the flags of the whole affected tree first, so callbacks see the final state.
-    std::vector<GameObject*> affected;
-    std::vector<GameObject*> stack{&root};
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -281,7 +296,8 @@ void World::Activate(GameObject& root, bool active) {
         }
     }
 
-    for (ObjectId id : ComponentIds(affected)) {
+    AppendComponentIds(affected, ids);
+    for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || c->_beingDestroyed || c->_gameObject->_activeInHierarchy != active) {
             continue;
@@ -432,12 +448,16 @@ void World::RunDestroys() {
 
 std::vector<ObjectId> World::ComponentIds(const std::vector<GameObject*>& objects) {
     std::vector<ObjectId> ids;
+    AppendComponentIds(objects, ids);
+    return ids;
+}
+
+void World::AppendComponentIds(const std::vector<GameObject*>& objects, std::vector<ObjectId>& ids) {
     for (GameObject* o : objects) {
         for (const auto& c : o->_components) {
             ids.push_back(c->Id());
         }
     }
-    return ids;
 }
 
 void World::Forget(Component& c) {

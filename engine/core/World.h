@@ -102,6 +102,7 @@ private:
     void Release(GameObject& object); // frees the storage of a tree whose callbacks have run
     void Forget(Component& component);  // out of every callback list and the start queue
     static std::vector<ObjectId> ComponentIds(const std::vector<GameObject*>& objects);
+    static void AppendComponentIds(const std::vector<GameObject*>& objects, std::vector<ObjectId>& ids);
     void Register(CallbackList& list, Component& c);
     void Unregister(CallbackList& list, Component& c);
     template <class F> void RunList(CallbackList& list, F&& call);
@@ -116,6 +117,14 @@ private:
     std::vector<ObjectId> _awakeQueue;
     std::vector<ObjectId> _destroyQueue;
     std::vector<ObjectId> _destroyBatch;
+    // Working lists of Activate, kept between calls so switching objects on and off does not
+    // allocate. One set per nesting level: an OnEnable/OnDisable may activate other objects.
+    struct ActivationScratch {
+        std::vector<GameObject*> affected, stack;
+        std::vector<ObjectId> ids;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> _activationScratch;
+    std::size_t _activationDepth = 0;
     RoutineScheduler _routines;
     RoutineScheduler* _previousScheduler = nullptr;
     World* _previousWorld = nullptr;

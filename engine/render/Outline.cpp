@@ -5,7 +5,9 @@
 namespace engine {
 
 void Outline::Mark(bool on) {
-    for (Renderer* renderer : GetGameObject().GetComponentsInChildren<Renderer>(true)) {
+    _renderers.clear();
+    GetGameObject().GetComponentsInChildren(_renderers, true);
+    for (Renderer* renderer : _renderers) {
         renderer->SetOutlineEnabled(on);
     }
 }

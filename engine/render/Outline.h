@@ -10,7 +10,11 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
+
+class Renderer;
 
 class Outline : public Component {
 public:
@@ -24,6 +28,8 @@ public:
 
 private:
     void Mark(bool on);
+
+    std::vector<Renderer*> _renderers; // kept between switches so marking does not allocate
 };
 
 } // namespace engine

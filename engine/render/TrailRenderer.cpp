@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kInitialCapacity = 64;
+} // namespace
+
 glm::vec3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) {
         return glm::vec3(0.0f);
@@ -34,6 +38,11 @@ void TrailRenderer::LateUpdate() {
     }
     const glm::vec3 here = GetTransform().Position();
     if (_points.empty() || glm::distance(here, _points.back().Position) >= MinVertexDistance) {
+        // Room for a typical trail at once, rather than growing it point by point while it
+        // first fills; expired points are erased from the front, so the room is kept.
+        if (_points.capacity() == 0) {
+            _points.reserve(kInitialCapacity);
+        }
         _points.push_back({here, now});
     }
 }

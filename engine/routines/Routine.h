@@ -15,6 +15,7 @@
 // Routine DOES NOT start itself: a Routine that is never started is destroyed unrun.
 #include "engine/base/Coroutine.h"
 #include "engine/core/Object.h"
+#include "engine/routines/FramePool.h"
 
 #include <cstdint>
 #include <exception>
@@ -51,6 +52,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeFrame(frame, size);
+        }
     };
 
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}

@@ -83,7 +83,13 @@ RoutineScheduler* RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
 }
 
 RoutineRecord* RoutineScheduler::NewRecord(ObjectId owner, coro::coroutine_handle<> root) {
-    auto record = std::make_unique<RoutineRecord>();
+    std::unique_ptr<RoutineRecord> record;
+    if (_spareRecords.empty()) {
+        record = std::make_unique<RoutineRecord>();
+    } else {
+        record = std::move(_spareRecords.back());
+        _spareRecords.pop_back();
+    }
     record->id = _nextId++;
     if (_nextId == 0) {
         _nextId = 1;
@@ -149,6 +155,8 @@ void RoutineScheduler::DestroyRecord(RoutineRecord& record) {
     if (owned->root) {
         owned->root.destroy();
     }
+    *owned = RoutineRecord{};
+    _spareRecords.push_back(std::move(owned));
 }
 
 void RoutineScheduler::CollectFinished() {

@@ -126,6 +126,7 @@ private:
     SchedulerClock _clock;
     PhaseList _lists[3];
     std::vector<std::unique_ptr<RoutineRecord>> _records;
+    std::vector<std::unique_ptr<RoutineRecord>> _spareRecords; // ended ones, to be handed out again
     std::uint32_t _nextId = 1;
     bool _hasFinished = false;
 };

@@ -18,8 +18,9 @@ void Label::Refresh() const {
     if (!_dirty && _laidOutSize == FontSize && _laidOutFont == _font.get()) {
         return;
     }
-    _runs = RichText::Parse(_text, FontSize);
-    _layout = TextLayout::Build(_runs, *_font, FontSize);
+    // Into the label's own lists, so a changing text (a counter) reuses their storage.
+    RichText::Parse(_text, FontSize, _runs);
+    TextLayout::Build(_runs, *_font, FontSize, _layout);
     _laidOutSize = FontSize;
     _laidOutFont = _font.get();
     _dirty = false;

@@ -221,11 +221,11 @@ struct Style {
 
 class Parser {
 public:
-    Parser(std::string_view text, float baseSize) : _text(text) {
+    Parser(std::string_view text, float baseSize, std::vector<RichTextRun>& runs) : _text(text), _runs(runs) {
         _style.size = std::isfinite(baseSize) ? std::clamp(baseSize, 0.0f, kMaxSize) : 0.0f;
     }
 
-    std::vector<RichTextRun> Run() {
+    void Run() {
         std::size_t i = 0;
         while (i < _text.size()) {
             Tag tag;
@@ -242,7 +242,6 @@ public:
             ++i;
         }
         Flush(_text.size());
-        return std::move(_runs);
     }
 
 private:
@@ -327,13 +326,20 @@ private:
     std::vector<float> _voffsets;
     std::string _pending;
     std::size_t _pendingBegin = 0;
-    std::vector<RichTextRun> _runs;
+    std::vector<RichTextRun>& _runs;
 };
 
 } // namespace
 
 std::vector<RichTextRun> RichText::Parse(std::string_view text, float baseSize) {
-    return Parser(text, baseSize).Run();
+    std::vector<RichTextRun> runs;
+    Parse(text, baseSize, runs);
+    return runs;
+}
+
+void RichText::Parse(std::string_view text, float baseSize, std::vector<RichTextRun>& out) {
+    out.clear();
+    Parser(text, baseSize, out).Run();
 }
 
 std::string RichText::StripTags(std::string_view text) {

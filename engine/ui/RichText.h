@@ -51,6 +51,8 @@ class RichText {
 public:
     // Parses `text` for a label of font size `baseSize` (canvas units).
     static std::vector<RichTextRun> Parse(std::string_view text, float baseSize);
+    // The same into `out`, replacing what it held (its storage is reused).
+    static void Parse(std::string_view text, float baseSize, std::vector<RichTextRun>& out);
     // The text with every recognised tag taken out (sprites and spaces too).
     static std::string StripTags(std::string_view text);
 };

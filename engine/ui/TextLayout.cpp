@@ -15,8 +15,18 @@ bool IsControl(char32_t c) {
 
 TextLayout TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize) {
     TextLayout out;
+    Build(runs, font, baseSize, out);
+    return out;
+}
+
+void TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize, TextLayout& out) {
+    out.glyphs.clear();
+    out.sprites.clear();
+    out.lines.clear();
+    out.width = 0.0f;
+    out.height = 0.0f;
     if (runs.empty()) {
-        return out;
+        return;
     }
     // First pass: x positions and line metrics; y offsets hold each item's height above the
     // baseline until the lines' baselines are known.
@@ -114,7 +124,6 @@ TextLayout TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& f
     for (TextSprite& s : out.sprites) {
         s.position.y += out.lines[static_cast<std::size_t>(s.line)].baseline;
     }
-    return out;
 }
 
 } // namespace engine
