@@ -112,6 +112,7 @@ void Read(Node root, GameSettings& s) {
     s.transitOutDuration = transition["outDuration"].Float(0.0f, 10.0f);
     s.transitInEase = ReadEase(transition["inEase"]);
     s.transitOutEase = ReadEase(transition["outEase"]);
+    s.transitionColor = Color(transition["color"]);
 
     const Node flow = root["level"];
     s.levelCompletedSFX = flow["levelCompletedSFX"].String();

@@ -57,6 +57,7 @@ struct GameSettings {
 
     // --- scene loading
     float transitInDuration = 0.5f;
+    glm::vec4 transitionColor{1.0f}; // the cover the closing circle draws
     float transitOutDuration = 0.5f;
     engine::Ease transitInEase = engine::kDefaultEase;
     engine::Ease transitOutEase = engine::kDefaultEase;

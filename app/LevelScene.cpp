@@ -101,6 +101,7 @@ void ComposeKeptObjects(const GameSettings& settings) {
     GameObject& mask = engine::CreateUIObject("Mask", &overlay.GetTransform());
     auto& image = mask.AddComponent<engine::Image>();
     image.SetMaterial(engine::Material::Create("SceneTransition", "UI/CircleMask"));
+    image.Color = settings.transitionColor;
     auto& transition = overlay.AddComponent<CVF::SceneLoading::SceneTransition>();
     transition.m_Canvas = &canvas;
     transition.m_TransitionImage = &image;
