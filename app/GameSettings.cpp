@@ -2,6 +2,7 @@
 
 #include "engine/data/Document.h"
 
+#include <optional>
 #include <string_view>
 
 namespace harvest {
@@ -9,41 +10,42 @@ namespace {
 
 using engine::data::Node;
 
-glm::vec2 Vec2(const Node& node) {
-    const std::vector<float> v = node.Floats();
-    if (node.Exists() && v.size() != 2) {
-        node.Report("expected 2 numbers [x, y]");
-        return glm::vec2(0.0f);
+// N numbers as a vector; `fallback` in every component when the member is absent or wrong (a
+// wrong one is reported as `expected`). With `range` each number must lie in [range.x, range.y].
+template <int N>
+glm::vec<N, float> Numbers(const Node& node, const char* expected, float fallback,
+                           std::optional<glm::vec2> range = std::nullopt) {
+    const std::vector<float> v = range ? node.Floats(range->x, range->y) : node.Floats();
+    glm::vec<N, float> out(fallback);
+    if (v.size() != static_cast<std::size_t>(N)) {
+        if (node.Exists()) {
+            node.Report(expected);
+        }
+        return out;
     }
-    return v.size() == 2 ? glm::vec2(v[0], v[1]) : glm::vec2(0.0f);
+    for (int i = 0; i < N; ++i) {
+        out[i] = v[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+glm::vec2 Vec2(const Node& node) {
+    return Numbers<2>(node, "expected 2 numbers [x, y]", 0.0f);
 }
 
 glm::vec3 Vec3(const Node& node) {
-    const std::vector<float> v = node.Floats();
-    if (node.Exists() && v.size() != 3) {
-        node.Report("expected 3 numbers [x, y, z]");
-        return glm::vec3(0.0f);
-    }
-    return v.size() == 3 ? glm::vec3(v[0], v[1], v[2]) : glm::vec3(0.0f);
+    return Numbers<3>(node, "expected 3 numbers [x, y, z]", 0.0f);
 }
 
 glm::vec4 Color(const Node& node) {
-    const std::vector<float> v = node.Floats(0.0f, 1.0f);
-    if (node.Exists() && v.size() != 4) {
-        node.Report("expected a colour [r, g, b, a] of numbers from 0 to 1");
-        return glm::vec4(1.0f);
-    }
-    return v.size() == 4 ? glm::vec4(v[0], v[1], v[2], v[3]) : glm::vec4(1.0f);
+    return Numbers<4>(node, "expected a colour [r, g, b, a] of numbers from 0 to 1", 1.0f,
+                      glm::vec2(0.0f, 1.0f));
 }
 
 // A screen rectangle [x, y, width, height] in pixels.
 glm::vec4 ScreenRect(const Node& node) {
-    const std::vector<float> v = node.Floats(0.0f, 100000.0f);
-    if (node.Exists() && v.size() != 4) {
-        node.Report("expected a screen rectangle [x, y, width, height]");
-        return glm::vec4(0.0f);
-    }
-    return v.size() == 4 ? glm::vec4(v[0], v[1], v[2], v[3]) : glm::vec4(0.0f);
+    return Numbers<4>(node, "expected a screen rectangle [x, y, width, height]", 0.0f,
+                      glm::vec2(0.0f, 100000.0f));
 }
 
 // A range [smallest, largest].
