@@ -140,23 +140,23 @@ void TweenHandle::DoSetAutoKill(bool autoKill) {
     }
 }
 
-void TweenHandle::DoSetCallback(Callback which, std::function<void()> callback) {
+void TweenHandle::DoSetCallback(CallbackSlot which, ::engine::Callback callback) {
     TweenRecord* r = Live(_id);
     if (!r) {
         return;
     }
     switch (which) {
-    case Callback::Start:
+    case CallbackSlot::Start:
         r->onStart = std::move(callback);
         break;
-    case Callback::Update:
+    case CallbackSlot::Update:
         r->onUpdate = std::move(callback);
         r->hasOnUpdate = static_cast<bool>(r->onUpdate);
         break;
-    case Callback::Complete:
+    case CallbackSlot::Complete:
         r->onComplete = std::move(callback);
         break;
-    case Callback::Kill:
+    case CallbackSlot::Kill:
         r->onKill = std::move(callback);
         break;
     }
@@ -219,7 +219,7 @@ TweenRecord* Building(TweenId id) {
     return r;
 }
 
-void AddCallback(TweenRecord& seq, float atTime, std::function<void()> callback) {
+void AddCallback(TweenRecord& seq, float atTime, Callback callback) {
     SequenceEntry entry;
     entry.time = std::max(atTime, 0.0f);
     entry.callback = std::move(callback);
@@ -277,14 +277,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(Callback callback) {
     if (TweenRecord* seq = Building(_id)) {
         AddCallback(*seq, seq->duration, std::move(callback));
     }
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float atTime, Callback callback) {
     if (TweenRecord* seq = Building(_id)) {
         AddCallback(*seq, atTime, std::move(callback));
     }

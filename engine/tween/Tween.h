@@ -19,6 +19,7 @@
 // everything else, killing or creating tweens included, is allowed inside callbacks.
 //
 // Tween DOES NOT own the tween: dropping a handle leaves the tween running.
+#include "engine/base/InplaceFunction.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/tween/AnimationCurve.h"
@@ -28,7 +29,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
-#include <functional>
 
 namespace engine {
 
@@ -88,8 +88,8 @@ protected:
     void DoSetUpdate(bool ignoreTimeScale);
     void DoSetLink(const Object& object);
     void DoSetAutoKill(bool autoKill);
-    enum class Callback { Start, Update, Complete, Kill };
-    void DoSetCallback(Callback which, std::function<void()> callback);
+    enum class CallbackSlot { Start, Update, Complete, Kill };
+    void DoSetCallback(CallbackSlot which, ::engine::Callback callback);
 
     TweenId _id;
 };
@@ -144,14 +144,15 @@ public:
         return Me();
     }
 
-    Self& OnStart(std::function<void()> f) { return On(Callback::Start, std::move(f)); }
-    Self& OnUpdate(std::function<void()> f) { return On(Callback::Update, std::move(f)); }
-    Self& OnComplete(std::function<void()> f) { return On(Callback::Complete, std::move(f)); }
-    Self& OnKill(std::function<void()> f) { return On(Callback::Kill, std::move(f)); }
+    // Callbacks are kept inline (engine::Callback): a lambda of a few captures allocates nothing.
+    Self& OnStart(Callback f) { return On(CallbackSlot::Start, std::move(f)); }
+    Self& OnUpdate(Callback f) { return On(CallbackSlot::Update, std::move(f)); }
+    Self& OnComplete(Callback f) { return On(CallbackSlot::Complete, std::move(f)); }
+    Self& OnKill(Callback f) { return On(CallbackSlot::Kill, std::move(f)); }
 
 private:
     Self& Me() { return static_cast<Self&>(*this); }
-    Self& On(Callback which, std::function<void()> f) {
+    Self& On(CallbackSlot which, Callback f) {
         DoSetCallback(which, std::move(f));
         return Me();
     }
@@ -199,8 +200,8 @@ public:
     Sequence& Insert(float atTime, const TweenHandle& tween); // seconds from the start
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds); // shifts everything later
-    Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float atTime, std::function<void()> callback);
+    Sequence& AppendCallback(Callback callback);
+    Sequence& InsertCallback(float atTime, Callback callback);
 };
 
 // The wait of AwaitCompletion: over when the tween is no longer active, or complete.

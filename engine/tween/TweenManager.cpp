@@ -174,7 +174,7 @@ const TweenRecord* TweenManager::Find(TweenId id) const {
     return const_cast<TweenManager*>(this)->Find(id);
 }
 
-bool TweenManager::Call(TweenRecord& r, const std::function<void()>& callback) {
+bool TweenManager::Call(TweenRecord& r, const Callback& callback) {
     if (callback) {
         callback();
     }
@@ -317,7 +317,7 @@ TweenId TweenManager::CreateSequence() {
     return {r.index, r.serial};
 }
 
-TweenId TweenManager::CreateCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+TweenId TweenManager::CreateCall(float delay, Callback callback, bool ignoreTimeScale) {
     TweenRecord& r = Allocate();
     r.kind = TweenKind::Call;
     r.ease = Ease::Linear;

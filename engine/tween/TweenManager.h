@@ -15,7 +15,7 @@
 // - Killing any tween, or all of them, from inside any callback is safe: slots are recycled
 //   only once no callback is running.
 // - Update allocates nothing once capacity is reserved (creating tweens may allocate when the
-//   pool grows, and to store callbacks that do not fit in a std::function).
+//   pool grows, and to store callbacks too large for an engine::Callback).
 //
 // TweenManager DOES NOT know about scenes (the scene loader kills all tweens before a reload)
 // and is main-thread only, like everything its callbacks touch.
@@ -24,7 +24,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,7 +61,7 @@ public:
     // --- used by Tweens.h and the handles
     TweenId Create(detail::TweenSpec spec);
     TweenId CreateSequence();
-    TweenId CreateCall(float delay, std::function<void()> callback, bool ignoreTimeScale);
+    TweenId CreateCall(float delay, Callback callback, bool ignoreTimeScale);
     detail::TweenRecord* Find(TweenId id); // a live record, or nullptr
     const detail::TweenRecord* Find(TweenId id) const;
     void Kill(detail::TweenRecord& record, bool complete);
@@ -97,7 +96,7 @@ private:
     void MarkWatched(detail::TweenRecord& r);
     float Span(const detail::TweenRecord& r) const; // delay + all loops, as nested in a sequence
     float SequenceDuration(detail::TweenRecord& seq);
-    bool Call(detail::TweenRecord& r, const std::function<void()>& callback); // false: r died
+    bool Call(detail::TweenRecord& r, const Callback& callback); // false: r died
 
     // RAII guard for any work that can run callbacks; the outermost one collects dead slots.
     struct Busy {

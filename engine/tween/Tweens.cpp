@@ -120,7 +120,7 @@ Tween LocalRotateQuaternion(Transform& t, glm::quat to, float duration) {
     return ::engine::Sequence(detail::CurrentTweens().CreateSequence());
 }
 
-Tween DelayedCall(float seconds, std::function<void()> callback, bool ignoreTimeScale) {
+Tween DelayedCall(float seconds, Callback callback, bool ignoreTimeScale) {
     return Tween(detail::CurrentTweens().CreateCall(seconds, std::move(callback), ignoreTimeScale));
 }
 

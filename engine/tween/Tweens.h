@@ -27,7 +27,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -70,7 +69,7 @@ template <> struct TweenValue<glm::quat> {
 
 TweenManager& CurrentTweens(); // asserts that there is one
 
-template <class T, class S> std::function<void(const glm::vec4&)> WrapSetter(S setter) {
+template <class T, class S> TweenSetter WrapSetter(S setter) {
     return [s = std::move(setter)](const glm::vec4& v) mutable { s(TweenValue<T>::Unpack(v)); };
 }
 
@@ -141,7 +140,7 @@ Tween LocalRotateQuaternion(Transform& transform, glm::quat to, float duration);
 
 // Calls `callback` after `seconds` (0 or less: at the next tween update). Kill() the handle to
 // cancel it; Complete() calls it at once.
-Tween DelayedCall(float seconds, std::function<void()> callback, bool ignoreTimeScale = false);
+Tween DelayedCall(float seconds, Callback callback, bool ignoreTimeScale = false);
 
 // TweenManager::Kill and KillAll of the current manager.
 int Kill(const Object& target, bool complete = false);

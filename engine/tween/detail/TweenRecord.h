@@ -5,6 +5,7 @@
 // Every value a tween can animate is kept as a vec4 (a float in x, vectors in their lanes,
 // quaternions as x, y, z, w), so one record type and one update path serve them all; the
 // typed getter and setter are wrapped once, when the tween is made.
+#include "engine/base/InplaceFunction.h"
 #include "engine/core/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
@@ -13,7 +14,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,11 +35,14 @@ enum class TweenPhase : std::uint8_t {
 
 constexpr std::uint32_t kNoTween = 0xffffffffu;
 
+using TweenSetter = InplaceFunction<void(const glm::vec4&)>;
+using TweenGetter = InplaceFunction<glm::vec4()>;
+
 struct SequenceEntry {
     float time = 0;                 // seconds from the start of the sequence
     std::uint32_t child = kNoTween; // slot of the nested tween, kNoTween for a callback
     std::uint32_t childSerial = 0;
-    std::function<void()> callback;
+    Callback callback;
 };
 
 // Laid out for the per-frame step: the first cache line holds the state every step reads,
@@ -75,19 +78,19 @@ struct TweenRecord {
     // --- line 2: values
     alignas(64) glm::vec4 start{0.0f};
     glm::vec4 end{0.0f};
-    std::function<void(const glm::vec4&)> setter;
+    TweenSetter setter;
 
     // --- read at start, at the end, or rarely
-    std::function<void()> onUpdate;
+    Callback onUpdate;
     ObjectId target; // the object a shortcut writes to; the tween dies with it
     ObjectId link;   // SetLink
     EaseParams easeParams;
     glm::vec4 from{0.0f};
     std::unique_ptr<AnimationCurve> curve;
-    std::function<glm::vec4()> getter;
-    std::function<void()> onStart;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
+    TweenGetter getter;
+    Callback onStart;
+    Callback onComplete;
+    Callback onKill;
 
     // --- sequences
     std::vector<SequenceEntry> entries; // in time order
@@ -99,8 +102,8 @@ struct TweenRecord {
 // What Tweens.h hands to TweenManager::Create.
 struct TweenSpec {
     TweenKind kind = TweenKind::Float;
-    std::function<glm::vec4()> getter; // empty for value tweens
-    std::function<void(const glm::vec4&)> setter;
+    TweenGetter getter; // empty for value tweens
+    TweenSetter setter;
     glm::vec4 end{0.0f};
     float duration = 0;
     bool hasFrom = false;
