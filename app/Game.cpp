@@ -234,6 +234,9 @@ const std::vector<engine::AnalyticsEvent>& Game::AnalyticsEvents() const {
 const GameSettings& Game::Settings() const {
     return _impl->assets.settings;
 }
+const SceneAssets& Game::Assets() const {
+    return _impl->assets;
+}
 
 void Game::Tick(double seconds) {
     _impl->engine->Tick(seconds);

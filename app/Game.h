@@ -33,6 +33,7 @@
 namespace harvest {
 
 struct GameSettings;
+struct SceneAssets;
 
 struct GameOptions {
     std::string root = ".";    // the folder that holds assets/
@@ -62,6 +63,7 @@ public:
     // The events the analytics client has reported so far, oldest first.
     const std::vector<engine::AnalyticsEvent>& AnalyticsEvents() const;
     const GameSettings& Settings() const;
+    const SceneAssets& Assets() const; // everything read from assets/
 
     void Tick(double seconds = 1.0 / 60.0);
 

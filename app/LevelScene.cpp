@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "app/UIBuild.h"
+#include "app/content/UiArt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -350,11 +351,14 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
 
     JoystickUI& joystickPanel = MakePanel<JoystickUI>(
         "JoystickUI", s.joystick, HUD_SORT_ORDER, [&](JoystickUI& panel, Transform& content) {
+            // A ring round a faint pad, and a shaded knob the thumb moves.
             engine::Image& background =
                 MakeImage("Background", content, Stretched(), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), true);
+            background.Sprite = content::sprites::Ring;
             engine::Image& handle =
                 MakeImage("Handle", background.GetTransform(), Centered(s.joystickHandleSize),
                           glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), false);
+            handle.Sprite = content::sprites::Knob;
             auto& joystick = background.GetGameObject().AddComponent<engine::Joystick>();
             joystick.Background = background.GetGameObject().GetComponent<engine::RectTransform>();
             joystick.Handle = handle.GetGameObject().GetComponent<engine::RectTransform>();
@@ -507,6 +511,7 @@ void RegisterEnvironmentTemplates(const SceneAssets& assets) {
 
 void ComposeLevelScene(const SceneAssets& assets) {
     const GameSettings& s = assets.settings;
+    content::InstallUiSheet(); // the sprites the HUD names, headless too
     if (!Corvane::Core::GameControllerBase::Instance) {
         ComposeKeptObjects(s);
     }

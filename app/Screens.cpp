@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "app/UIBuild.h"
+#include "app/content/UiArt.h"
 
 #include "engine/render/ParticleForceField.h"
 #include "engine/render/ParticleSystem.h"
@@ -187,7 +188,12 @@ void ComposeSettings(const GameSettings& s) {
     MakePanel<SettingIconUI>(
         "SettingIconUI", s.settingIcon, ICON_SORT_ORDER, [&](SettingIconUI& panel, Transform& content) {
             engine::Button& gear = MakeButton("SettingButton", content, Stretched(), kPanelColor);
-            MakeLabel("Icon", gear.GetTransform(), Stretched(), 56.0f, "<sprite=2>");
+            gear.GetGameObject().GetComponent<engine::Image>()->Sprite = content::sprites::Circle;
+            UIRect iconRect = Stretched();
+            iconRect.size = {-36.0f, -36.0f};
+            engine::Image& icon = MakeImage("Icon", gear.GetTransform(), iconRect, glm::vec4(1.0f), false);
+            icon.Sprite = content::sprites::Gear;
+            icon.PreserveAspect = true;
             panel.m_SettingButton = &gear;
         });
     MakeClosedPanel<SettingUI>(

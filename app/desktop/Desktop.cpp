@@ -1,6 +1,8 @@
 #include "app/desktop/Desktop.h"
 
+#include "app/LevelScene.h"
 #include "app/content/Look.h"
+#include "app/content/UiArt.h"
 #include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Screen.h"
 #include "engine/debugpanel/imgui/DebugPanelWindow.h"
@@ -110,6 +112,7 @@ std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOpti
     content::RegisterMeshes(p.renderer->Meshes());
     content::ConfigureRenderer(*p.renderer);
     content::InstallLook(game);
+    content::PaintUiAtlas(*p.renderer, game.Assets());
 
     p.panel = std::make_unique<engine::DebugPanelWindow>();
     p.gate = std::make_unique<PanelInputGate>(*p.panel);

@@ -2,6 +2,9 @@
 // Forward declarations of the render data, for headers that only pass pointers around.
 namespace engine {
 class Material;
+class Texture;
+class SpriteSheet;
+struct Sprite;
 class PropertySet;
 class Renderer;
 class MeshRenderer;

@@ -10,7 +10,6 @@ class Graphic;
 class Image;
 class Label;
 class Font;
-class SpriteSheet;
 class Selectable;
 class Button;
 class Slider;

@@ -9,7 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/SpriteSheet.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/TextLayout.h"
 
 #include <memory>
@@ -30,7 +30,9 @@ public:
     float FontSize = 36.0f; // canvas units per em
     HorizontalAlignment Alignment = HorizontalAlignment::Center;
     VerticalAlignment VerticalAlign = VerticalAlignment::Middle;
-    std::shared_ptr<const SpriteSheet> Sprites = SpriteSheet::Default();
+    // The sheet whose inline icons <sprite=N> shows; nullptr: SpriteSheet::Current().
+    std::shared_ptr<const SpriteSheet> Sprites;
+    const SpriteSheet* ActiveSprites() const { return Sprites ? Sprites.get() : SpriteSheet::Current().get(); }
 
     const std::shared_ptr<const Font>& GetFont() const { return _font; }
     void SetFont(std::shared_ptr<const Font> font); // nullptr: the default font

@@ -22,7 +22,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/SpriteSheet.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"

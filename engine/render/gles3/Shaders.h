@@ -10,7 +10,9 @@
 //   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour
 //   coloured:  0 position, 1 colour (trails, debug lines)
 //   ui:        0 screen position, 1 uv, 2 colour, 3 shape (local x, y, half width, half height),
-//              4 style (corner or hole radius, mode: 0 shape, 1 text, 2 mask with a round hole)
+//              4 style (x: corner or hole radius, or radial fill amount; y: mode: 0 shape, 1 text,
+//              2 mask with a round hole, 3 sprite, 4 sprite cut by a radial fill; z: 1 when the
+//              radial fill runs counter-clockwise)
 namespace engine::gles3::shaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 300 es
@@ -224,13 +226,13 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec2 aStyle;
+layout(location = 4) in vec4 aStyle;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec2 vHalf;
-flat out vec2 vStyle;
+flat out vec4 vStyle;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -247,11 +249,27 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec2 vHalf;
-flat in vec2 vStyle;
+flat in vec4 vStyle;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
     float coverage = 1.0;
+    if (vStyle.y > 2.5) {
+        // A sprite, stored premultiplied, tinted by the colour.
+        vec4 texel = texture(uSprites, vUv);
+        if (vStyle.y > 3.5) {
+            // Radial fill clockwise from the top: the angle of this point, 0..1 of a turn.
+            float turn = atan(vLocal.x, vLocal.y) / 6.28318531;
+            turn = fract(vStyle.z > 0.5 ? -turn : turn);
+            if (vStyle.x < 1.0 && (turn > vStyle.x || vStyle.x <= 0.0)) {
+                discard;
+            }
+        }
+        vec3 straight = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+        fragColor = vec4(straight * vColor.rgb, texel.a * vColor.a);
+        return;
+    }
     if (vStyle.y > 1.5) {
         // A mask with a round hole of radius vStyle.x, antialiased over one pixel.
         float d = length(vLocal) - vStyle.x;

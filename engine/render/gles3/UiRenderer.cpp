@@ -6,7 +6,8 @@
 #include "engine/render/gles3/Shaders.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/SpriteSheet.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,7 @@ int RadiusMaxId() {
 UiRenderer::UiRenderer() : _program("ui", shaders::kUiVertex, shaders::kUiFragment) {
     _screenSizeUniform = _program.Uniform("uScreenSize");
     _atlasUniform = _program.Uniform("uAtlas");
+    _spritesUniform = _program.Uniform("uSprites");
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -55,16 +57,58 @@ UiRenderer::UiRenderer() : _program("ui", shaders::kUiVertex, shaders::kUiFragme
     attribute(1, 2, offsetof(Vertex, uv));
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 4, offsetof(Vertex, shape));
-    attribute(4, 2, offsetof(Vertex, style));
+    attribute(4, 4, offsetof(Vertex, style));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    _iconFont = Font::Load(SpriteSheet::kIconFontPath);
+
+    glGenTextures(1, &_spriteTexture);
+    glBindTexture(GL_TEXTURE_2D, _spriteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const glm::u8vec4 blank(0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &blank);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &_vertexArray);
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
+    glDeleteTextures(1, &_spriteTexture);
+}
+
+const SpriteSheet* UiRenderer::SpriteTexture() {
+    const SpriteSheet* sheet = SpriteSheet::Current().get();
+    if (!sheet) {
+        return nullptr;
+    }
+    const std::shared_ptr<Texture> texture = Textures::Find(sheet->TextureName());
+    if (!texture || !texture->HasPixels()) {
+        return nullptr;
+    }
+    if (texture.get() != _uploaded || texture->Version() != _uploadedVersion) {
+        // Premultiplied, so linear filtering never pulls the colour of transparent texels into
+        // an edge; the shader divides it out again.
+        const std::vector<glm::u8vec4>& pixels = texture->Pixels();
+        _premultiplied.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const glm::u8vec4 p = pixels[i];
+            const unsigned a = p.a;
+            _premultiplied[i] = {static_cast<unsigned char>((p.r * a + 127) / 255),
+                                 static_cast<unsigned char>((p.g * a + 127) / 255),
+                                 static_cast<unsigned char>((p.b * a + 127) / 255), p.a};
+        }
+        glBindTexture(GL_TEXTURE_2D, _spriteTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Size().x, texture->Size().y, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, _premultiplied.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        _uploaded = texture.get();
+        _uploadedVersion = texture->Version();
+    }
+    return sheet;
 }
 
 void UiRenderer::Draw(glm::vec2 screenSize, FrameStats& stats) {
@@ -99,6 +143,29 @@ void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image, glm::ve
     quad.color = color;
     quad.radius = image.ActiveSprite().empty() ? 0.0f : SpriteCornerRadius(rect);
     const glm::mat4& toScreen = image.GetTransform().LocalToWorldMatrix();
+    const SpriteSheet* sheet = image.ActiveSprite().empty() ? nullptr : SpriteTexture();
+    const Sprite* sprite = sheet ? sheet->Find(image.ActiveSprite()) : nullptr;
+    if (sprite && !(image.GetMaterial() && IsCircleMask(*image.GetMaterial()))) {
+        _imageQuads.clear();
+        const Rect area = BuildImageQuads(image, *sprite, *sheet, rect, _imageQuads);
+        const bool radial = image.Type == ImageType::Filled && image.Fill == FillMethod::Radial360;
+        Quad piece;
+        piece.color = color;
+        piece.mode = radial ? Quad::Mode::RadialSprite : Quad::Mode::Sprite;
+        piece.radius = radial ? std::clamp(std::isfinite(image.FillAmount) ? image.FillAmount : 0.0f, 0.0f, 1.0f)
+                              : 0.0f;
+        piece.reverse = image.FillFromEnd ? 1.0f : 0.0f;
+        piece.shapeCentre = area.Center();
+        piece.shapeHalf = 0.5f * area.Size();
+        for (const ImageQuad& q : _imageQuads) {
+            piece.min = q.min;
+            piece.max = q.max;
+            piece.uvMin = {q.uvLeftTop.x, q.uvRightBottom.y}; // at min: left, bottom
+            piece.uvMax = {q.uvRightBottom.x, q.uvLeftTop.y}; // at max: right, top
+            AddQuad(toScreen, piece);
+        }
+        return;
+    }
     if (const auto& material = image.GetMaterial(); material && IsCircleMask(*material)) {
         // The mask covers the whole screen round the image's centre, whatever the image's own
         // rectangle (sized in pixels, it falls short on a scaled canvas), with a round hole of
@@ -110,7 +177,7 @@ void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image, glm::ve
         quad.max = centre + half;
         quad.radius =
             std::max(material->GetFloat(RadiusId()), 0.0f) * material->GetFloat(RadiusMaxId()) * 0.5f;
-        quad.circleHole = true;
+        quad.mode = Quad::Mode::CircleHole;
         AddQuad(glm::mat4(1.0f), quad);
         return;
     }
@@ -164,47 +231,55 @@ void UiRenderer::AddLabel(const GraphicEntry& entry, const Label& label, glm::ve
         quad.uvMin = glyph->uvMin;
         quad.uvMax = glyph->uvMax;
         quad.color = colorOf(g.hasColor, g.color);
-        quad.text = true;
+        quad.mode = Quad::Mode::Text;
         AddQuad(toScreen, quad);
     }
+    AddInlineIcons(entry, label, base);
+}
 
-    if (!label.Sprites) {
+void UiRenderer::AddInlineIcons(const GraphicEntry& entry, const Label& label, glm::vec4 base) {
+    const TextLayout& layout = label.Layout();
+    if (layout.sprites.empty()) {
         return;
     }
+    const SpriteSheet* sheet = label.ActiveSprites();
+    if (!sheet || sheet != SpriteTexture()) {
+        return; // only the current sheet's texture is bound
+    }
+    const glm::mat4& toScreen = label.GetTransform().LocalToWorldMatrix();
     for (const TextSprite& s : layout.sprites) {
-        const SpriteSheet::Entry* sheetEntry = label.Sprites->Find(s.index);
-        const float pixels = s.side * pixelScale * 0.8f; // the icon fills most of its box
-        if (!sheetEntry || sheetEntry->icon == 0 || pixels < 0.5f) {
+        const Sprite* sprite = sheet->InlineIcon(s.index);
+        if (!sprite || s.side <= 0.0f) {
             continue;
         }
-        const int atlasPixels = std::clamp(static_cast<int>(std::lround(pixels)), 1, GlyphAtlas::kMaxPixels);
-        const AtlasGlyph* glyph = Glyph(_iconFont, sheetEntry->icon, atlasPixels, screenSize, stats);
-        if (!glyph || glyph->empty) {
-            continue;
-        }
-        const float unitsPerTexel = s.side * 0.8f / static_cast<float>(atlasPixels);
-        const glm::vec2 extent =
-            glm::vec2(glyph->box.z - glyph->box.x, glyph->box.w - glyph->box.y) * unitsPerTexel;
+        // The icon fills most of its line-high box, in its own proportions.
+        const glm::vec2 size(sprite->Size());
+        const float fit = 0.9f * s.side / std::max(size.x, size.y);
+        const glm::vec2 extent = size * fit;
         const glm::vec2 centre =
             label.LineOrigin(entry.localRect, s.line) + s.position + glm::vec2(0.5f * s.side);
+        const glm::vec4 uv = sheet->Uv(*sprite);
         Quad quad;
         quad.min = centre - 0.5f * extent;
         quad.max = centre + 0.5f * extent;
-        quad.uvMin = glyph->uvMin;
-        quad.uvMax = glyph->uvMax;
-        quad.color = colorOf(s.hasColor, s.color);
-        quad.text = true;
+        quad.uvMin = {uv.x, uv.w};
+        quad.uvMax = {uv.z, uv.y};
+        quad.color = s.hasColor ? glm::vec4(glm::vec3(s.color), s.color.a * base.a) : base;
+        quad.mode = Quad::Mode::Sprite;
+        quad.shapeCentre = centre;
+        quad.shapeHalf = 0.5f * extent;
         AddQuad(toScreen, quad);
     }
 }
 
 void UiRenderer::AddQuad(const glm::mat4& toScreen, const Quad& quad) {
-    const glm::vec2 centre = 0.5f * (quad.min + quad.max);
-    const glm::vec2 half = 0.5f * glm::abs(quad.max - quad.min);
+    const bool sprite = quad.mode == Quad::Mode::Sprite || quad.mode == Quad::Mode::RadialSprite;
+    const glm::vec2 centre = sprite ? quad.shapeCentre : 0.5f * (quad.min + quad.max);
+    const glm::vec2 half = sprite ? quad.shapeHalf : 0.5f * glm::abs(quad.max - quad.min);
     const glm::vec2 corners[4] = {quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
     const glm::vec2 uvs[4] = {
         quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
-    const glm::vec2 style{quad.radius, quad.text ? 1.0f : (quad.circleHole ? 2.0f : 0.0f)};
+    const glm::vec4 style{quad.radius, static_cast<float>(quad.mode), quad.reverse, 0.0f};
     for (int i = 0; i < 4; ++i) {
         const glm::vec4 screen = toScreen * glm::vec4(corners[i], 0.0f, 1.0f);
         _vertices.push_back(
@@ -249,6 +324,10 @@ void UiRenderer::Flush(glm::vec2 screenSize, FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlas.Texture());
     glUniform1i(_atlasUniform, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _spriteTexture);
+    glUniform1i(_spritesUniform, 1);
+    glActiveTexture(GL_TEXTURE0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.uiQuads += static_cast<int>(quads);

@@ -1,5 +1,7 @@
 #include "OffscreenScene.h"
 
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 
 #include <algorithm>
@@ -215,6 +217,115 @@ TEST_F(UiRender, ASliderShowsItsValueThroughItsFill) {
         const int y = int(r.Center().y);
         EXPECT_TRUE(Near(frame.AtScreen(int(r.x + r.width * value - 3), y), {1, 1, 0})) << value;
         EXPECT_TRUE(IsBackground(frame.AtScreen(int(r.x + r.width * value + 3), y))) << value;
+    }
+}
+
+// Images drawing sprites of a small sheet painted here: a white square, a green one, and a
+// 16 x 16 frame with red corners, green edges and a blue middle (a border of 4 texels).
+class SpriteRender : public UiRender {
+protected:
+    void SetUp() override {
+        UiRender::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        auto sheet = std::make_shared<SpriteSheet>("test sprites", glm::ivec2(64, 64));
+        sheet->Add({"white", {0, 0, 16, 16}, {}});
+        sheet->Add({"green", {20, 0, 16, 16}, {}});
+        sheet->Add({"frame", {40, 0, 16, 16}, glm::vec4(4.0f)});
+        auto texture = Texture::Create("test sprites", {64, 64});
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                texture->At(x, y) = {255, 255, 255, 255};
+                texture->At(20 + x, y) = {0, 255, 0, 255};
+                const bool edgeX = x < 4 || x >= 12;
+                const bool edgeY = y < 4 || y >= 12;
+                texture->At(40 + x, y) = edgeX && edgeY ? glm::u8vec4(255, 0, 0, 255)
+                                         : edgeX || edgeY ? glm::u8vec4(0, 255, 0, 255)
+                                                          : glm::u8vec4(0, 0, 255, 255);
+            }
+        }
+        Textures::Register(texture);
+        previous = SpriteSheet::Current();
+        SpriteSheet::SetCurrent(sheet);
+    }
+    void TearDown() override {
+        SpriteSheet::SetCurrent(previous);
+        Textures::Remove("test sprites");
+        UiRender::TearDown();
+    }
+    std::shared_ptr<const SpriteSheet> previous;
+};
+
+TEST_F(SpriteRender, ASpriteDrawsTintedByItsImagesColour) {
+    Image& white = MakeImage(canvas->GetTransform(), {200, 200}, {1, 0, 0, 1}, {-150, 0});
+    white.Sprite = "white";
+    Image& green = MakeImage(canvas->GetTransform(), {200, 200}, {1, 1, 1, 1}, {150, 0});
+    green.Sprite = "green";
+    const PixelImage frame = Frame();
+    const glm::vec2 a = white.GetComponent<RectTransform>()->ScreenRect().Center();
+    const glm::vec2 b = green.GetComponent<RectTransform>()->ScreenRect().Center();
+    EXPECT_TRUE(Near(frame.AtScreen(int(a.x), int(a.y)), {1, 0, 0})) << "white tinted red";
+    EXPECT_TRUE(Near(frame.AtScreen(int(b.x), int(b.y)), {0, 1, 0})) << "green under a white tint";
+    green.Color = {0.5f, 0.5f, 0.5f, 1.0f};
+    const glm::u8vec4 darker = Frame().AtScreen(int(b.x), int(b.y));
+    EXPECT_TRUE(Near(darker, {0, 0.5f, 0}, 8)) << int(darker.g);
+    EXPECT_EQ(renderer->LastFrame().drawCalls, 1) << "sprites join the one batch";
+}
+
+TEST_F(SpriteRender, NineSliceKeepsItsCornersAtAnySize) {
+    // Four texels of border at 40 canvas units each: 10 screen pixels on this 0.25-scale canvas.
+    for (glm::vec2 size : {glm::vec2(200, 200), glm::vec2(800, 240), glm::vec2(240, 1200)}) {
+        Image& image = MakeImage(canvas->GetTransform(), size, {1, 1, 1, 1});
+        image.Sprite = "frame";
+        image.BorderScale = 10.0f;
+        const PixelImage frame = Frame();
+        const Rect r = image.GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec2 corners[] = {r.Min(), r.Max(), {r.x, r.y + r.height}, {r.x + r.width, r.y}};
+        for (glm::vec2 c : corners) {
+            const glm::vec2 in = glm::sign(r.Center() - c);
+            const glm::vec2 p = c + in * 5.0f;
+            EXPECT_TRUE(Near(frame.AtScreen(int(p.x), int(p.y)), {1, 0, 0}, 40)) << "corner, size " << size.x;
+            // Past the corner's 10 pixels the middle shows (blue, filtered a little with the
+            // green edge next to it): a stretched frame would still be red there.
+            const glm::vec2 past = c + in * 15.0f;
+            const glm::u8vec4 middle = frame.AtScreen(int(past.x), int(past.y));
+            EXPECT_TRUE(middle.r < 20 && middle.b > 140 && middle.b > middle.g)
+                << "size " << size.x << ": " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+            const glm::vec2 edge = c + in * glm::vec2(5.0f, 0.5f * r.height);
+            EXPECT_TRUE(Near(frame.AtScreen(int(edge.x), int(edge.y)), {0, 1, 0}, 40)) << "edge, size " << size.x;
+        }
+        EXPECT_TRUE(Near(frame.AtScreen(int(r.Center().x), int(r.Center().y)), {0, 0, 1}, 40));
+        image.GetGameObject().SetActive(false);
+    }
+}
+
+TEST_F(SpriteRender, RadialFillShowsItsShareClockwiseFromTheTop) {
+    Image& image = MakeImage(canvas->GetTransform(), {400, 400}, {1, 1, 1, 1});
+    image.Sprite = "white";
+    image.Type = ImageType::Filled;
+    image.Fill = FillMethod::Radial360;
+    const Rect r = image.GetComponent<RectTransform>()->ScreenRect();
+    const glm::vec2 c = r.Center();
+    const float d = 0.3f * r.width;
+    // Points a twelfth, a third, seven twelfths and eleven twelfths of a turn round from the top.
+    const glm::vec2 at[] = {c + glm::vec2(0.5f, 0.866f) * d, c + glm::vec2(0.866f, -0.5f) * d,
+                            c + glm::vec2(-0.5f, -0.866f) * d, c + glm::vec2(-0.5f, 0.866f) * d};
+    const float turns[] = {1.0f / 12, 4.0f / 12, 7.0f / 12, 11.0f / 12};
+    for (float amount : {0.25f, 0.5f, 1.0f}) {
+        image.FillAmount = amount;
+        const PixelImage frame = Frame();
+        for (int i = 0; i < 4; ++i) {
+            const bool shown = !IsBackground(frame.AtScreen(int(at[i].x), int(at[i].y)));
+            EXPECT_EQ(shown, turns[i] < amount) << "fill " << amount << ", point " << i;
+        }
+        image.FillFromEnd = true; // the same share, counter-clockwise
+        const PixelImage back = Frame();
+        for (int i = 0; i < 4; ++i) {
+            const bool shown = !IsBackground(back.AtScreen(int(at[i].x), int(at[i].y)));
+            EXPECT_EQ(shown, 1.0f - turns[i] < amount) << "reverse fill " << amount << ", point " << i;
+        }
+        image.FillFromEnd = false;
     }
 }
 

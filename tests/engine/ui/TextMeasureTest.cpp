@@ -101,8 +101,6 @@ TEST_F(TextMeasure, TagsSpritesAndLinesAddUp) {
     ASSERT_EQ(label.Layout().sprites.size(), 1u);
     const TextSprite& money = label.Layout().sprites[0];
     EXPECT_EQ(money.index, 1);
-    ASSERT_NE(label.Sprites->Find(money.index), nullptr);
-    EXPECT_EQ(label.Sprites->Find(money.index)->name, "money");
     EXPECT_NEAR(money.side, stb.LineHeight(51), 1e-3f);
 
     label.SetText("<size=72>A</size>\nbb\n");

@@ -1,0 +1,157 @@
+#include "engine/render/gles3/MeshIconPainter.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gles3 {
+namespace {
+
+constexpr const char* kIconVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kIconFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLight; // towards the light
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLight), 0.0);
+    // A key light, a soft fill from below-front and a rim, so the shape reads at icon size.
+    float light = 0.45 + 0.6 * diffuse + 0.15 * max(-n.y, 0.0);
+    fragColor = vec4(min(uColor.rgb * light, vec3(1.0)), 1.0);
+}
+)";
+
+constexpr int kSupersample = 2;
+
+} // namespace
+
+MeshIconPainter::MeshIconPainter(const MeshRegistry& meshes)
+    : _meshes(meshes), _program("mesh icon", kIconVertex, kIconFragment) {
+    _viewProjection = _program.Uniform("uViewProjection");
+    _model = _program.Uniform("uModel");
+    _color = _program.Uniform("uColor");
+    _light = _program.Uniform("uLight");
+}
+
+PixelImage MeshIconPainter::Paint(const std::vector<IconMesh>& meshes, glm::ivec2 size, glm::vec3 viewDirection,
+                                  float margin) {
+    PixelImage out;
+    out.width = std::max(size.x, 1);
+    out.height = std::max(size.y, 1);
+    out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
+    if (!_program.Valid() || glm::length(viewDirection) <= 0.0f) {
+        return out;
+    }
+
+    // The view: looking along the direction with y up (or z when looking straight down).
+    const glm::vec3 forward = glm::normalize(viewDirection);
+    const glm::vec3 up = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), forward, up);
+
+    // The bounds of every mesh's box in view space frame the orthographic picture.
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    struct Item {
+        const GpuMesh* mesh;
+        const IconMesh* icon;
+    };
+    std::vector<Item> items;
+    for (const IconMesh& icon : meshes) {
+        const GpuMesh* mesh = _meshes.Find(icon.mesh);
+        if (!mesh || mesh->indexCount == 0) {
+            continue;
+        }
+        items.push_back({mesh, &icon});
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner((c & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
+                                   (c & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
+                                   (c & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
+            const glm::vec3 p = glm::vec3(view * icon.model * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    if (items.empty()) {
+        return out;
+    }
+    const glm::vec2 centre = 0.5f * (glm::vec2(lo) + glm::vec2(hi));
+    const float aspect = static_cast<float>(out.width) / static_cast<float>(out.height);
+    glm::vec2 half = 0.5f * (glm::vec2(hi) - glm::vec2(lo));
+    half = glm::max(half, glm::vec2(1e-4f));
+    if (half.x / half.y < aspect) {
+        half.x = half.y * aspect;
+    } else {
+        half.y = half.x / aspect;
+    }
+    half *= 1.0f / std::max(1.0f - 2.0f * margin, 0.1f);
+    // View space looks down -z: the nearest point lies -hi.z ahead, the farthest -lo.z.
+    const glm::mat4 projection = glm::ortho(centre.x - half.x, centre.x + half.x, centre.y - half.y,
+                                            centre.y + half.y, -hi.z - 1.0f, -lo.z + 1.0f);
+    const glm::mat4 viewProjection = projection * view;
+
+    const glm::ivec2 big = glm::ivec2(out.width, out.height) * kSupersample;
+    if (!_target.Resize(big)) {
+        return out;
+    }
+    _target.Bind();
+    glViewport(0, 0, big.x, big.y);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(_program.Id());
+    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, 0.8f, 0.0f) - 0.6f * forward);
+    glUniform3fv(_light, 1, glm::value_ptr(light));
+    for (const Item& item : items) {
+        glUniformMatrix4fv(_model, 1, GL_FALSE, glm::value_ptr(item.icon->model));
+        glUniform4fv(_color, 1, glm::value_ptr(item.icon->color));
+        glBindVertexArray(item.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    const PixelImage large = _target.Read();
+    if (large.Empty()) {
+        return out;
+    }
+
+    // Averaged down, colour weighted by coverage so the edges keep the surface's colour.
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            glm::vec4 sum(0.0f);
+            for (int j = 0; j < kSupersample; ++j) {
+                for (int i = 0; i < kSupersample; ++i) {
+                    const glm::vec4 p(large.At(x * kSupersample + i, y * kSupersample + j));
+                    sum += glm::vec4(glm::vec3(p) * p.a / 255.0f, p.a);
+                }
+            }
+            const float alpha = sum.a / static_cast<float>(kSupersample * kSupersample);
+            const glm::vec3 color = sum.a > 0.0f ? glm::vec3(sum) * 255.0f / sum.a : glm::vec3(0.0f);
+            std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(std::clamp(color.r, 0.0f, 255.0f));
+            p[1] = static_cast<std::uint8_t>(std::clamp(color.g, 0.0f, 255.0f));
+            p[2] = static_cast<std::uint8_t>(std::clamp(color.b, 0.0f, 255.0f));
+            p[3] = static_cast<std::uint8_t>(std::clamp(alpha + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
+} // namespace engine::gles3

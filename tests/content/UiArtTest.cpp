@@ -1,0 +1,130 @@
+// The interface atlas painted for real: every picture cell holds a picture of its own.
+#include "app/content/UiArt.h"
+#include "app/Game.h"
+#include "app/LevelScene.h"
+#include "app/content/Look.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gles3/EglOffscreenContext.h"
+#include "engine/render/gles3/Gles3Renderer.h"
+#include "engine/store/Store.h"
+#include "engine/store/memory/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace harvest;
+
+namespace {
+
+class PaintedAtlas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Store::SetCurrent(&store);
+        context = engine::gles3::EglOffscreenContext::Create(540, 960);
+        ASSERT_NE(context, nullptr) << "no offscreen GLES 3 context";
+        renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
+        ASSERT_TRUE(renderer->IsReady());
+        content::RegisterMeshes(renderer->Meshes());
+        std::string error;
+        GameOptions options;
+        options.root = HARVEST_SOURCE_DIR;
+        game = Game::Create(options, &error);
+        ASSERT_NE(game, nullptr) << error;
+        content::InstallLook(*game);
+        times = content::PaintUiAtlas(*renderer, game->Assets());
+        RecordProperty("shapes_ms", std::to_string(times.shapesMs));
+        RecordProperty("meshes_ms", std::to_string(times.meshesMs));
+        sheet = engine::SpriteSheet::Current();
+        ASSERT_NE(sheet, nullptr);
+        texture = engine::Textures::Find(sheet->TextureName());
+        ASSERT_TRUE(texture && texture->HasPixels());
+        if (const char* dump = std::getenv("HARVEST_DUMP_ATLAS"); dump && *dump) {
+            engine::gles3::PixelImage image;
+            image.width = texture->Size().x;
+            image.height = texture->Size().y;
+            for (const glm::u8vec4 p : texture->Pixels()) {
+                image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
+            }
+            engine::gles3::WritePng(dump, image);
+        }
+    }
+    void TearDown() override {
+        game.reset();
+        renderer.reset();
+        context.reset();
+        engine::Store::SetCurrent(nullptr);
+        engine::Log::SetEcho(true);
+    }
+
+    // The cell's alpha, texel by texel.
+    std::vector<int> Alpha(const engine::Sprite& sprite) const {
+        std::vector<int> alpha;
+        for (int y = 0; y < sprite.rect.w; ++y) {
+            for (int x = 0; x < sprite.rect.z; ++x) {
+                alpha.push_back(texture->At(sprite.rect.x + x, sprite.rect.y + y).a);
+            }
+        }
+        return alpha;
+    }
+
+    engine::MemoryStore store;
+    std::unique_ptr<engine::gles3::EglOffscreenContext> context;
+    std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
+    std::unique_ptr<Game> game;
+    content::AtlasTimes times;
+    std::shared_ptr<const engine::SpriteSheet> sheet;
+    std::shared_ptr<engine::Texture> texture;
+};
+
+TEST_F(PaintedAtlas, EveryIconCellHoldsAPictureOfItsOwn) {
+    using Pelloria::Controllers::ArmType;
+    using Pelloria::FarmLand::TreeType;
+    std::vector<std::string> names = {content::sprites::Gear, content::sprites::Drop, content::sprites::Lock,
+                                      content::sprites::Hand, content::sprites::Length, content::sprites::Size,
+                                      content::sprites::Coin, content::sprites::ArrowRight};
+    for (TreeType type : {TreeType::Money, TreeType::Apple, TreeType::Diamond, TreeType::Eggplant,
+                          TreeType::Tomato, TreeType::Peach}) {
+        names.push_back(content::TreeIconName(type));
+    }
+    for (ArmType tool : {ArmType::WaterPipe, ArmType::SawBlade, ArmType::VacuumPipe}) {
+        names.push_back(content::ToolIconName(tool));
+    }
+    std::vector<std::vector<int>> cells;
+    for (const std::string& name : names) {
+        const engine::Sprite* sprite = sheet->Find(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        std::vector<int> alpha = Alpha(*sprite);
+        int inked = 0;
+        for (int a : alpha) {
+            inked += a > 128;
+        }
+        // Drawn, and not a filled square either.
+        EXPECT_GT(inked, static_cast<int>(alpha.size()) / 20) << name << " is (almost) empty";
+        EXPECT_LT(inked, static_cast<int>(alpha.size()) * 95 / 100) << name << " is a filled block";
+        cells.push_back(std::move(alpha));
+    }
+    // Cells of one size must differ in a good share of their texels.
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+            if (cells[i].size() != cells[j].size()) {
+                continue;
+            }
+            int differing = 0;
+            for (std::size_t k = 0; k < cells[i].size(); ++k) {
+                differing += std::abs(cells[i][k] - cells[j][k]) > 64;
+            }
+            EXPECT_GT(differing, static_cast<int>(cells[i].size()) / 50) << names[i] << " looks like " << names[j];
+        }
+    }
+}
+
+} // namespace
