@@ -22,6 +22,16 @@ TweenRecord* Live(TweenId id) {
     return m ? m->Find(id) : nullptr;
 }
 
+// Live, for a change of settings: the tween leaves the fast lane, so its next step takes the
+// full path, which sees the change and sets the hot entry up again.
+TweenRecord* Edit(TweenId id) {
+    TweenRecord* r = Live(id);
+    if (r) {
+        r->hot->flags &= ~detail::kHotFast;
+    }
+    return r;
+}
+
 } // namespace
 
 // --- TweenHandle
@@ -42,7 +52,7 @@ bool TweenHandle::IsComplete() const {
 
 float TweenHandle::Elapsed() const {
     const TweenRecord* r = Live(_id);
-    return r ? static_cast<float>(r->completedLoops) * r->duration + r->position : 0.0f;
+    return r ? static_cast<float>(r->completedLoops) * r->hot->duration + r->hot->position : 0.0f;
 }
 
 float TweenHandle::Duration(bool includeLoops) const {
@@ -51,9 +61,9 @@ float TweenHandle::Duration(bool includeLoops) const {
         return 0.0f;
     }
     if (!includeLoops) {
-        return r->duration;
+        return r->hot->duration;
     }
-    return r->loops < 0 ? std::numeric_limits<float>::infinity() : r->duration * static_cast<float>(r->loops);
+    return r->loops < 0 ? std::numeric_limits<float>::infinity() : r->hot->duration * static_cast<float>(r->loops);
 }
 
 int TweenHandle::CompletedLoops() const {
@@ -62,13 +72,13 @@ int TweenHandle::CompletedLoops() const {
 }
 
 void TweenHandle::Pause() {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->paused = true;
     }
 }
 
 void TweenHandle::Play() {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->paused = false;
     }
 }
@@ -94,36 +104,34 @@ TweenWait TweenHandle::operator co_await() const {
 }
 
 void TweenHandle::DoSetEase(Ease ease, const EaseParams& params) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->ease = ease;
         r->easeParams = params;
-        r->curve.reset();
         r->hasCurve = false;
     }
 }
 
 void TweenHandle::DoSetEaseCurve(const AnimationCurve& curve) {
-    if (TweenRecord* r = Live(_id)) {
-        r->curve = std::make_unique<AnimationCurve>(curve);
-        r->hasCurve = true;
+    if (TweenRecord* r = Edit(_id)) {
+        TweenManager::Current()->SetCurve(*r, curve);
     }
 }
 
 void TweenHandle::DoSetDelay(float seconds) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->delay = std::max(seconds, 0.0f);
     }
 }
 
 void TweenHandle::DoSetLoops(int count, LoopType type) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->loops = count < 0 ? -1 : std::max(count, 1);
         r->loopType = type;
     }
 }
 
 void TweenHandle::DoSetUpdate(bool ignoreTimeScale) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->unscaled = ignoreTimeScale;
     }
 }
@@ -135,13 +143,13 @@ void TweenHandle::DoSetLink(const Object& object) {
 }
 
 void TweenHandle::DoSetAutoKill(bool autoKill) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->autoKill = autoKill;
     }
 }
 
 void TweenHandle::DoSetCallback(CallbackSlot which, ::engine::Callback callback) {
-    TweenRecord* r = Live(_id);
+    TweenRecord* r = Edit(_id);
     if (!r) {
         return;
     }
@@ -165,14 +173,14 @@ void TweenHandle::DoSetCallback(CallbackSlot which, ::engine::Callback callback)
 // --- Tween
 
 Tween& Tween::SetRelative(bool relative) {
-    if (TweenRecord* r = Live(_id)) {
+    if (TweenRecord* r = Edit(_id)) {
         r->relative = relative;
     }
     return *this;
 }
 
 Tween& Tween::DoFrom(int kindMask, glm::vec4 value, bool setNow) {
-    TweenRecord* r = Live(_id);
+    TweenRecord* r = Edit(_id);
     if (!r) {
         return *this;
     }
@@ -226,7 +234,7 @@ void AddCallback(TweenRecord& seq, float atTime, Callback callback) {
     auto at = std::upper_bound(seq.entries.begin(), seq.entries.end(), entry.time,
                                [](float t, const SequenceEntry& e) { return t < e.time; });
     seq.entries.insert(at, std::move(entry));
-    seq.duration = std::max(seq.duration, atTime);
+    seq.hot->duration = std::max(seq.hot->duration, atTime);
 }
 
 } // namespace
@@ -235,7 +243,7 @@ Sequence& Sequence::Append(const TweenHandle& tween) {
     TweenRecord* seq = Building(_id);
     TweenRecord* child = Live(tween.Id());
     if (seq && child) {
-        TweenManager::Current()->Nest(*seq, *child, seq->duration);
+        TweenManager::Current()->Nest(*seq, *child, seq->hot->duration);
     }
     return *this;
 }
@@ -260,7 +268,7 @@ Sequence& Sequence::Insert(float atTime, const TweenHandle& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     if (TweenRecord* seq = Building(_id)) {
-        seq->duration += std::max(seconds, 0.0f);
+        seq->hot->duration += std::max(seconds, 0.0f);
     }
     return *this;
 }
@@ -271,7 +279,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
         for (SequenceEntry& e : seq->entries) {
             e.time += seconds;
         }
-        seq->duration += seconds;
+        seq->hot->duration += seconds;
         seq->lastInsert += seconds;
     }
     return *this;
@@ -279,7 +287,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(Callback callback) {
     if (TweenRecord* seq = Building(_id)) {
-        AddCallback(*seq, seq->duration, std::move(callback));
+        AddCallback(*seq, seq->hot->duration, std::move(callback));
     }
     return *this;
 }

@@ -22,6 +22,8 @@ namespace engine {
 
 using detail::kNoTween;
 using detail::SequenceEntry;
+using detail::EaseFast;
+using detail::TweenHot;
 using detail::TweenKind;
 using detail::TweenPhase;
 using detail::TweenRecord;
@@ -69,6 +71,7 @@ inline float EaseAt(const TweenRecord& r, float p) {
     return Evaluate(r.ease, p, r.easeParams);
 }
 
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -76,6 +79,10 @@ inline float EaseAt(const TweenRecord& r, float p) {
 
 inline TweenRecord& TweenManager::At(std::uint32_t index) const {
     return _chunks[index >> kChunkShift][index & (kChunkSize - 1)];
+}
+
+inline TweenHot& TweenManager::HotAt(std::uint32_t index) const {
+    return _hotChunks[index >> kChunkShift][index & (kChunkSize - 1)];
 }
 
 TweenManager::TweenManager(std::size_t capacity) {
@@ -105,15 +112,18 @@ void TweenManager::Reserve(std::size_t capacity) {
 void TweenManager::AddChunk() {
     const auto base = static_cast<std::uint32_t>(Capacity());
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    _hotChunks.push_back(std::make_unique<TweenHot[]>(kChunkSize));
     const std::size_t capacity = Capacity();
     // Every list holds at most one entry per slot, so with this capacity none of them grows
     // during Update.
     _free.reserve(capacity);
     _active.reserve(capacity);
+    _activeHot.reserve(capacity);
     _graveyard.reserve(capacity);
     for (std::size_t i = kChunkSize; i-- > 0;) {
         const auto index = base + static_cast<std::uint32_t>(i);
         At(index).index = index;
+        At(index).hot = &HotAt(index);
         _free.push_back(index);
     }
 }
@@ -127,14 +137,41 @@ TweenRecord& TweenManager::Allocate() {
     TweenRecord& r = At(index);
     r.serial = NextSerial();
     _active.push_back(index);
+    _activeHot.push_back(r.hot);
     return r;
 }
 
+// Resets a slot for reuse. What a sequence's entry list and an ease curve allocated goes to a
+// spare list for the next sequence or curve, so tweens made again and again in play stop
+// allocating once the pool is warm.
 void TweenManager::Release(TweenRecord& r) {
     const std::uint32_t index = r.index;
+    TweenHot* hot = r.hot;
+    if (r.entries.capacity() > 0) {
+        r.entries.clear(); // destroys the entries' callbacks
+        _spareEntries.push_back(std::move(r.entries));
+    }
+    if (r.curve) {
+        _spareCurves.push_back(std::move(r.curve));
+    }
     r = TweenRecord{}; // destroys the callbacks and what they captured
+    *hot = TweenHot{};
     r.index = index;
+    r.hot = hot;
     _free.push_back(index);
+}
+
+void TweenManager::SetCurve(TweenRecord& r, const AnimationCurve& curve) {
+    if (!r.curve && !_spareCurves.empty()) {
+        r.curve = std::move(_spareCurves.back());
+        _spareCurves.pop_back();
+    }
+    if (r.curve) {
+        *r.curve = curve; // copies into the keys the spare curve already holds
+    } else {
+        r.curve = std::make_unique<AnimationCurve>(curve);
+    }
+    r.hasCurve = true;
 }
 
 // Recycles killed slots. Runs only when no callback is on the stack (the outermost Busy), and
@@ -149,10 +186,12 @@ void TweenManager::Collect() {
             for (const std::uint32_t index : _active) {
                 const TweenRecord& r = At(index);
                 if (r.phase != TweenPhase::Dead && r.parent == kNoTween) {
+                    _activeHot[kept] = r.hot;
                     _active[kept++] = index;
                 }
             }
             _active.resize(kept);
+            _activeHot.resize(kept);
         }
         for (std::size_t i = 0; i < _graveyard.size(); ++i) {
             Release(At(_graveyard[i]));
@@ -189,6 +228,7 @@ void TweenManager::MarkDead(TweenRecord& r) {
         return;
     }
     r.phase = TweenPhase::Dead;
+    r.hot->flags &= ~detail::kHotFast;
     _graveyard.push_back(r.index);
     if (r.parent == kNoTween) {
         _compact = true;
@@ -300,9 +340,16 @@ TweenId TweenManager::Create(TweenSpec spec) {
     TweenRecord& r = Allocate();
     r.kind = spec.kind;
     r.getter = std::move(spec.getter);
-    r.setter = std::move(spec.setter);
+    r.hot->run = spec.setter.run;
+    if (spec.setter.large) {
+        r.largeSetter = std::move(spec.setter.large);
+        detail::TweenLargeSetter* large = &r.largeSetter;
+        std::memcpy(r.hot->state, &large, sizeof large);
+    } else {
+        std::memcpy(r.hot->state, spec.setter.small, sizeof r.hot->state);
+    }
     r.end = spec.end;
-    r.duration = std::max(spec.duration, 0.0f);
+    r.hot->duration = std::max(spec.duration, 0.0f);
     r.hasFrom = spec.hasFrom;
     r.from = spec.from;
     r.target = spec.target;
@@ -313,6 +360,10 @@ TweenId TweenManager::Create(TweenSpec spec) {
 TweenId TweenManager::CreateSequence() {
     TweenRecord& r = Allocate();
     r.kind = TweenKind::Sequence;
+    if (!_spareEntries.empty()) {
+        r.entries = std::move(_spareEntries.back());
+        _spareEntries.pop_back();
+    }
     r.ease = Ease::Linear;
     return {r.index, r.serial};
 }
@@ -340,6 +391,7 @@ void TweenManager::Nest(TweenRecord& seq, TweenRecord& child, float atTime) {
     }
     Busy busy(*this);
     child.parent = seq.index;
+    child.hot->flags &= ~detail::kHotFast;
     _compact = true;
     SequenceEntry entry;
     entry.time = std::max(atTime, 0.0f);
@@ -348,7 +400,7 @@ void TweenManager::Nest(TweenRecord& seq, TweenRecord& child, float atTime) {
     auto at = std::upper_bound(seq.entries.begin(), seq.entries.end(), entry.time,
                                [](float t, const SequenceEntry& e) { return t < e.time; });
     seq.entries.insert(at, std::move(entry));
-    seq.duration = std::max(seq.duration, atTime + Span(child));
+    seq.hot->duration = std::max(seq.hot->duration, atTime + Span(child));
     seq.lastInsert = atTime;
     if (child.watched) {
         MarkWatched(seq);
@@ -367,65 +419,58 @@ void TweenManager::MarkWatched(TweenRecord& r) {
 void TweenManager::Link(TweenRecord& r, ObjectId object) {
     r.link = object;
     r.watched = true;
+    r.hot->flags &= ~detail::kHotFast;
     if (r.parent != kNoTween) {
         MarkWatched(At(r.parent));
     }
 }
 
 void TweenManager::WriteFrom(TweenRecord& r) {
-    if (!r.setter || !Alive(r.target)) {
+    if (!r.hot->run || !Alive(r.target)) {
         return;
     }
     Busy busy(*this);
     if (r.kind == TweenKind::Alpha) {
         glm::vec4 colour = r.getter ? r.getter() : glm::vec4(1.0f);
         colour.w = r.from.x;
-        r.setter(colour);
+        r.hot->Set(colour);
     } else {
-        r.setter(r.from);
+        r.hot->Set(r.from);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // 4. Stepping a tween
 
-namespace {
-
-// The step of almost every tween in almost every frame: a plain value, started, not watching
-// an object, inside a loop. Returns false when the tween needs the full path (Advance).
-inline bool StepPlain(TweenRecord& r, float dt) {
-    if (r.phase != TweenPhase::Play || r.kind > TweenKind::Vec4 || r.watched || r.hasCurve || !r.setter) {
-        return false;
-    }
-    const float position = r.position + dt;
-    if (!(position < r.duration)) {
-        return false;
-    }
-    r.position = position;
-    const float p = position * r.invDuration;
-    const bool backwards = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
-    const float e = EaseAt(r, backwards ? 1.0f - p : p);
-    const float k = r.loopType == LoopType::Incremental ? static_cast<float>(r.completedLoops) + e : e;
-    r.setter(r.start + (r.end - r.start) * k);
-    return true;
-}
-
-} // namespace
-
+// The step of almost every tween in almost every frame runs on its hot entry alone: a plain
+// value, started, not watching an object, inside a loop (see Refresh). Everything else, and
+// the step that ends a loop, takes the full path (Advance) on the record, which then refreshes
+// the hot entry for the next steps. Both paths compute a value the same way, to the bit.
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     ENGINE_ASSERT(!_updating, "TweenManager::Update called from inside a tween callback");
     Busy busy(*this);
     _updating = true;
+    const float deltas[2] = {scaledDelta, unscaledDelta};
     const std::size_t n = _active.size(); // tweens made during this update wait for the next
     for (std::size_t i = 0; i < n; ++i) {
+        TweenHot& h = *_activeHot[i];
+        if ((h.flags & detail::kHotFast) != 0) {
+            const float position = h.position + deltas[h.clock];
+            if (position < h.duration) {
+                h.position = position;
+                const float p = position * h.invDuration;
+                h.run(h, nullptr, EaseFast(h.ease, (h.flags & detail::kHotReverse) != 0 ? 1.0f - p : p));
+                if ((h.flags & detail::kHotOnUpdate) != 0) {
+                    TweenRecord& r = At(_active[i]);
+                    if (r.phase != TweenPhase::Dead) {
+                        Call(r, r.onUpdate);
+                    }
+                }
+                continue;
+            }
+        }
         TweenRecord& r = At(_active[i]);
         if (r.paused || r.parent != kNoTween) {
-            continue;
-        }
-        if (StepPlain(r, r.unscaled ? unscaledDelta : scaledDelta)) {
-            if (r.hasOnUpdate && r.phase != TweenPhase::Dead) {
-                Call(r, r.onUpdate);
-            }
             continue;
         }
         if (r.phase == TweenPhase::Dead || r.phase == TweenPhase::Done) {
@@ -436,8 +481,33 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             continue;
         }
         Advance(r, r.unscaled ? unscaledDelta : scaledDelta);
+        Refresh(r);
     }
     _updating = false;
+}
+
+// Sets up a top-level tween's hot entry for the fast lane, when the tween can take it: a
+// started plain value (not a rotation, colour alpha, curve or parametrised ease), not paused,
+// not watching an object, in a Restart or Yoyo loop. Anything that changes one of these
+// clears the fast flag (ClearFast), so the next step takes the full path and refreshes.
+void TweenManager::Refresh(TweenRecord& r) {
+    TweenHot& h = *r.hot;
+    h.flags = 0;
+    const bool defaultParams = r.easeParams.overshoot == EaseParams{}.overshoot &&
+                               r.easeParams.amplitude == EaseParams{}.amplitude &&
+                               r.easeParams.period == EaseParams{}.period;
+    if (r.phase != TweenPhase::Play || !r.started || r.completing || r.paused || r.parent != kNoTween ||
+        r.kind > TweenKind::Vec4 || r.watched || r.hasCurve || !h.run || r.loopType == LoopType::Incremental ||
+        !defaultParams) {
+        return;
+    }
+    h.base = r.start;
+    h.change = r.end - r.start;
+    h.ease = r.ease;
+    h.clock = r.unscaled ? 1 : 0;
+    h.flags = detail::kHotFast |
+              (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0 ? detail::kHotReverse : 0) |
+              (r.hasOnUpdate ? detail::kHotOnUpdate : 0);
 }
 
 // Moves a top-level tween on by dt seconds: through its delay, its loops and to its end.
@@ -460,31 +530,31 @@ void TweenManager::Advance(TweenRecord& r, float dt) {
         Finish(r);
         return;
     }
-    r.position += dt;
-    while (r.position >= r.duration) {
-        if ((r.loops >= 0 && r.completedLoops + 1 >= r.loops) || r.duration <= 0.0f) {
+    r.hot->position += dt;
+    while (r.hot->position >= r.hot->duration) {
+        if ((r.loops >= 0 && r.completedLoops + 1 >= r.loops) || r.hot->duration <= 0.0f) {
             Finish(r); // the last loop; an endless tween of no length completes too
             return;
         }
         if (r.kind == TweenKind::Sequence) {
-            RenderSequence(r, r.completedLoops, r.duration); // fires the callbacks at its end
+            RenderSequence(r, r.completedLoops, r.hot->duration); // fires the callbacks at its end
             if (r.phase == TweenPhase::Dead) {
                 return;
             }
         }
-        r.position -= r.duration;
+        r.hot->position -= r.hot->duration;
         ++r.completedLoops;
-        if (r.position >= r.duration && r.kind != TweenKind::Sequence) {
+        if (r.hot->position >= r.hot->duration && r.kind != TweenKind::Sequence) {
             // A step longer than a loop: skip whole loops at once (values do not need them).
-            int whole = static_cast<int>(r.position / r.duration);
+            int whole = static_cast<int>(r.hot->position / r.hot->duration);
             if (r.loops >= 0) {
                 whole = std::min(whole, r.loops - 1 - r.completedLoops);
             }
             r.completedLoops += whole;
-            r.position = std::max(r.position - static_cast<float>(whole) * r.duration, 0.0f);
+            r.hot->position = std::max(r.hot->position - static_cast<float>(whole) * r.hot->duration, 0.0f);
         }
     }
-    Render(r, r.completedLoops, r.position);
+    Render(r, r.completedLoops, r.hot->position);
     if (r.hasOnUpdate && r.phase != TweenPhase::Dead) {
         Call(r, r.onUpdate);
     }
@@ -492,7 +562,7 @@ void TweenManager::Advance(TweenRecord& r, float dt) {
 
 void TweenManager::Start(TweenRecord& r) {
     r.started = true;
-    r.invDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
+    r.hot->invDuration = r.hot->duration > 0.0f ? 1.0f / r.hot->duration : 0.0f;
     if (IsValue(r.kind)) {
         if (r.hasFrom) {
             r.start = r.from;
@@ -517,6 +587,7 @@ void TweenManager::Finish(TweenRecord& r) {
     if (r.phase == TweenPhase::Dead || r.phase == TweenPhase::Done || r.completing) {
         return;
     }
+    r.hot->flags &= ~detail::kHotFast;
     r.completing = true;
     r.phase = TweenPhase::Play;
     if (!r.started) {
@@ -527,15 +598,15 @@ void TweenManager::Finish(TweenRecord& r) {
     }
     const int last = r.loops < 0 ? r.completedLoops : std::max(r.loops, 1) - 1;
     r.completedLoops = last;
-    r.position = r.duration;
+    r.hot->position = r.hot->duration;
     if (r.kind != TweenKind::Call) {
-        Render(r, last, r.duration);
+        Render(r, last, r.hot->duration);
         if (r.phase == TweenPhase::Dead || !Call(r, r.onUpdate)) {
             return;
         }
     }
     r.completedLoops = last + 1;
-    r.position = 0;
+    r.hot->position = 0;
     r.complete = true;
     r.phase = TweenPhase::Done;
     if (!Call(r, r.onComplete)) {
@@ -560,10 +631,10 @@ void TweenManager::Render(TweenRecord& r, int loop, float position) {
 
 // The hot path of every frame: kept small, with rotations and alpha out of line.
 void TweenManager::RenderValue(TweenRecord& r, int loop, float position) {
-    if (!r.setter) {
+    if (!r.hot->run) {
         return;
     }
-    const float p = r.duration > 0.0f ? std::min(position / r.duration, 1.0f) : 1.0f;
+    const float p = r.hot->duration > 0.0f ? std::min(position / r.hot->duration, 1.0f) : 1.0f;
     const bool backwards = r.loopType == LoopType::Yoyo && (loop & 1) != 0;
     const float e = EaseAt(r, backwards ? 1.0f - p : p);
     if (r.kind == TweenKind::Quat || r.kind == TweenKind::Alpha) {
@@ -571,7 +642,7 @@ void TweenManager::RenderValue(TweenRecord& r, int loop, float position) {
         return;
     }
     const float k = r.loopType == LoopType::Incremental ? static_cast<float>(loop) + e : e;
-    r.setter(r.start + (r.end - r.start) * k);
+    r.hot->Set(r.start + (r.end - r.start) * k);
 }
 
 void TweenManager::RenderRotationOrAlpha(TweenRecord& r, int loop, float e) {
@@ -579,7 +650,7 @@ void TweenManager::RenderRotationOrAlpha(TweenRecord& r, int loop, float e) {
         const float k = r.loopType == LoopType::Incremental ? static_cast<float>(loop) + e : e;
         glm::vec4 colour = r.getter ? r.getter() : glm::vec4(1.0f);
         colour.w = r.start.x + (r.end.x - r.start.x) * k;
-        r.setter(colour);
+        r.hot->Set(colour);
         return;
     }
     const glm::quat from = ToQuat(r.start);
@@ -589,7 +660,7 @@ void TweenManager::RenderRotationOrAlpha(TweenRecord& r, int loop, float e) {
         const glm::quat change = to * glm::inverse(from);
         q = glm::angleAxis(glm::angle(change) * static_cast<float>(loop), glm::axis(change)) * q;
     }
-    r.setter(ToVec4(q));
+    r.hot->Set(ToVec4(q));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,11 +675,11 @@ void TweenManager::RenderRotationOrAlpha(TweenRecord& r, int loop, float e) {
 
 float TweenManager::Span(const TweenRecord& r) const {
     const float loops = static_cast<float>(std::max(r.loops, 1)); // endless counts as one in a sequence
-    return r.delay + r.duration * loops;
+    return r.delay + r.hot->duration * loops;
 }
 
 float TweenManager::SequenceDuration(TweenRecord& seq) {
-    float d = seq.duration; // includes intervals
+    float d = seq.hot->duration; // includes intervals
     for (const SequenceEntry& e : seq.entries) {
         if (e.child == kNoTween) {
             d = std::max(d, e.time);
@@ -623,7 +694,7 @@ float TweenManager::SequenceDuration(TweenRecord& seq) {
         }
         d = std::max(d, e.time + Span(c));
     }
-    seq.duration = d;
+    seq.hot->duration = d;
     return d;
 }
 
@@ -636,7 +707,7 @@ TweenRecord& TweenManager::Root(TweenRecord& r) {
 }
 
 void TweenManager::RenderSequence(TweenRecord& seq, int loop, float position) {
-    const float d = seq.duration;
+    const float d = seq.hot->duration;
     const bool backwards = seq.loopType == LoopType::Yoyo && (loop & 1) != 0;
     float time = std::min(position, d);
     if (seq.hasCurve || seq.ease != Ease::Linear) {
@@ -728,14 +799,14 @@ void TweenManager::Goto(TweenRecord& c, float time) {
     }
     const int loops = std::max(c.loops, 1);
     int loop = loops - 1;
-    float position = c.duration;
-    const bool done = c.duration <= 0.0f || local >= c.duration * static_cast<float>(loops);
+    float position = c.hot->duration;
+    const bool done = c.hot->duration <= 0.0f || local >= c.hot->duration * static_cast<float>(loops);
     if (!done) {
-        loop = std::min(static_cast<int>(local / c.duration), loops - 1);
-        position = std::max(local - static_cast<float>(loop) * c.duration, 0.0f);
+        loop = std::min(static_cast<int>(local / c.hot->duration), loops - 1);
+        position = std::max(local - static_cast<float>(loop) * c.hot->duration, 0.0f);
     }
     c.completedLoops = done ? loops : loop;
-    c.position = done ? 0.0f : position;
+    c.hot->position = done ? 0.0f : position;
     Render(c, loop, position);
     if (c.phase == TweenPhase::Dead || !Call(c, c.onUpdate)) {
         return;

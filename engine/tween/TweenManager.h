@@ -2,7 +2,8 @@
 // TweenManager: owns every tween of an engine and advances them once per frame, after routine
 // resumption (see Engine.h). Tweens live in a pool of fixed-size chunks, so a record never
 // moves while callbacks run; handles (Tween.h) name a slot and a serial number, so a handle
-// to a dead or recycled tween is harmless.
+// to a dead or recycled tween is harmless. Each slot has a hot entry of one cache line beside
+// its record (detail/TweenRecord.h): a plain running tween steps on that alone.
 //
 // Rules the manager keeps:
 // - Tweens step in the order they were made; one made inside a tween callback (or in OnKill
@@ -14,8 +15,9 @@
 //   active.)
 // - Killing any tween, or all of them, from inside any callback is safe: slots are recycled
 //   only once no callback is running.
-// - Update allocates nothing once capacity is reserved (creating tweens may allocate when the
-//   pool grows, and to store callbacks too large for an engine::Callback).
+// - Update allocates nothing once capacity is reserved. Creating tweens allocates only when the
+//   pool grows, for a callback or setter too large for an engine::Callback, and for a sequence
+//   or curve bigger than any made before (released ones hand theirs on).
 //
 // TweenManager DOES NOT know about scenes (the scene loader kills all tweens before a reload)
 // and is main-thread only, like everything its callbacks touch.
@@ -30,6 +32,8 @@
 namespace engine {
 
 namespace detail {
+struct SequenceEntry;
+struct TweenHot;
 struct TweenRecord;
 struct TweenSpec;
 } // namespace detail
@@ -69,18 +73,21 @@ public:
     void Nest(detail::TweenRecord& sequence, detail::TweenRecord& child, float atTime);
     void WriteFrom(detail::TweenRecord& record); // From(value, setNow)
     void Link(detail::TweenRecord& record, ObjectId object);
+    void SetCurve(detail::TweenRecord& record, const AnimationCurve& curve); // SetEase(curve)
 
 private:
     static constexpr std::size_t kChunkShift = 8;
     static constexpr std::size_t kChunkSize = std::size_t(1) << kChunkShift;
 
     detail::TweenRecord& At(std::uint32_t index) const;
+    detail::TweenHot& HotAt(std::uint32_t index) const;
     void AddChunk();
     detail::TweenRecord& Allocate();
     void Release(detail::TweenRecord& record);
     void Collect();
 
     void Advance(detail::TweenRecord& r, float dt);
+    void Refresh(detail::TweenRecord& r);
     void Start(detail::TweenRecord& r);
     void Finish(detail::TweenRecord& r);
     void MarkDead(detail::TweenRecord& r);
@@ -112,9 +119,14 @@ private:
     };
 
     std::vector<std::unique_ptr<detail::TweenRecord[]>> _chunks;
+    std::vector<std::unique_ptr<detail::TweenHot[]>> _hotChunks; // the same slots' hot entries
     std::vector<std::uint32_t> _free;      // free slots, lowest last
     std::vector<std::uint32_t> _active;    // top-level and nested records, in creation order
+    std::vector<detail::TweenHot*> _activeHot; // their hot entries, for the fast lane
     std::vector<std::uint32_t> _graveyard; // killed, waiting to be recycled
+    // What released sequences and curves had allocated, for the next ones.
+    std::vector<std::vector<detail::SequenceEntry>> _spareEntries;
+    std::vector<std::unique_ptr<AnimationCurve>> _spareCurves;
     int _busy = 0;
     bool _updating = false;
     bool _compact = false; // _active holds dead or nested entries

@@ -1,11 +1,14 @@
 // Tweens inside the running engine: transform shortcuts, object lifetimes, time scale and
 // routines awaiting tweens.
 #include "engine/Engine.h"
+#include "engine/base/AllocCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"
 #include "engine/time/Time.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
 #include <gmock/gmock.h>
@@ -59,6 +62,50 @@ TEST_F(TweensInEngine, MoveScaleAndSingleAxisShortcuts) {
     Frames(4);
     EXPECT_EQ(transform.Position(), glm::vec3(3, 5, 7));
     EXPECT_EQ(child.GetTransform().LocalPosition(), glm::vec3(4, -2, 0));
+}
+
+// Tweens made in play (a tree cut, a bundle collected) allocate nothing once the pool has held
+// as many: callbacks, getters and setters sit inline, and what a sequence's timeline or an ease
+// curve allocated is handed on to the next one.
+TEST_F(TweensInEngine, TweensMadeAgainInPlayAllocateNothing) {
+    if (!engine::AllocCounter::Enabled()) {
+        GTEST_SKIP() << "allocation counter not linked";
+    }
+    const engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    GameObject& other = GameObject::Create("other");
+    int calls = 0;
+    float value = 0;
+    // What game code makes when something happens: each kind of tween, several callbacks.
+    auto burst = [&] {
+        const engine::ObjectRef<GameObject> ref(object);
+        Tweens::Scale(transform, 1.3f, 0.25f).SetEase(Ease::OutBack).OnComplete([ref, &calls, scale = 1.0f] {
+            calls += ref && scale > 0 ? 1 : 0;
+        });
+        Tweens::LocalMoveY(other.GetTransform(), 2.0f, 0.25f).SetEase(curve);
+        Tweens::Sequence()
+            .Append(Tweens::LocalMoveX(transform, 1.0f, 0.25f))
+            .AppendCallback([&calls] { ++calls; })
+            .Append(Tweens::Value(0.0f, 1.0f, 0.25f, [&value](float v) { value = v; }))
+            .SetLink(other);
+        Tweens::DelayedCall(0.1f, [ref, &calls] { calls += ref ? 1 : 0; }, true);
+    };
+    engine::TweenManager& tweens = *engine::TweenManager::Current();
+    auto play = [&] {
+        burst();
+        for (int i = 0; i < 8; ++i) {
+            tweens.Update(kFrame, kFrame);
+        }
+    };
+    play(); // warms the pool
+    calls = 0;
+    const std::uint64_t before = engine::AllocCounter::Count();
+    for (int i = 0; i < 3; ++i) {
+        play();
+    }
+    EXPECT_EQ(engine::AllocCounter::Count() - before, 0u);
+    EXPECT_EQ(calls, 3 * 3);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST_F(TweensInEngine, RotateTheShortWayOrThroughTheFullAngle) {

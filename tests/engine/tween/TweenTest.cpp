@@ -141,6 +141,45 @@ TEST_F(TweenBasics, PausedTweenStandsStill) {
     EXPECT_EQ(t.Elapsed(), 0.5f);
 }
 
+// Running tweens step on a fast path until something about them changes. A setting changed
+// mid-way must show from the next step exactly as if the tween had been made with it; the
+// setter's capture is small (one reference) or too big to sit with the tween's hot data.
+TEST_F(TweenBasics, SettingsChangedWhileRunningShowFromTheNextStepAsIfSetAtTheStart) {
+    const struct {
+        const char* name;
+        void (*apply)(Tween&);
+        float scaled; // the deltas of the steps after the change
+        float unscaled;
+    } cases[] = {
+        {"ease", [](Tween& t) { t.SetEase(Ease::InOutCubic); }, 0.05f, 0.05f},
+        {"back ease, other overshoot", [](Tween& t) { t.SetEase(Ease::OutBack, 3.0f); }, 0.05f, 0.05f},
+        {"yoyo loops", [](Tween& t) { t.SetLoops(-1, LoopType::Yoyo); }, 0.05f, 0.05f},
+        {"incremental loops", [](Tween& t) { t.SetLoops(3, LoopType::Incremental); }, 0.05f, 0.05f},
+        {"real time", [](Tween& t) { t.SetUpdate(true); }, 0.0f, 0.05f},
+        {"curve", [](Tween& t) { t.SetEase(AnimationCurve::EaseInOut(0, 0, 1, 1)); }, 0.05f, 0.05f},
+    };
+    for (const auto& c : cases) {
+        for (const bool bigCapture : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bigCapture ? ", big capture" : ""));
+            float reference = 0, changed = 0, scale = 1;
+            Tween ref = Linear(reference, 2.0f, 0.5f);
+            c.apply(ref);
+            Tween t = bigCapture ? Tweens::To([&] { return changed; }, [&changed, &scale](float v) { changed = v * scale; },
+                                              2.0f, 0.5f)
+                                       .SetEase(Ease::Linear)
+                                 : Linear(changed, 2.0f, 0.5f);
+            Run(0.2f, 0.05f);
+            c.apply(t);
+            for (int i = 0; i < 30; ++i) {
+                manager.Update(c.scaled, c.unscaled);
+                ASSERT_EQ(changed, reference) << "step " << i;
+            }
+            ref.Kill();
+            t.Kill();
+        }
+    }
+}
+
 TEST_F(TweenBasics, HandlesOfDeadOrRecycledTweensAreHarmless) {
     float a = 0, b = 0;
     Tween old = Linear(a, 1.0f, 0.5f);
