@@ -15,7 +15,9 @@
 #include "engine/store/Store.h"
 #include "engine/time/Time.h"
 #include "game/controllers/tip/GameLayers.h"
+#include "engine/base/Log.h"
 #include "game/core/CVMasterAudio.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "game/core/VibrationController.h"
 #include "game/debug/DebugOptions.h"
 #include "game/farm_land/FieldLinks.h"
@@ -174,17 +176,21 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (!RegisterSounds(d.sound, d.assets.settings, options, error)) {
         return nullptr;
     }
+    d.memorySink.SetLimit(options.analyticsEventsKept);
     d.analytics.AddSink(d.memorySink);
     if (!options.analyticsPath.empty()) {
+        // Reports are fire-and-forget: a file that cannot be written never stops the game.
         engine::AnalyticsFileSink::OpenResult opened = engine::AnalyticsFileSink::Open(options.analyticsPath);
-        if (!opened.sink) {
-            Fail(error,
-                 options.analyticsPath + ": " + opened.message.value_or("cannot open the analytics file"));
-            return nullptr;
+        if (opened.sink) {
+            d.fileSink = std::move(opened.sink);
+            d.analytics.AddSink(*d.fileSink);
+        } else {
+            engine::Log::Warning(options.analyticsPath + ": " +
+                                 opened.message.value_or("cannot open the analytics file") +
+                                 "; analytics events are not written this time");
         }
-        d.fileSink = std::move(opened.sink);
-        d.analytics.AddSink(*d.fileSink);
     }
+    Corvane::Core::DevelopmentSwitch::IsOn = options.developmentKeys;
 
     // Input opens every frame; then HTTP deliveries, physics steps and sound.
     d.engine->AddSystem(d.input);

@@ -13,7 +13,8 @@
 //     game->Tick();
 //
 // Game DOES: stop at the first bad data file with "file: JSON path: what was expected"; keep one
-//   game controller, scene loader and scene transition for its whole life.
+//   game controller, scene loader and scene transition for its whole life; play on without the
+//   analytics file when it cannot be opened (a warning says why).
 // Game DOES NOT: open a window or a sound device (the caller passes a back end) or sleep between
 //   frames; more than one Game may not live at a time (the engine and the current instances are
 //   process-wide).
@@ -39,6 +40,10 @@ struct GameOptions {
     std::string root = ".";    // the folder that holds assets/
     std::uint32_t seed = 0;    // seeds the game's random draws
     std::string analyticsPath; // NDJSON analytics file; empty: kept in memory only
+    // Analytics events the game keeps in memory for AnalyticsEvents(): at least this many of the
+    // latest, at most twice as many, so a long game's memory stays bounded.
+    std::size_t analyticsEventsKept = 4096;
+    bool developmentKeys = false; // the development switch (DevelopmentSwitch.h), for --dev
     // Plays the sounds (not owned; must outlive the game). With one, the sounds are synthesized
     // from assets/sounds.json; without, a null back end keeps time and nothing sounds.
     engine::AudioBackend* audioBackend = nullptr;
@@ -59,8 +64,9 @@ public:
     engine::ScriptedInput& Finger(); // the scripted back end the bot and tests drive
     engine::SoundManager& Sound();   // on GameOptions::audioBackend, else a null back end
     engine::RecordingHaptics& Haptics();
-    engine::AnalyticsClient& Analytics(); // also keeps its events in a memory sink, readable
-    // The events the analytics client has reported so far, oldest first.
+    engine::AnalyticsClient& Analytics(); // also keeps its latest events in a memory sink, readable
+    // The latest events the analytics client has reported (GameOptions::analyticsEventsKept),
+    // oldest first.
     const std::vector<engine::AnalyticsEvent>& AnalyticsEvents() const;
     const GameSettings& Settings() const;
     const SceneAssets& Assets() const; // everything read from assets/

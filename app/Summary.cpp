@@ -55,6 +55,14 @@ RunSummary CollectSummary(const ProgressTracker& tracker, engine::Store& store) 
     summary.levelIndex = store.GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, 0);
     summary.cycleNumber = store.GetInt(Pelloria::Level::LevelController::CycleNumber, 1);
     summary.money = store.GetInt(CurrencyManager::CURRENCY_IN_ACCOUNT_KEY, 0);
+    // While the game lives, what it plays: a stored value it set aside is not what it shows.
+    if (auto* levels = Corvane::Core::LevelDataManagerBase::Instance.Get()) {
+        summary.levelNumber = levels->GetCurrentLevelNo();
+        summary.levelIndex = levels->CurrentLevelIndex();
+    }
+    if (auto* currency = CurrencyManager::Instance.Get()) {
+        summary.money = currency->TotalCurrencyInAccount();
+    }
     summary.tierLength = Tier(store, "LENGTH");
     summary.tierSize = Tier(store, "SIZE");
     summary.tierEnergy = Tier(store, "ENERGY");

@@ -51,7 +51,9 @@ constexpr const char* kUsage = R"(usage: harvest-arm [options]
   --trace PATH     write one JSON line per game event to PATH
   --seed N         seed of the game's and the bot's random draws, 0 to 4294967295 (default 0)
   --speed MODE     max: frames as fast as possible (default); real: paced to 60 frames a second
-  --dump-store     print every stored value as one JSON object and exit
+  --dump-store     print every stored value as one JSON object and exit (the save is only read)
+  --dev            development keys: 1, 2, 3 add an upgrade tier for free, I and O pull the arm
+                   in and push it out (also switched in the debug panel); off for players
   --summary PATH   write a JSON summary of the run to PATH at exit
   --help           show this text
 )";
@@ -70,6 +72,7 @@ struct Options {
     std::uint32_t seed = 0;
     bool realSpeed = false;
     bool dumpStore = false;
+    bool dev = false;
 };
 
 std::string DefaultSavePath() {
@@ -139,6 +142,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.autoplay = true;
         } else if (arg == "--dump-store") {
             options.dumpStore = true;
+        } else if (arg == "--dev") {
+            options.dev = true;
         } else if (arg == "--frames") {
             if (!(stop = number(1, 100000000, &n))) {
                 options.frames = n;
@@ -237,23 +242,51 @@ int main(int argc, char** argv) {
         options.frames = 600; // ten seconds at 60 frames a second
     }
 
+    if (options.dumpStore) {
+        // Only read: a dump never moves, creates or rewrites a save.
+        auto read = engine::SqliteStore::OpenReadOnly(options.savePath);
+        if (!read.store) {
+            std::fprintf(stderr, "harvest-arm: %s\n", read.message.value_or("the save cannot be read").c_str());
+            return 1;
+        }
+        std::puts(DumpStore(*read.store).c_str());
+        return 0;
+    }
+
     auto opened = engine::SqliteStore::Open(options.savePath);
     std::unique_ptr<engine::Store> store;
+    engine::SqliteStore* save = opened.store.get(); // null while playing without saving
     if (opened.store) {
         // A save that could not be read has been moved aside; the store has said where.
         store = std::move(opened.store);
+        std::printf("Save: %s (%zu stored values)\n", options.savePath.c_str(), store->Entries().size());
     } else {
         std::printf("Save: none this time, playing without saving (%s)\n",
                     opened.message.value_or("the save could not be opened").c_str());
         store = std::make_unique<engine::MemoryStore>();
     }
-
-    if (options.dumpStore) {
-        std::puts(DumpStore(*store).c_str());
-        return 0;
-    }
-    std::printf("Save: %s (%zu stored values)\n", options.savePath.c_str(), store->Entries().size());
     engine::Store::SetCurrent(store.get());
+    // Said once when the save stops taking writes (a full disk), and once when it takes them again.
+    bool toldUnsaved = false;
+    auto watchSave = [&](long long frame) {
+        if (!save) {
+            return;
+        }
+        if (save->HasUnsavedChanges() && frame % 300 == 0) {
+            save->RetryUnsaved(); // every five seconds of play, even when nothing is written
+        }
+        if (save->HasUnsavedChanges() != toldUnsaved) {
+            toldUnsaved = save->HasUnsavedChanges();
+            if (toldUnsaved) {
+                std::printf("Save: cannot write %s (%s); playing on, the file keeps the game as it was and "
+                            "the progress since is saved as soon as there is room\n",
+                            options.savePath.c_str(), save->UnsavedReason().c_str());
+            } else {
+                std::printf("Save: %s is written again, with all the progress\n", options.savePath.c_str());
+            }
+            std::fflush(stdout);
+        }
+    };
 
     int exitCode = 0;
     {
@@ -283,7 +316,9 @@ int main(int argc, char** argv) {
         harvest::GameOptions gameOptions;
         gameOptions.root = options.root;
         gameOptions.seed = options.seed;
-        gameOptions.analyticsPath = AnalyticsPathNextTo(options.savePath);
+        // Nothing is written next to a save the game does not use (in use by another game, say).
+        gameOptions.analyticsPath = save ? AnalyticsPathNextTo(options.savePath) : std::string();
+        gameOptions.developmentKeys = options.dev;
         gameOptions.audioBackend = sound.get();
         std::string error;
         auto game = harvest::Game::Create(gameOptions, &error);
@@ -319,9 +354,10 @@ int main(int argc, char** argv) {
             bot = std::make_unique<harvest::Bot>(game->Finger(), options.seed);
         }
         if (options.window) {
-            std::printf("Harvest Arm in a window%s: the mouse is your finger; 1, 2, 3 for the tiers, I and O "
-                        "for the arm, W A S D and the arrows swipe; F1 opens the debug panel.\n",
-                        bot ? ", played by the bot" : "");
+            std::printf("Harvest Arm in a window%s: the mouse is your finger; W A S D and the arrows swipe; "
+                        "F1 opens the debug panel%s.\n",
+                        bot ? ", played by the bot" : "",
+                        options.dev ? "; development keys: 1, 2, 3 add a tier for free, I and O move the arm" : "");
         } else if (!options.screenshotPath.empty()) {
             std::printf("Harvest Arm offscreen, %s; the last frame goes to %s.\n",
                         bot ? "played by the bot" : "idle without --autoplay",
@@ -362,6 +398,7 @@ int main(int argc, char** argv) {
             shell->RunWindow([&]() {
                 const bool more = beforeFrame();
                 frames += more ? 1 : 0;
+                watchSave(frames);
                 return more;
             });
             simulatedSeconds =
@@ -374,6 +411,7 @@ int main(int argc, char** argv) {
                 game->Tick(kFrame);
             }
             ++frames;
+            watchSave(frames);
             simulatedSeconds += kFrame;
             if (options.realSpeed) {
                 nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -11,11 +11,20 @@
 
 namespace engine {
 namespace {
-template <class T> std::optional<T> ValueAs(std::optional<StoreValue>&& value) {
-    if (value && std::holds_alternative<T>(*value)) {
-        return std::get<T>(std::move(*value));
+const char* TypeName(StoreType type) {
+    switch (type) {
+    case StoreType::Int:
+        return "an integer";
+    case StoreType::Float:
+        return "a number with a fraction";
+    case StoreType::String:
+        return "text";
     }
-    return std::nullopt;
+    return "a value";
+}
+
+template <class T> StoreType TypeFor() {
+    return TypeOf(StoreValue(T{}));
 }
 
 // Called from a catch block: the back end threw, and the exception must stop here.
@@ -43,32 +52,35 @@ Store& DefaultStore() {
 }
 } // namespace
 
-int Store::GetInt(std::string_view key, int defaultValue) noexcept {
+// A value of another type reads as absent; the first time for a key, the log says which key and
+// what it holds, so a hand-edited or damaged save does not reset progress without a word.
+template <class T> T Store::Get(std::string_view key, T defaultValue) noexcept {
     try {
-        return ValueAs<int>(Read(key)).value_or(defaultValue);
+        std::optional<StoreValue> value = Read(key);
+        if (value && std::holds_alternative<T>(*value)) {
+            return std::get<T>(std::move(*value));
+        }
+        if (value && _wrongTypeWarned.find(key) == _wrongTypeWarned.end()) {
+            _wrongTypeWarned.emplace(key);
+            Log::Warning(fmt::format("save: key '{}' holds {} where {} belongs; reading it as absent", key,
+                                     TypeName(TypeOf(*value)), TypeName(TypeFor<T>())));
+        }
     } catch (...) {
         ReportException("read", key);
-        return defaultValue;
     }
+    return defaultValue;
+}
+
+int Store::GetInt(std::string_view key, int defaultValue) noexcept {
+    return Get<int>(key, defaultValue);
 }
 
 float Store::GetFloat(std::string_view key, float defaultValue) noexcept {
-    try {
-        return ValueAs<float>(Read(key)).value_or(defaultValue);
-    } catch (...) {
-        ReportException("read", key);
-        return defaultValue;
-    }
+    return Get<float>(key, defaultValue);
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) noexcept {
-    try {
-        std::optional<std::string> value = ValueAs<std::string>(Read(key));
-        return value ? std::move(*value) : std::string(defaultValue);
-    } catch (...) {
-        ReportException("read", key);
-        return std::string(defaultValue);
-    }
+    return Get<std::string>(key, std::string(defaultValue));
 }
 
 void Store::SetInt(std::string_view key, int value) noexcept {
@@ -129,6 +141,26 @@ std::vector<StoreEntry> Store::Entries() noexcept {
     } catch (...) {
         ReportException("listing", "*");
         return {};
+    }
+}
+
+Store::Batch::Batch(Store& store) noexcept : _store(store) {
+    if (_store._batchDepth++ == 0) {
+        try {
+            _store.BeginBatch();
+        } catch (...) {
+            ReportException("batch", "*");
+        }
+    }
+}
+
+Store::Batch::~Batch() {
+    if (--_store._batchDepth == 0) {
+        try {
+            _store.EndBatch();
+        } catch (...) {
+            ReportException("batch", "*");
+        }
     }
 }
 

@@ -4,11 +4,14 @@
 // Store DOES: return the caller's default for a key that is absent or holds another type; commit
 //   every write at once in the persistent back ends, so a value written survives a crash of the
 //   process; keep a process-wide current store for game code (Current()).
+//   group writes into one commit while a Store::Batch lives (all of them survive a crash, or none);
+//   warn once per key, naming it, when a value of another type is read as absent.
 // Store DOES NOT: convert between types (a float is never read as an integer, "3" never as 3);
-//   batch writes or offer transactions; synchronise threads (use it from the main thread only);
-//   choose a back end (the application installs one with SetCurrent()); throw. A failure of the
-//   back end is logged with Log::Error and the call returns as if the key were absent.
+//   synchronise threads (use it from the main thread only); choose a back end (the application
+//   installs one with SetCurrent()); throw. A failure of the back end is logged with Log::Error
+//   and the call returns as if the key were absent.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,7 +43,7 @@ public:
     virtual ~Store() = default;
 
     // A key that is absent, or holds a value of another type, gives the default; a value of another
-    // type is left as it is.
+    // type is left as it is, and the first such read of a key logs a warning naming it.
     int GetInt(std::string_view key, int defaultValue = 0) noexcept;
     float GetFloat(std::string_view key, float defaultValue = 0.f) noexcept;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") noexcept;
@@ -56,6 +59,20 @@ public:
 
     // Every readable entry, sorted by key (byte order), for dumping a save.
     std::vector<StoreEntry> Entries() noexcept;
+
+    // Every write and deletion made while a Batch lives is committed together when the outermost
+    // Batch of the store ends: a crash leaves all of them or none. Reads inside see the writes.
+    //     { Store::Batch batch(store); store.SetInt("cli_", 3); store.SetInt("cln_", 4); }
+    class Batch {
+    public:
+        explicit Batch(Store& store) noexcept;
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store& _store;
+    };
 
     // The store game code uses. Until SetCurrent() installs one, a process-wide memory store.
     static Store& Current() noexcept;
@@ -74,6 +91,15 @@ protected:
     virtual void Erase(std::string_view key) = 0;
     virtual void EraseAll() = 0;
     virtual std::vector<StoreEntry> ReadAll() = 0;
+    // The outermost Batch begins and ends; a back end without transactions commits each write.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
+private:
+    template <class T> T Get(std::string_view key, T defaultValue) noexcept;
+
+    int _batchDepth = 0;
+    std::set<std::string, std::less<>> _wrongTypeWarned; // keys already reported
 };
 
 } // namespace engine

@@ -1,20 +1,26 @@
 #include "engine/store/sqlite/SqliteStore.h"
 
 // Sections:
-//   helpers       statements, result codes, moving an unreadable file aside
-//   opening       Open, Connect
+//   helpers       statements, result codes, moving an unreadable file aside, the lock, the layout
+//   opening       Open, OpenReadOnly, Connect
 //   reading       Read, Contains, ReadAll, ValueAt
-//   writing       Write, Erase, EraseAll
+//   writing       Write, Erase, EraseAll, batches, keeping what the file refuses
 
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -135,6 +141,122 @@ bool MoveAside(const std::string& path, std::string& movedTo, std::string& error
     return true;
 }
 
+// The save's lock: an advisory lock on the file itself, through a descriptor of our own (SQLite's
+// own locks are of another kind and do not interact with it). It goes with the descriptor, so a
+// game that dies releases it. -1 and no error: nothing to lock (the open fails later and says why).
+enum class Lock { Taken, InUse, None };
+Lock TakeLock(const std::string& path, int& fd, std::string& error) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Lock::None;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        fd = -1;
+        if (code == EWOULDBLOCK) {
+            return Lock::InUse;
+        }
+        error = std::strerror(code);
+        return Lock::None;
+    }
+    return Lock::Taken;
+}
+
+void ReleaseLock(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool SameWord(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// A file that holds anything but the game's one table, exactly as the game makes it, is not our
+// save: writes into another layout fail one by one, so it is treated as damaged. Gives what is
+// wrong, or nothing for our table or an empty database. `rc` is set when SQLite itself failed.
+std::optional<std::string> ForeignLayout(sqlite3* db, int& rc) {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                            -1, &statement, nullptr);
+    bool hasTable = false;
+    std::string other;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::string type = ColumnText(statement, 0);
+        const std::string name = ColumnText(statement, 1);
+        if (type == "table" && name == "kv") {
+            hasTable = true;
+        } else if (other.empty()) {
+            other = fmt::format("a {} '{}' the game does not make", type, name);
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    rc = SQLITE_OK;
+    if (!other.empty()) {
+        return "it holds " + other;
+    }
+    if (!hasTable) {
+        return std::nullopt;
+    }
+
+    // The table's kind (STRICT, WITHOUT ROWID) and its two columns, in order.
+    statement = nullptr;
+    std::string shape;
+    rc = sqlite3_prepare_v2(db, "SELECT ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'",
+                            -1, &statement, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_int(statement, 0) != 2 || sqlite3_column_int(statement, 1) != 1 ||
+            sqlite3_column_int(statement, 2) != 1) {
+            shape = fmt::format("{} columns{}{}", sqlite3_column_int(statement, 0),
+                                sqlite3_column_int(statement, 2) ? "" : ", not STRICT",
+                                sqlite3_column_int(statement, 1) ? "" : ", with row ids");
+        }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK) {
+        return std::nullopt;
+    }
+    if (shape.empty()) {
+        statement = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv') ORDER BY cid", -1,
+                                &statement, nullptr);
+        const struct {
+            const char* name;
+            const char* type;
+            int notNull;
+            int key;
+        } expected[] = {{"k", "TEXT", 1, 1}, {"v", "ANY", 0, 0}};
+        int row = 0;
+        while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW && row < 2) {
+            const auto& want = expected[row++];
+            if (!SameWord(ColumnText(statement, 0), want.name) || !SameWord(ColumnText(statement, 1), want.type) ||
+                sqlite3_column_int(statement, 2) != want.notNull || sqlite3_column_int(statement, 3) != want.key) {
+                shape = fmt::format("column {} is {} {}", row, ColumnText(statement, 0), ColumnText(statement, 1));
+                break;
+            }
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_OK) {
+            return std::nullopt;
+        }
+    }
+    if (!shape.empty()) {
+        return "its table kv is not the game's (" + shape + ")";
+    }
+    return std::nullopt;
+}
+
 SqliteStore::OpenResult Failure(std::string message, std::string movedTo = {}) {
     Log::Error(message);
     return {nullptr, std::move(message), std::move(movedTo)};
@@ -153,12 +275,21 @@ struct SqliteStore::Attempt {
 SqliteStore::SqliteStore(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {}
 
 SqliteStore::~SqliteStore() {
+    if (_inTransaction) {
+        EndBatch();
+    }
+    if (HasUnsavedChanges() && !RetryUnsaved()) {
+        Log::Error(fmt::format("save file {}: {} changes could not be saved ({}); the file keeps the game as "
+                               "it was before them",
+                               _path, _unsaved.size() + (_unsavedEraseAll ? 1 : 0), _unsavedReason));
+    }
     for (sqlite3_stmt* statement : {_select, _exists, _upsert, _delete, _deleteAll, _list}) {
         sqlite3_finalize(statement);
     }
     if (sqlite3_close(_db) != SQLITE_OK) {
         Log::Error(fmt::format("save file {}: cannot close it: {}", _path, sqlite3_errmsg(_db)));
     }
+    ReleaseLock(_lockFd); // only now: the database is closed
 }
 
 SqliteStore::OpenResult SqliteStore::Open(const std::string& path) noexcept {
@@ -177,29 +308,45 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) noexcept {
             }
         }
 
-        Attempt first = Connect(path);
+        // Before anything reads or moves the file: a second game must leave the first one's alone.
+        int lockFd = -1;
+        std::string lockError;
+        if (TakeLock(path, lockFd, lockError) == Lock::InUse) {
+            return Failure(fmt::format("save file {} is in use by another game that is running", path));
+        }
+        Attempt first = Connect(path, false);
         if (first.store) {
+            first.store->_lockFd = lockFd;
             return {std::move(first.store), std::nullopt, {}};
         }
         if (!first.unreadable) {
+            ReleaseLock(lockFd);
             return Failure(fmt::format("cannot open save file {}: {}", path, first.error));
         }
 
         std::string movedTo;
         std::string moveError;
         if (!MoveAside(path, movedTo, moveError)) {
+            ReleaseLock(lockFd);
             return Failure(fmt::format("save file {} is not a readable database ({}), and it could not be "
                                        "moved aside: {}",
                                        path, first.error, moveError),
                            movedTo);
         }
-        Attempt fresh = Connect(path);
+        // The lock went with the moved file; the fresh one takes its own.
+        ReleaseLock(lockFd);
+        if (TakeLock(path, lockFd, lockError) == Lock::InUse) {
+            return Failure(fmt::format("save file {} is in use by another game that is running", path), movedTo);
+        }
+        Attempt fresh = Connect(path, false);
         if (!fresh.store) {
+            ReleaseLock(lockFd);
             return Failure(fmt::format("save file {} is not a readable database ({}); moved it to {}, but "
                                        "cannot start an empty save: {}",
                                        path, first.error, movedTo, fresh.error),
                            movedTo);
         }
+        fresh.store->_lockFd = lockFd;
         std::string message = fmt::format("save file {} is not a readable database ({}); moved it to {} and "
                                           "started with an empty save",
                                           path, first.error, movedTo);
@@ -210,14 +357,34 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) noexcept {
     }
 }
 
+SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& path) noexcept {
+    try {
+        std::error_code ec;
+        if (path.empty() || !fs::is_regular_file(path, ec)) {
+            return {nullptr, fmt::format("there is no save file at {}", path), {}};
+        }
+        Attempt attempt = Connect(path, true);
+        if (!attempt.store) {
+            return {nullptr,
+                    fmt::format("save file {} {}: {}", path,
+                                attempt.unreadable ? "is not a readable save" : "cannot be read", attempt.error),
+                    {}};
+        }
+        return {std::move(attempt.store), std::nullopt, {}};
+    } catch (const std::exception& e) {
+        return {nullptr, fmt::format("cannot read save file {}: {}", path, e.what()), {}};
+    }
+}
+
 // One try at opening the file as it is. An unreadable file is left byte for byte as it was found:
 // the integrity check runs before anything that could write, and a connection given up on does not
 // checkpoint its journal into the file when it closes. The journal switches to WAL (which rewrites
 // the header) only once the file has proved to be a save we can use.
-SqliteStore::Attempt SqliteStore::Connect(const std::string& path) {
+// Read-only, nothing is created, prepared for writing or switched: the file stays as it is.
+SqliteStore::Attempt SqliteStore::Connect(const std::string& path, bool readOnly) {
     sqlite3* db = nullptr;
-    const int openCode =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openCode = sqlite3_open_v2(
+        path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openCode != SQLITE_OK) {
         std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(openCode);
         sqlite3_close(db);
@@ -234,7 +401,7 @@ SqliteStore::Attempt SqliteStore::Connect(const std::string& path) {
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     // SQLite quietly falls back to reading a file it may not write; a save that cannot be saved is
     // no save.
-    if (sqlite3_db_readonly(db, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
         return fail(false, sqlite3_errstr(SQLITE_READONLY));
     }
 
@@ -244,6 +411,22 @@ SqliteStore::Attempt SqliteStore::Connect(const std::string& path) {
     }
     if (check != "ok") {
         return fail(true, OneLine(check));
+    }
+    int layoutCode = SQLITE_OK;
+    if (std::optional<std::string> foreign = ForeignLayout(db, layoutCode)) {
+        return fail(true, *foreign);
+    }
+    if (layoutCode != SQLITE_OK) {
+        return failWith(layoutCode);
+    }
+    if (readOnly) {
+        // A file without the table yet is an empty save: nothing to prepare.
+        for (auto [statement, sql] : {std::pair{&store->_select, "SELECT v FROM kv WHERE k = ?1"},
+                                      std::pair{&store->_exists, "SELECT 1 FROM kv WHERE k = ?1"},
+                                      std::pair{&store->_list, "SELECT k, v FROM kv"}}) {
+            sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
+        }
+        return {std::move(store), false, {}};
     }
 
     if (int rc = Run(
@@ -293,11 +476,20 @@ bool SqliteStore::Step(sqlite3_stmt* statement, std::string_view action, std::st
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
         return true;
     }
+    if (_quiet) {
+        return false;
+    }
     Log::Error(fmt::format("save file {}: cannot {} key '{}': {}", _path, action, key, sqlite3_errmsg(_db)));
     return false;
 }
 
 std::optional<StoreValue> SqliteStore::Read(std::string_view key) {
+    if (const Change* change = Overlay(key)) {
+        return *change;
+    }
+    if (!_select) {
+        return std::nullopt;
+    }
     StatementUse use(_select);
     BindText(_select, 1, key);
     if (!Step(_select, "read", key) || sqlite3_data_count(_select) == 0) {
@@ -307,24 +499,48 @@ std::optional<StoreValue> SqliteStore::Read(std::string_view key) {
 }
 
 bool SqliteStore::Contains(std::string_view key) {
+    if (const Change* change = Overlay(key)) {
+        return change->has_value();
+    }
+    if (!_exists) {
+        return false;
+    }
     StatementUse use(_exists);
     BindText(_exists, 1, key);
     return Step(_exists, "read", key) && sqlite3_data_count(_exists) > 0;
 }
 
 std::vector<StoreEntry> SqliteStore::ReadAll() {
-    StatementUse use(_list);
     std::vector<StoreEntry> entries;
+    if (!_list) {
+        return entries;
+    }
+    StatementUse use(_list);
     for (;;) {
         if (!Step(_list, "list", "*") || sqlite3_data_count(_list) == 0) {
             break;
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_list, 0));
         std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(_list, 0)));
+        if (Overlay(key)) {
+            continue; // memory has the newer word, added below
+        }
         if (std::optional<StoreValue> value = ValueAt(_list, 1, key)) {
             const StoreType type = TypeOf(*value);
             entries.push_back({std::move(key), type, std::move(*value)});
         }
+    }
+    auto addKept = [&entries](const std::map<std::string, Change, std::less<>>& kept) {
+        for (const auto& [key, change] : kept) {
+            if (change) {
+                entries.push_back({key, TypeOf(*change), *change});
+            }
+        }
+    };
+    if (_inTransaction && _batchFailed) {
+        addKept(_batch);
+    } else {
+        addKept(_unsaved);
     }
     return entries;
 }
@@ -381,39 +597,225 @@ void SqliteStore::WarnIfMoved(std::string_view key) {
     }
 }
 
-void SqliteStore::Write(std::string_view key, const StoreValue& value) {
+bool SqliteStore::Apply(std::string_view key, const Change& change) {
+    if (!change) {
+        StatementUse use(_delete);
+        BindText(_delete, 1, key);
+        return Step(_delete, "delete", key);
+    }
     StatementUse use(_upsert);
     BindText(_upsert, 1, key);
     int rc = SQLITE_OK;
-    if (const int* i = std::get_if<int>(&value)) {
+    if (const int* i = std::get_if<int>(&*change)) {
         rc = sqlite3_bind_int(_upsert, 2, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
+    } else if (const float* f = std::get_if<float>(&*change)) {
         rc = sqlite3_bind_double(_upsert, 2, static_cast<double>(*f));
     } else {
-        rc = BindText(_upsert, 2, std::get<std::string>(value));
+        rc = BindText(_upsert, 2, std::get<std::string>(*change));
     }
     if (rc != SQLITE_OK) {
-        Log::Error(fmt::format("save file {}: cannot write key '{}': {}", _path, key, sqlite3_errstr(rc)));
+        if (!_quiet) {
+            Log::Error(fmt::format("save file {}: cannot write key '{}': {}", _path, key, sqlite3_errstr(rc)));
+        }
+        return false;
+    }
+    return Step(_upsert, "write", key);
+}
+
+bool SqliteStore::ApplyEraseAll() {
+    StatementUse use(_deleteAll);
+    return Step(_deleteAll, "delete", "*");
+}
+
+bool SqliteStore::Exec(const char* sql) {
+    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+const SqliteStore::Change* SqliteStore::Overlay(std::string_view key) const {
+    static const Change absent;
+    if (_inTransaction && _batchFailed) {
+        if (auto it = _batch.find(key); it != _batch.end()) {
+            return &it->second;
+        }
+        if (_batchEraseAll) {
+            return &absent;
+        }
+    }
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) {
+        return &it->second;
+    }
+    return _unsavedEraseAll ? &absent : nullptr;
+}
+
+// Once one change waits in memory, every later one waits with it: the file is saved again only
+// all at once, so it never holds a later change without an earlier one.
+void SqliteStore::Record(std::string_view key, Change change) {
+    if (!_upsert) {
+        Log::Error(fmt::format("save file {}: opened for reading only; key '{}' is not written", _path, key));
         return;
     }
-    if (Step(_upsert, "write", key)) {
-        WarnIfMoved(key);
+    if (_inTransaction) {
+        if (!_batchFailed && !Apply(key, change)) {
+            _batchFailed = true;
+            _unsavedReason = sqlite3_errmsg(_db);
+        }
+        _batch.insert_or_assign(std::string(key), std::move(change));
+        return;
     }
+    if (HasUnsavedChanges()) {
+        KeepUnsaved(key, std::move(change));
+        RetryIfDue();
+        return;
+    }
+    if (Apply(key, change)) {
+        WarnIfMoved(key);
+        return;
+    }
+    _unsavedReason = sqlite3_errmsg(_db);
+    KeepUnsaved(key, std::move(change));
+    ReportSavingStopped(key);
+}
+
+void SqliteStore::RecordEraseAll() {
+    if (!_deleteAll) {
+        Log::Error(fmt::format("save file {}: opened for reading only; nothing is deleted", _path));
+        return;
+    }
+    if (_inTransaction) {
+        if (!_batchFailed && !ApplyEraseAll()) {
+            _batchFailed = true;
+            _unsavedReason = sqlite3_errmsg(_db);
+        }
+        _batch.clear();
+        _batchEraseAll = true;
+        return;
+    }
+    const bool wasSaving = !HasUnsavedChanges();
+    if (wasSaving && ApplyEraseAll()) {
+        WarnIfMoved("*");
+        return;
+    }
+    if (wasSaving) {
+        _unsavedReason = sqlite3_errmsg(_db);
+    }
+    _unsaved.clear();
+    _unsavedEraseAll = true;
+    if (wasSaving) {
+        ReportSavingStopped("*");
+    } else {
+        RetryIfDue();
+    }
+}
+
+void SqliteStore::KeepUnsaved(std::string_view key, Change change) {
+    _unsaved.insert_or_assign(std::string(key), std::move(change));
+}
+
+void SqliteStore::KeepBatchUnsaved() {
+    if (_batchEraseAll) {
+        _unsaved.clear();
+        _unsavedEraseAll = true;
+    }
+    for (auto& [key, change] : _batch) {
+        KeepUnsaved(key, std::move(change));
+    }
+}
+
+void SqliteStore::ReportSavingStopped(std::string_view key) {
+    _lastRetry = std::chrono::steady_clock::now();
+    Log::Error(fmt::format("save file {}: cannot save key '{}' ({}); the file keeps the game as it was, the "
+                           "game goes on and tries to save again every {:g} s",
+                           _path, key, _unsavedReason, RETRY_SECONDS));
+}
+
+void SqliteStore::RetryIfDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - _lastRetry).count() >= RETRY_SECONDS) {
+        RetryUnsaved();
+    }
+}
+
+bool SqliteStore::RetryUnsaved() noexcept {
+    if (!HasUnsavedChanges()) {
+        return true;
+    }
+    if (_inTransaction) {
+        return false; // the batch's end retries
+    }
+    _lastRetry = std::chrono::steady_clock::now();
+    _quiet = true;
+    bool saved = Exec("BEGIN IMMEDIATE");
+    if (saved && _unsavedEraseAll) {
+        saved = ApplyEraseAll();
+    }
+    for (auto it = _unsaved.begin(); saved && it != _unsaved.end(); ++it) {
+        saved = Apply(it->first, it->second);
+    }
+    saved = saved && Exec("COMMIT");
+    if (!saved && !sqlite3_get_autocommit(_db)) {
+        Exec("ROLLBACK");
+    }
+    _quiet = false;
+    if (!saved) {
+        return false;
+    }
+    const std::size_t count = _unsaved.size() + (_unsavedEraseAll ? 1 : 0);
+    _unsaved.clear();
+    _unsavedEraseAll = false;
+    Log::Info(fmt::format("save file {}: saving works again; {} kept changes are saved", _path, count));
+    return true;
+}
+
+void SqliteStore::BeginBatch() {
+    // While changes wait in memory, the batch waits with them (and is saved with them).
+    if (HasUnsavedChanges() || !_upsert) {
+        return;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Log::Error(fmt::format("save file {}: cannot begin a transaction: {}; the writes go one by one", _path,
+                               sqlite3_errmsg(_db)));
+        return;
+    }
+    _inTransaction = true;
+    _batchFailed = false;
+    _batchEraseAll = false;
+    _batch.clear();
+}
+
+void SqliteStore::EndBatch() {
+    if (!_inTransaction) {
+        return;
+    }
+    bool committed = !_batchFailed && Exec("COMMIT");
+    if (!committed && !_batchFailed) {
+        _unsavedReason = sqlite3_errmsg(_db);
+    }
+    if (!committed && !sqlite3_get_autocommit(_db)) {
+        Exec("ROLLBACK");
+    }
+    _inTransaction = false;
+    if (committed) {
+        WarnIfMoved(_batch.empty() ? std::string_view("*") : std::string_view(_batch.begin()->first));
+    } else {
+        const std::string first = _batch.empty() ? "*" : _batch.begin()->first;
+        KeepBatchUnsaved();
+        ReportSavingStopped(first);
+    }
+    _batch.clear();
+    _batchEraseAll = false;
+    _batchFailed = false;
+}
+
+void SqliteStore::Write(std::string_view key, const StoreValue& value) {
+    Record(key, value);
 }
 
 void SqliteStore::Erase(std::string_view key) {
-    StatementUse use(_delete);
-    BindText(_delete, 1, key);
-    if (Step(_delete, "delete", key)) {
-        WarnIfMoved(key);
-    }
+    Record(key, std::nullopt);
 }
 
 void SqliteStore::EraseAll() {
-    StatementUse use(_deleteAll);
-    if (Step(_deleteAll, "delete", "*")) {
-        WarnIfMoved("*");
-    }
+    RecordEraseAll();
 }
 
 } // namespace engine

@@ -31,6 +31,9 @@ using store_test::ReadBytes;
 using store_test::TempDir;
 using store_test::WriteBytes;
 
+std::map<std::string, std::string> Snapshot(const fs::path& root);
+void MakeDatabase(const std::string& path, const char* sql);
+
 class SqliteStoreTest : public ::testing::Test {
 protected:
     // Opens `path` and expects it to go without a word.
@@ -219,6 +222,13 @@ public:
     using SqliteStoreTest::WriteRealSave;
 };
 
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 void OverwritePages(const std::string& path, size_t first, size_t count) {
     std::string bytes = ReadBytes(path);
     const size_t page = PageSize(bytes);
@@ -284,6 +294,21 @@ INSTANTIATE_TEST_SUITE_P(
                    static_cast<UnreadableSave&>(test).WriteRealSave(path, true);
                    OverwritePages(path, 2, 2);
                }},
+        // Tables of another layout: every write would fail, so it is no save of ours.
+        Damage{"TableOfAnotherShape", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE kv(name TEXT, data BLOB); INSERT INTO kv VALUES('a', x'01')"); }},
+        Damage{"ThreeColumns", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE kv(a, b, c)"); }},
+        Damage{"NoValueColumn", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE kv(k TEXT PRIMARY KEY NOT NULL, w ANY) STRICT, WITHOUT ROWID"); }},
+        Damage{"AView", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE t(k, v); CREATE VIEW kv AS SELECT k, v FROM t"); }},
+        Damage{"NotStrict", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE kv(k TEXT PRIMARY KEY NOT NULL, v ANY) WITHOUT ROWID; "
+                   "INSERT INTO kv VALUES('cln_', 4)"); }},
+        Damage{"AnotherTableBeside", [](SqliteStoreTest&, const std::string& path) { MakeDatabase(path,
+                   "CREATE TABLE kv(k TEXT PRIMARY KEY NOT NULL, v ANY) STRICT, WITHOUT ROWID; "
+                   "CREATE TABLE scores(n)"); }},
         Damage{"Truncated",
                [](SqliteStoreTest& test, const std::string& path) {
                    static_cast<UnreadableSave&>(test).WriteRealSave(path);
@@ -384,18 +409,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Not even root may create files in /proc.
         Obstacle{"FolderThatTakesNoFiles", [](const TempDir&) { return std::string("/proc/self/save.db"); },
                  "unable to open database file"},
-        // Someone else's database is not ours to move or convert.
-        Obstacle{"DatabaseOfAnotherShape",
-                 [](const TempDir& dir) {
-                     sqlite3* db = nullptr;
-                     sqlite3_open(dir.File("other.db").c_str(), &db);
-                     sqlite3_exec(db,
-                                  "CREATE TABLE kv(name TEXT, data BLOB); INSERT INTO kv VALUES('a', x'01')",
-                                  nullptr, nullptr, nullptr);
-                     sqlite3_close(db);
-                     return dir.File("other.db");
-                 },
-                 "no such column"},
         Obstacle{"EmptyPath", [](const TempDir&) { return std::string(); }, "no path given"}),
     [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
@@ -441,34 +454,166 @@ TEST_F(SqliteStoreTest, WritesAfterTheFileWasDeletedAreReportedByKey) {
     EXPECT_NE(log.Find(LogLevel::Error, {path, "'before'"}), nullptr);
 }
 
-// A file size limit stands in for a full disk: writes into the journal fail the same way.
-TEST_F(SqliteStoreTest, WriteToAFullDiskIsReportedByKeyAndLosesNothingElse) {
+// A file size limit stands in for a full disk: writes into the journal fail the same way. The
+// file keeps what it held; the game keeps its changes in memory, says so once and saves them all
+// together once there is room again.
+TEST_F(SqliteStoreTest, AFullDiskKeepsTheLastConsistentSaveAndSavesLaterChangesOnceThereIsRoom) {
+    for (const bool roomAgain : {false, true}) {
+        SCOPED_TRACE(roomAgain ? "room again" : "killed while full");
+        fs::remove(path);
+        const int status = RunInChild([&] {
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(path).store;
+            if (!store) {
+                return 2;
+            }
+            store->SetInt("coins", 77);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = 64 * 1024;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return 3;
+            }
+            store->SetString("big", std::string(1024 * 1024, 'x'));
+            store->SetInt("coins", 80); // would fit, but must not reach the file without "big"
+            {
+                engine::Store::Batch batch(*store);
+                store->SetInt("cli_", 1);
+                store->SetInt("cln_", 2);
+            }
+            const int errors = static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const auto& l) {
+                return l.level == LogLevel::Error;
+            }));
+            if (!log.Find(LogLevel::Error, {path, "'big'"}) || errors > 2) {
+                return 4; // said once: SQLite's failure and what the game does about it
+            }
+            if (!store->HasUnsavedChanges() || !store->HasKey("big") || store->GetInt("coins") != 80 ||
+                store->GetInt("cln_") != 2 || store->Entries().size() != 4) {
+                return 5;
+            }
+            if (!roomAgain) {
+                raise(SIGKILL);
+            }
+            limit.rlim_cur = unlimited;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (!store->RetryUnsaved() || store->HasUnsavedChanges()) {
+                return 6;
+            }
+            return 0;
+        });
+        if (roomAgain) {
+            ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0)
+                << "2: no store, 3: no limit, 4: not said once, 5: changes not kept, 6: not saved later";
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+        }
+
+        std::unique_ptr<SqliteStore> store = OpenClean(path);
+        ASSERT_NE(store, nullptr);
+        if (roomAgain) {
+            EXPECT_EQ(store->Entries().size(), 4u);
+            EXPECT_EQ(store->GetInt("coins"), 80);
+            EXPECT_EQ(store->GetString("big").size(), 1024u * 1024u);
+        } else {
+            EXPECT_EQ(store->Entries(), (std::vector<StoreEntry>{{"coins", StoreType::Int, 77}}));
+        }
+    }
+}
+
+// A process killed inside a batch leaves none of its writes; one that ends it leaves all.
+TEST_F(SqliteStoreTest, ABatchIsCommittedWholeOrNotAtAll) {
     const int status = RunInChild([&] {
         std::unique_ptr<SqliteStore> store = SqliteStore::Open(path).store;
         if (!store) {
             return 2;
         }
-        store->SetInt("coins", 77);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 3;
+        {
+            engine::Store::Batch batch(*store);
+            store->SetInt("cli_", 1);
+            {
+                engine::Store::Batch inner(*store); // nested: the outer one commits
+                store->SetInt("cln_", 2);
+            }
+            store->DeleteKey("tier");
         }
-        store->SetString("big", std::string(1024 * 1024, 'x'));
-        if (!log.Find(LogLevel::Error, {path, "'big'"})) {
-            return 4;
+        engine::Store::Batch batch(*store);
+        store->SetInt("cli_", 2);
+        store->SetInt("cln_", 3);
+        if (store->GetInt("cli_") != 2) {
+            return 3; // reads inside a batch see its writes
         }
-        if (store->HasKey("big") || store->GetInt("coins") != 77) {
-            return 5;
-        }
-        return 0;
+        raise(SIGKILL);
+        return 4;
     });
-    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no store, 3: no limit, 4: nothing logged, 5: wrong contents";
-
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
     std::unique_ptr<SqliteStore> store = OpenClean(path);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->Entries(), (std::vector<StoreEntry>{{"coins", StoreType::Int, 77}}));
+    EXPECT_EQ(store->Entries(),
+              (std::vector<StoreEntry>{{"cli_", StoreType::Int, 1}, {"cln_", StoreType::Int, 2}}));
+}
+
+// A second game on the same save gets no store and changes nothing; the first plays on.
+TEST_F(SqliteStoreTest, ASaveInUseIsRefusedAndTheFirstGameIsUnaffected) {
+    std::unique_ptr<SqliteStore> first = OpenClean(path);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("coins", 5);
+    const std::string before = ReadBytes(path);
+
+    SqliteStore::OpenResult second = SqliteStore::Open(path);
+    EXPECT_EQ(second.store, nullptr);
+    ASSERT_TRUE(second.message);
+    EXPECT_NE(second.message->find(path), std::string::npos) << *second.message;
+    EXPECT_NE(second.message->find("in use"), std::string::npos) << *second.message;
+    EXPECT_TRUE(second.movedTo.empty());
+    EXPECT_EQ(ReadBytes(path), before);
+    log.lines.clear();
+
+    first->SetInt("coins", 6);
+    EXPECT_EQ(first->GetInt("coins"), 6);
+    first.reset();
+    EXPECT_NE(OpenClean(path), nullptr) << "the lock goes with the store";
+}
+
+// Reading a save for a dump changes nothing on disk: no file is made, moved or rewritten.
+TEST_F(SqliteStoreTest, ReadOnlyOpeningChangesNothingOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make; // nothing: no file at all
+        bool readable;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false},
+        {"damaged", [](const std::string& at) { WriteBytes(at, "not a save, only some text\n"); }, false},
+        {"foreign", [](const std::string& at) { MakeDatabase(at, "CREATE TABLE kv(a, b, c)"); }, false},
+        {"crashed", [this](const std::string& at) { WriteCrashedSave(at); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string at = folder.File("save.db");
+        if (c.make) {
+            c.make(at);
+        }
+        const std::map<std::string, std::string> before = Snapshot(folder.Path());
+        {
+            SqliteStore::OpenResult result = SqliteStore::OpenReadOnly(at);
+            EXPECT_EQ(result.store != nullptr, c.readable) << result.message.value_or("");
+            if (result.store) {
+                EXPECT_EQ(result.store->GetString("tile.0"), "changed") << "the journal is read too";
+                EXPECT_EQ(result.store->Entries().size(), 400u);
+            } else {
+                ASSERT_TRUE(result.message);
+                EXPECT_NE(result.message->find(at), std::string::npos) << *result.message;
+            }
+        }
+        std::map<std::string, std::string> after = Snapshot(folder.Path());
+        after.erase(at + "-shm"); // SQLite's shared index of the journal, not part of the save
+        std::map<std::string, std::string> expected = before;
+        expected.erase(at + "-shm");
+        EXPECT_EQ(after, expected);
+    }
 }
 
 } // namespace

@@ -145,6 +145,8 @@ TYPED_TEST(StoreContract, NanIsAFloat) {
     EXPECT_EQ(this->store->GetInt("nan", 3), 3);
     ASSERT_EQ(this->store->Entries().size(), 1u);
     EXPECT_EQ(this->store->Entries()[0].type, StoreType::Float);
+    EXPECT_NE(this->log.Find(LogLevel::Warning, {"'nan'", "reading it as absent"}), nullptr);
+    this->log.lines.clear();
 }
 
 // A view with no data pointer is still an empty string, as key and as value.
@@ -167,6 +169,14 @@ TYPED_TEST(StoreContract, ReadingAsAnotherTypeGivesTheDefaultAndKeepsTheValue) {
     EXPECT_EQ(store.GetString("float", "none"), "none");
     EXPECT_EQ(store.GetInt("string", -1), -1);
     EXPECT_EQ(store.GetFloat("string", -1.f), -1.f);
+    EXPECT_EQ(store.GetInt("string", -1), -1);
+
+    // Each key is named once, however often it is read as absent.
+    ASSERT_EQ(this->log.lines.size(), 3u);
+    EXPECT_NE(this->log.Find(LogLevel::Warning, {"'int'", "an integer"}), nullptr);
+    EXPECT_NE(this->log.Find(LogLevel::Warning, {"'float'", "a number with a fraction"}), nullptr);
+    EXPECT_NE(this->log.Find(LogLevel::Warning, {"'string'", "text"}), nullptr);
+    this->log.lines.clear();
 
     EXPECT_TRUE(store.HasKey("int"));
     EXPECT_TRUE(store.HasKey("float"));
@@ -193,6 +203,7 @@ TYPED_TEST(StoreContract, SettingReplacesWhateverTheKeyHeld) {
     store.SetInt("k", 3);
     EXPECT_EQ(store.GetString("k", "none"), "none");
     EXPECT_EQ(store.Entries(), (std::vector<StoreEntry>{{"k", StoreType::Int, 3}}));
+    this->log.lines.clear(); // the reads of another type are reported (tested above)
 }
 
 TYPED_TEST(StoreContract, DeleteKeyRemovesOnlyThatKey) {
