@@ -115,6 +115,15 @@ void SoundManager::Stop(std::string_view name) {
     it->second.voices.clear();
 }
 
+void SoundManager::StopAll() {
+    for (auto& [name, group] : _groups) {
+        for (AudioVoiceId voice : group.voices) {
+            _backend.StopVoice(voice);
+        }
+        group.voices.clear();
+    }
+}
+
 int SoundManager::ActiveCount(std::string_view name) const {
     const auto it = _groups.find(name);
     if (it == _groups.end()) {

@@ -78,6 +78,8 @@ public:
                                               float pitch = 1);
     // Ends every playing and scheduled instance of the group.
     void Stop(std::string_view group);
+    // Ends every playing and scheduled instance of every group.
+    void StopAll();
     // Instances of the group that are scheduled or playing.
     int ActiveCount(std::string_view group) const;
 

@@ -1,5 +1,7 @@
 #include "game/controllers/ChainIK.h"
 
+#include "game/core/DevelopmentSwitch.h"
+
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -419,9 +421,12 @@ bool ChainIK::AnythingHeld() {
     return engine::Input::AnythingHeld();
 }
 
-// Desktop builds only: I pulls the arm into its base, O pushes it out.
+// Desktop builds with the development switch on only: I pulls the arm into its base, O pushes it out.
 void ChainIK::HandleDevelopmentKeys() {
 #ifndef __EMSCRIPTEN__
+    if (!Corvane::Core::DevelopmentSwitch::IsOn) {
+        return;
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::I)) {
         GetInside(nullptr);
     }

@@ -18,9 +18,6 @@ void CVMasterAudio::Play(std::string_view sfx, float volume, std::optional<float
 }
 
 void CVMasterAudio::Stop(std::string_view sfx) {
-    if (!_audioEnabled) {
-        return;
-    }
     if (engine::SoundManager* audio = engine::SoundManager::Current()) {
         audio->Stop(sfx);
     }
@@ -58,6 +55,15 @@ void CVMasterAudio::PlayChainAudio(std::string_view loopStartSFX, std::string_vi
         return;
     }
     PlayDelayed(loopSFX, audio->AudioTime() + start->ClipSeconds() + static_cast<double>(extraDelay));
+}
+
+void CVMasterAudio::SetAsEnabled(bool value) {
+    _audioEnabled = value;
+    if (!value) {
+        if (engine::SoundManager* audio = engine::SoundManager::Current()) {
+            audio->StopAll();
+        }
+    }
 }
 
 bool CVMasterAudio::Exists(std::string_view soundGroup) {

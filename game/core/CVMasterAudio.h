@@ -1,9 +1,8 @@
 #pragma once
 // CVMasterAudio: the one way the game plays sound. Every sound goes through these static calls
-// so that the player's sound switch silences everything in one place: while `_audioEnabled` is
-// false, Play, Stop, ButtonClick, PlayDelayed and PlayChainAudio do nothing at all — Stop
-// included, so a loop started before the switch went off keeps playing until something stops it
-// after the switch is back on.
+// so that the player's sound switch silences everything in one place: switching it off stops
+// every sound that plays (loops included), and while `_audioEnabled` is false, Play,
+// ButtonClick, PlayDelayed and PlayChainAudio do nothing. Stop always stops, whatever the switch.
 //
 // Sounds are named sound groups of the engine's SoundManager (SoundManager::Current()); with no
 // manager installed, or a group it does not have, a call plays nothing and reports nothing.
@@ -41,7 +40,8 @@ public:
     // Whether a group has been chosen: false for "" and for "[Uncategorized]", the placeholder of
     // an unset group; true for every other name, known to the manager or not. Whatever the switch.
     static bool Exists(std::string_view soundGroup);
-    static void SetAsEnabled(bool value) { _audioEnabled = value; }
+    // The switch; turning it off stops whatever plays or is scheduled.
+    static void SetAsEnabled(bool value);
 };
 
 } // namespace Corvane::Core

@@ -1,5 +1,6 @@
 #include "game/core/LevelController.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/store/Store.h"
@@ -7,6 +8,8 @@
 #include "game/core/CVMasterAudio.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/farm_land/FarmLandManager.h"
+
+#include <fmt/format.h>
 
 #include <limits>
 
@@ -19,12 +22,20 @@ void LevelController::Awake() {
     engine::Store& store = engine::Store::Current();
     _firstTimePlaying = store.GetInt(FirstPlayCompleted, 0) == 0;
     _currentCycleNumber = store.GetInt(CycleNumber, 1);
+    if (_currentCycleNumber < 1) {
+        engine::Log::Warning(fmt::format("save: key '{}' holds {}, below cycle 1; starting at cycle 1",
+                                         CycleNumber, _currentCycleNumber));
+        _currentCycleNumber = 1;
+    }
 }
 
 void LevelController::SetCurrentLevelState(const LevelState* levelState) {
+    // What every listener stores for the change (the next level, a reward owed, the field) is
+    // committed together: a game that stops here resumes before the change or after all of it.
+    engine::Store& store = engine::Store::Current();
+    engine::Store::Batch batch(store);
     LevelControllerBase::SetCurrentLevelState(levelState);
 
-    engine::Store& store = engine::Store::Current();
     const bool cycleEnd = levelState == LevelStateCollection::CycleEnd;
     const bool completed = levelState == LevelStateCollectionBase::Completed;
     if (cycleEnd || completed || levelState == LevelStateCollectionBase::Failed) {
@@ -61,6 +72,7 @@ void LevelController::SetAppropriateLevelState(bool forceCycleEnd, bool forceLev
     }
     const auto* field = FarmLand::FarmLandManager::Instance.Get();
     if (field && field->m_IsAllLandFarmed) {
+        engine::Store::Batch batch(engine::Store::Current()); // the tiers go with the level's advance
         // The next level starts every upgrade at tier 0 again.
         if (auto* upgrades = UpgradeManager::Instance.Get()) {
             upgrades->DeleteUpgradeData();

@@ -1,9 +1,12 @@
 #include "game/core/LevelDataManagerBase.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/LevelControllerBase.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <limits>
@@ -52,8 +55,43 @@ std::shared_ptr<LevelDataBase> LevelDataManagerBase::GetCurrentLevelData() {
     if (count == 0) {
         return nullptr; // the catalogue loader refuses an empty catalogue at start-up
     }
-    _currentLevelIndex = std::clamp(GetCurrentLevelIndex(), 0, count - 1);
+    _currentLevelIndex = ConsistentLevelIndex(true);
     return m_LevelCollection->LevelList()[static_cast<std::size_t>(_currentLevelIndex)];
+}
+
+// The index and the number go together: the index is (number - 1) wrapped round the catalogue.
+// A stored value that cannot be right (absent, of another type, an index outside the catalogue,
+// a number below 1) is taken from the other one, and the log says which key was set aside.
+int LevelDataManagerBase::ConsistentLevelIndex(bool report) {
+    constexpr int kAbsent = std::numeric_limits<int>::min();
+    engine::Store& store = engine::Store::Current();
+    const int index = store.GetInt(CURRENT_LEVEL_INDEX, kAbsent);
+    const int number = store.GetInt(CURRENT_LEVEL_NO, kAbsent);
+    const int count = TotalLevelNumber();
+    if (count == 0) {
+        return index > 0 ? index : 0; // no catalogue to fit into
+    }
+    const bool indexFits = index >= 0 && index < count;
+    if (indexFits || number < 1) {
+        if (report && !indexFits && index != kAbsent) {
+            engine::Log::Warning(fmt::format("save: key '{}' holds {}, outside the catalogue's {} levels; "
+                                             "playing the first level",
+                                             CURRENT_LEVEL_INDEX, index, count));
+        }
+        if (report && number != kAbsent && number < 1) {
+            engine::Log::Warning(fmt::format("save: key '{}' holds {}, below level 1; the level's number is "
+                                             "taken from its place in the catalogue",
+                                             CURRENT_LEVEL_NO, number));
+        }
+        return indexFits ? index : 0;
+    }
+    const int fromNumber = static_cast<int>((static_cast<long long>(number) - 1) % count);
+    if (report && index != kAbsent) {
+        engine::Log::Warning(fmt::format("save: key '{}' holds {}, outside the catalogue's {} levels; level "
+                                         "{} is played from its place in the catalogue ({})",
+                                         CURRENT_LEVEL_INDEX, index, count, number, fromNumber));
+    }
+    return fromNumber;
 }
 
 int LevelDataManagerBase::GetCurrentLevelIndex() {
@@ -61,7 +99,9 @@ int LevelDataManagerBase::GetCurrentLevelIndex() {
 }
 
 int LevelDataManagerBase::GetCurrentLevelNo() {
-    return engine::Store::Current().GetInt(CURRENT_LEVEL_NO, 1);
+    // A number that cannot be right gives way to the level's place in the catalogue.
+    const int number = engine::Store::Current().GetInt(CURRENT_LEVEL_NO, 0);
+    return number >= 1 ? number : ConsistentLevelIndex(false) + 1;
 }
 
 void LevelDataManagerBase::SetCurrentLevelData() {
@@ -86,7 +126,8 @@ void LevelDataManagerBase::LoadAppropriateLevel() {
 }
 
 void LevelDataManagerBase::StoreNextLevel() {
-    SetCurrentLevelIndex(Increment(GetCurrentLevelIndex()), Increment(GetCurrentLevelNo()));
+    // A stored index outside the catalogue is set aside for the one its number gives.
+    SetCurrentLevelIndex(Increment(ConsistentLevelIndex(false)), Increment(GetCurrentLevelNo()));
 }
 
 bool LevelDataManagerBase::StorePreviousLevel() {
@@ -95,7 +136,7 @@ bool LevelDataManagerBase::StorePreviousLevel() {
         return false;
     }
     // From the first level the index wraps back to the last one.
-    const int storedIndex = GetCurrentLevelIndex();
+    const int storedIndex = ConsistentLevelIndex(false);
     const int index = storedIndex >= 1 ? storedIndex - 1 : TotalLevelNumber() - 1;
     SetCurrentLevelIndex(index, levelNo - 1);
     return true;

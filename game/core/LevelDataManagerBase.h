@@ -49,11 +49,13 @@ public:
     virtual void Unload();
     // Forgets the level data and erases every stored key of the game, not only the level's.
     virtual void Reset();
-    // The stored level to build, its index clamped into the catalogue (the clamped value is not
-    // stored). nullptr without a catalogue, or with an empty one.
+    // The stored level to build: an index outside the catalogue (or absent) is taken from the
+    // stored number instead, index (number - 1) wrapped round the catalogue; the correction is not
+    // stored. nullptr without a catalogue, or with an empty one.
     virtual std::shared_ptr<LevelDataBase> GetCurrentLevelData();
     virtual int GetCurrentLevelIndex(); // the stored index, as stored ("cli_", 0)
-    virtual int GetCurrentLevelNo();    // the stored number ("cln_", 1)
+    // The stored number ("cln_"); one below 1, absent or of another type gives the in-use index + 1.
+    virtual int GetCurrentLevelNo();
     virtual void SetCurrentLevelData();
     // Stores the index, wrapped to 0 at or past the end of the catalogue and raised to 0 when
     // negative, and the number unchanged.
@@ -69,6 +71,9 @@ protected:
     // nothing) at level number 1.
     void StoreNextLevel();
     bool StorePreviousLevel();
+    // The stored index made consistent with the stored number (see GetCurrentLevelData); with
+    // `report`, each stored value set aside is logged.
+    int ConsistentLevelIndex(bool report);
 
     int _currentLevelIndex = 0;
     int _currentLevelIndexForTest = 1; // 1-based; the editor's pick in test mode

@@ -57,13 +57,16 @@ void VibrationController::PlayFailure(bool forced) {
 }
 
 void VibrationController::PlayContinuous(float duration, float amplitude, float frequency) {
-    if (!IsEnabled || _isPlayingContinuous) {
+    const float now = static_cast<float>(engine::Time::UnscaledTime());
+    // A vibration whose time is up has ended by itself; only a running one blocks a new one.
+    if (!IsEnabled || (_isPlayingContinuous && now < _continuousEndsAt)) {
         return;
     }
     if (engine::Haptics* haptics = engine::Haptics::Current()) {
         haptics->PlayConstant(amplitude, frequency, duration);
     }
     _isPlayingContinuous = true;
+    _continuousEndsAt = now + (duration > 0.0f ? duration : 0.0f);
 }
 
 void VibrationController::StopContinuous() {
@@ -80,6 +83,7 @@ void VibrationController::ResetStaticState() {
     IsEnabled = true;
     _lastVibrationPlayedAt = 0;
     _isPlayingContinuous = false;
+    _continuousEndsAt = 0;
 }
 
 } // namespace Corvane::Utilities

@@ -28,9 +28,9 @@ public:
     static void PlayWarning(bool forced);
     static void PlayFailure(bool forced);
 
-    // Starts a constant vibration unless one started here has not been stopped here yet. The
-    // flag stays set after `duration` (seconds) runs out: until StopContinuous, further calls
-    // play nothing.
+    // Starts a constant vibration unless one started here is still running: it runs until
+    // StopContinuous or until `duration` (seconds of unscaled time) has passed, after which the
+    // next call plays again.
     static void PlayContinuous(float duration, float amplitude, float frequency);
     // Stops the device's playback and clears the flag, if a continuous vibration was started.
     static void StopContinuous();
@@ -46,6 +46,7 @@ private:
 
     static inline float _lastVibrationPlayedAt = 0; // unscaled seconds since start
     static inline bool _isPlayingContinuous = false;
+    static inline float _continuousEndsAt = 0; // unscaled seconds since start
 };
 
 } // namespace Corvane::Utilities

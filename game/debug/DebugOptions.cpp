@@ -3,6 +3,7 @@
 #include "engine/debugpanel/DebugPanel.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/store/Store.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelDataManagerBase.h"
 #include "game/core/VibrationController.h"
@@ -40,6 +41,9 @@ DebugOptions::DebugOptions() {
     AddAction("Utilities", "ToggleOutline", &DebugOptions::ToggleOutline);
     AddAction("Utilities", "ToggleShadow", &DebugOptions::ToggleShadow);
     AddAction("Utilities", "ClearAll", &DebugOptions::ClearAll);
+    AddBool(
+        "Utilities", "DevelopmentKeys", [] { return Corvane::Core::DevelopmentSwitch::IsOn; },
+        [](bool on) { Corvane::Core::DevelopmentSwitch::IsOn = on; });
 }
 
 void DebugOptions::NextLevel() {
@@ -60,8 +64,10 @@ void DebugOptions::LoadLevel() {
         return;
     }
     const int total = manager->TotalLevelNumber();
-    if (_levelNumber <= total) {
-        // Number 0 or below passes a negative index, which the manager stores as 0.
+    if (_levelNumber < 1) {
+        // There is no level 0 or below: the first level, with its own number.
+        manager->SetCurrentLevelIndex(0, 1);
+    } else if (_levelNumber <= total) {
         manager->SetCurrentLevelIndex(_levelNumber - 1, _levelNumber);
     } else if (total > 0) {
         // Past the end: wrap round the catalogue, keeping the number the tester typed.
@@ -108,6 +114,7 @@ void DebugOptions::ResetStaticState() {
     _gameStartUpMood = GameStartUpMoods::Default;
     _outlineEnabled = true;
     _shadowEnabled = true;
+    Corvane::Core::DevelopmentSwitch::IsOn = false;
     if (Current) {
         engine::DebugPanel::Current().RemoveOptionContainer(Current.get());
         Current.reset();

@@ -1,8 +1,11 @@
 #include "game/economy/CurrencyManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/ui/CurrencyUI.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,9 +20,43 @@ int SaturatingAdd(int a, int b, int low) {
 
 void CurrencyManager::Awake() {
     Instance = this;
-    // A negative stored balance cannot come from the game; it reads as an empty account.
-    SetTotalCurrencyInAccount(engine::Store::Current().GetInt(CURRENCY_IN_ACCOUNT_KEY, 0));
+    // A negative stored balance cannot come from the game; it reads as an empty account, said once.
+    const int stored = engine::Store::Current().GetInt(CURRENCY_IN_ACCOUNT_KEY, 0);
+    if (stored < 0) {
+        engine::Log::Warning(fmt::format("save: key '{}' holds {}, below 0; reading it as an empty account",
+                                         CURRENCY_IN_ACCOUNT_KEY, stored));
+    }
+    SetTotalCurrencyInAccount(stored);
+    if (const int owed = PayOwedReward(); owed > 0) {
+        engine::Log::Info(fmt::format("the reward of {} for the last level completed is paid now", owed));
+    }
     _totalCurrencyGainFromCurrentCycle = 0;
+}
+
+int CurrencyManager::OwedReward() const {
+    const int owed = engine::Store::Current().GetInt(REWARD_OWED_KEY, 0);
+    return owed > 0 ? owed : 0;
+}
+
+void CurrencyManager::OweReward(int amount) {
+    if (amount <= 0) {
+        return;
+    }
+    engine::Store::Current().SetInt(REWARD_OWED_KEY, SaturatingAdd(OwedReward(), amount, 0));
+}
+
+int CurrencyManager::PayOwedReward() {
+    engine::Store& store = engine::Store::Current();
+    if (!store.HasKey(REWARD_OWED_KEY)) {
+        return 0;
+    }
+    const int owed = OwedReward();
+    engine::Store::Batch batch(store);
+    if (owed > 0) {
+        AddCurrencyToAccount(owed);
+    }
+    store.DeleteKey(REWARD_OWED_KEY);
+    return owed;
 }
 
 void CurrencyManager::Start() {

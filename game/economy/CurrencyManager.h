@@ -5,6 +5,11 @@
 // debit larger than the balance leaves 0) nor above 2,147,483,647 (a credit beyond saturates).
 // The cycle gain lives in memory only: it counts credits since the level last entered Idle and
 // is never lowered by spending.
+//
+// A level's reward is owed before it is paid: OweReward stores it (under "REWARD_OWED") in the
+// same store batch as the level's advance, PayOwedReward credits it and forgets it in one batch,
+// and a manager that wakes up with a reward still owed (the game stopped on the completion
+// screen) pays it at once. So the reward is paid exactly once, wherever the game stops.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
@@ -14,6 +19,7 @@
 class CurrencyManager : public engine::Component {
 public:
     static constexpr std::string_view CURRENCY_IN_ACCOUNT_KEY = "CURRENCY_IN_ACCOUNT";
+    static constexpr std::string_view REWARD_OWED_KEY = "REWARD_OWED";
 
     // The scene's currency manager, set in its creation step.
     static inline engine::ObjectRef<CurrencyManager> Instance;
@@ -32,7 +38,15 @@ public:
     // OnCurrencyUpdated. Only credits count towards the cycle gain.
     void AddCurrencyToAccount(int amount);
 
-    void Awake() override; // registers as Instance and loads the stored balance
+    // Stores `amount` (> 0) as owed, on top of anything owed already. Call inside the store batch
+    // that stores the level's advance.
+    void OweReward(int amount);
+    // Credits what is owed and forgets it, together; returns the amount (0 when nothing is owed).
+    int PayOwedReward();
+    int OwedReward() const; // what is stored as owed, 0 for nothing or a value that cannot be owed
+
+    // Registers as Instance, loads the stored balance and pays a reward still owed.
+    void Awake() override;
     void Start() override; // resets the cycle gain at every Idle from now on
 
 private:

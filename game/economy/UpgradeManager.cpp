@@ -1,5 +1,7 @@
 #include "game/economy/UpgradeManager.h"
 
+#include "game/core/DevelopmentSwitch.h"
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
@@ -89,6 +91,9 @@ void UpgradeManager::UpdateButtonUI() {
 }
 
 void UpgradeManager::Update() {
+    if (!Corvane::Core::DevelopmentSwitch::IsOn) {
+        return; // free tiers are for development only
+    }
     const std::pair<engine::KeyCode, UpgradeButton*> shortcuts[] = {
         {engine::KeyCode::Alpha1, _lengthUpgradeButton.Get()},
         {engine::KeyCode::Alpha2, _sizeUpgradeButton.Get()},

@@ -38,6 +38,11 @@ void LevelCompletedUI::OnLevelStateChange(const LevelState* levelState) {
         return;
     }
     _totalRewardedAmount = GetRewardCurrencyForCompletion();
+    // Owed from now on, in the same store batch as the level's advance: paid once, on Next, or
+    // at the next start if the game stops on this screen.
+    if (auto* currency = CurrencyManager::Instance.Get()) {
+        currency->OweReward(_totalRewardedAmount);
+    }
     if (engine::Label* balance = m_TotalCurrencyText.Get()) {
         balance->SetText("$" + GetRoundUpNumbersAsString(Balance()));
     }
@@ -172,7 +177,7 @@ engine::Routine LevelCompletedUI::CollectReward() {
     co_await engine::Wait::Milliseconds(CreditDelayMs);
 
     if (auto* currency = CurrencyManager::Instance.Get()) {
-        currency->AddCurrencyToAccount(_totalRewardedAmount);
+        currency->PayOwedReward();
     }
     if (auto* analytics = Pelloria::Controllers::AnalyticsController::Instance.Get()) {
         analytics->OnContinueButtonClicked(static_cast<float>(_totalRewardedAmount));

@@ -1,9 +1,10 @@
 #pragma once
 // LevelCompletedUI: the screen of a completed level. At Completed it presents the reward (1000,
 // the same for every level) with a rotating shine and a pulse, then offers the next button.
-// Collecting plays the gems, counts the balance label up by the reward, credits the reward
-// 1.2 s later, reports it to analytics and reloads the scene with the next level — the screen
-// is never hidden by code, the reload ends it.
+// The reward is owed from Completed on (CurrencyManager::OweReward, stored with the level's
+// advance). Collecting plays the gems, counts the balance label up by the reward, pays what is
+// owed 1.2 s later, reports it to analytics and reloads the scene with the next level — the
+// screen is never hidden by code, the reload ends it.
 //
 // Timing: the pops, the pulse, the shine and the count-up are tweens on the game's scaled time;
 // the waits while collecting are wall-clock milliseconds. The next button can be touched about

@@ -115,8 +115,8 @@ TEST_F(GameDataTest, UnreadableFilesAreFaultsToo) {
 }
 
 // The start-up mode and the forcing switch come from the level the data manager builds: a stored
-// index past the catalogue's end is read as its last level (and left as stored).
-TEST_F(GameDataTest, StoredIndexPastTheCatalogueConfiguresItsLastLevel) {
+// index past the catalogue's end is taken from the stored number (and left as stored).
+TEST_F(GameDataTest, StoredIndexPastTheCatalogueIsTakenFromTheNumber) {
     std::string last;
     int count = 0;
     Edit("assets/levels/catalogue.json", [&](Json& j) {
@@ -128,6 +128,7 @@ TEST_F(GameDataTest, StoredIndexPastTheCatalogueConfiguresItsLastLevel) {
         j["forceSawBladeMoodOnEachCycle"] = true;
     });
     save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, count + 5);
+    save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 2 * count); // the last level's place
     auto game = app_test::MakeGame(1, root.string());
     ASSERT_NE(game, nullptr);
     auto* data = dynamic_cast<Pelloria::Controllers::LevelDataManager*>(

@@ -2,6 +2,7 @@
 // coming out of the base and locking, the target's z bound, rotations and the clamped tip turn,
 // the zig-zag fold, and the retraction and extension node by node.
 #include "game/controllers/ChainIK.h"
+#include "game/core/DevelopmentSwitch.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
@@ -199,7 +200,7 @@ TEST_F(ChainIKTest, WhileTheScreenIsHeldAnOverStretchedArmKeepsTheBoundOfItsDire
 }
 
 #ifndef __EMSCRIPTEN__
-TEST_F(ChainIKTest, OnTheDesktopKeyIRetractsAndKeyOExtends) {
+TEST_F(ChainIKTest, OnTheDesktopWithTheDevelopmentSwitchKeyIRetractsAndKeyOExtends) {
     engine::InputSystem input;
     engine.AddSystem(input);
     {
@@ -207,6 +208,12 @@ TEST_F(ChainIKTest, OnTheDesktopKeyIRetractsAndKeyOExtends) {
         Build(4, 1.0f);
         ik->m_MoveInsideDuration = 0.05f;
         ik->m_MoveOutsideDuration = 0.2f;
+        script.KeyPress(engine::KeyCode::I); // a player's I does nothing
+        engine.Run(3);
+        EXPECT_FALSE(ik->IsGettingInside());
+        EXPECT_EQ(Visibility(), "1111");
+
+        Corvane::Core::DevelopmentSwitch::IsOn = true;
         script.KeyPress(engine::KeyCode::I);
         engine.Tick(1.0 / 60);
         EXPECT_TRUE(ik->IsGettingInside());
@@ -217,6 +224,7 @@ TEST_F(ChainIKTest, OnTheDesktopKeyIRetractsAndKeyOExtends) {
         engine.Tick(1.0 / 60);
         EXPECT_TRUE(ik->IsGettingOutside());
         EXPECT_TRUE(engine.RunUntil([&] { return ik->m_Update; }, 60));
+        Corvane::Core::DevelopmentSwitch::IsOn = false;
     }
     engine.RemoveSystem(input);
 }

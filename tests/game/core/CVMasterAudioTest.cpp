@@ -108,27 +108,29 @@ TEST_F(CVMasterAudioTest, ButtonClickPlaysTheButtonSoundOfTheLastComponent) {
     EXPECT_TRUE(Starts("saw-start").empty());
 }
 
-// With the switch off nothing is played, scheduled or stopped: a loop started before keeps
-// playing until it is stopped with the switch back on.
-TEST_F(CVMasterAudioTest, TheSwitchSilencesEverythingStopIncluded) {
+// Switching off silences at once: the loop that plays and the one scheduled after a start sound
+// stop, and nothing new plays or is scheduled until the switch is back on.
+TEST_F(CVMasterAudioTest, SwitchingOffStopsWhatPlaysAndNothingNewStarts) {
     engine::GameObject::Create("audio").AddComponent<CVMasterAudio>().m_ButtonSFX = "click";
     CVMasterAudio::Play("saw-loop");
-    ASSERT_EQ(audio.ActiveCount("saw-loop"), 1);
-    const std::size_t before = backend.Calls().size();
+    CVMasterAudio::PlayChainAudio("saw-start", "saw-loop", 0);
+    ASSERT_EQ(audio.ActiveCount("saw-loop"), 2);
 
     CVMasterAudio::SetAsEnabled(false);
-    CVMasterAudio::Stop("saw-loop");
+    EXPECT_EQ(audio.ActiveCount("saw-loop"), 0);
+    EXPECT_EQ(audio.ActiveCount("saw-start"), 0);
+    const std::size_t before = backend.Calls().size();
     CVMasterAudio::Play("click");
     CVMasterAudio::ButtonClick();
     CVMasterAudio::PlayDelayed("click", 1.0);
     CVMasterAudio::PlayChainAudio("saw-start", "saw-loop", 0);
+    CVMasterAudio::Stop("saw-loop"); // stopping is always allowed, and here has nothing to stop
     engine.Run(10, 1.0 / 60);
     EXPECT_EQ(backend.Calls().size(), before);
-    EXPECT_EQ(audio.ActiveCount("saw-loop"), 1);
 
     CVMasterAudio::SetAsEnabled(true);
-    CVMasterAudio::Stop("saw-loop");
-    EXPECT_EQ(audio.ActiveCount("saw-loop"), 0);
+    CVMasterAudio::Play("saw-loop");
+    EXPECT_EQ(audio.ActiveCount("saw-loop"), 1);
 }
 
 TEST_F(CVMasterAudioTest, ExistsIsFalseOnlyForNoGroupWhateverTheSwitch) {

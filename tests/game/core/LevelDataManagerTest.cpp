@@ -129,8 +129,12 @@ TEST_F(LevelDataManagerTest, TheStoredLevelMovesByWrapAndClampRules) {
         {"previous from the first index wraps to the last", 0, 6, Op::Previous, 0, 4, 5, 4},
         {"previous at level number 1 is ignored", 3, 1, Op::Previous, 3, 3, 1, 3},
         {"completing the last level stores the first again", 4, 9, Op::Complete, 4, 0, 10, 4},
-        {"an index past the catalogue is clamped, not stored", 7, 3, Op::None, 4, 7, 3, 4},
-        {"completing after the clamp wraps to 0", 7, 3, Op::Complete, 4, 0, 4, 4},
+        // A stored value that cannot be right gives way to the other one, index = (number - 1) mod 5.
+        {"an index past the catalogue is taken from the number, not stored", 7, 3, Op::None, 2, 7, 3, 2},
+        {"completing after it goes on from the number", 57, 3, Op::Complete, 2, 3, 4, 2},
+        {"a negative index is taken from the number", -4, 9, Op::Next, 3, 4, 10, 4},
+        {"a number below 1 is taken from the index", 2, -7, Op::Complete, 2, 3, 4, 2},
+        {"a number of 0 with no index starts at the first level", std::nullopt, 0, Op::Complete, 0, 1, 2, 0},
         {"a negative index stores 0", 2, 5, Op::SetMinus2, 2, 0, 5, 2},
         {"an index at the end stores 0", 2, 5, Op::SetPastEnd, 2, 0, 6, 2},
     };

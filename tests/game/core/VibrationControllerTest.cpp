@@ -129,13 +129,13 @@ TEST_F(VibrationControllerTest, SwitchedOffNothingPlaysAndNoStateMoves) {
     At(1.05);
     VibrationController::PlayLightTrigger(false); // the window was never opened
     EXPECT_EQ(Light(), 1);
-    VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f); // the flag is still set
+    VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f); // the first still runs
     EXPECT_EQ(haptics.Count(Kind::Constant), 1);
     VibrationController::StopContinuous();
     EXPECT_EQ(haptics.Count(Kind::Stop), 1);
 }
 
-TEST_F(VibrationControllerTest, OneContinuousVibrationUntilItIsStoppedHere) {
+TEST_F(VibrationControllerTest, OneContinuousVibrationUntilItIsStoppedOrItsTimeIsUp) {
     At(1.0);
     VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f);
     VibrationController::PlayContinuous(2.0f, 1.0f, 1.0f);
@@ -145,15 +145,21 @@ TEST_F(VibrationControllerTest, OneContinuousVibrationUntilItIsStoppedHere) {
     EXPECT_FLOAT_EQ(call.frequency, 0.3f);
     EXPECT_FLOAT_EQ(call.duration, 0.5f);
 
-    At(3.0); // long after its duration ran out
+    At(1.45); // still running
     VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f);
     EXPECT_EQ(haptics.Count(Kind::Constant), 1);
+    At(1.5); // its time is up: the debug panel's test plays again, and again
+    VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f);
+    EXPECT_EQ(haptics.Count(Kind::Constant), 2);
+    At(3.0);
+    VibrationController::PlayContinuous(0.5f, 0.8f, 0.3f);
+    EXPECT_EQ(haptics.Count(Kind::Constant), 3);
 
     VibrationController::StopContinuous();
     VibrationController::StopContinuous(); // nothing left to stop
     EXPECT_EQ(haptics.Count(Kind::Stop), 1);
     VibrationController::PlayContinuous(1.0f, 0.5f, 0.5f);
-    EXPECT_EQ(haptics.Count(Kind::Constant), 2);
+    EXPECT_EQ(haptics.Count(Kind::Constant), 4);
 }
 
 } // namespace

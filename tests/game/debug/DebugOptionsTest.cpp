@@ -13,6 +13,7 @@
 #include "game/core/LevelController.h"
 #include "game/core/LevelDataManager.h"
 #include "game/core/VibrationController.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(DebugOptionsTest, PageListsTheOptionsByCategoryAndRegistersOncePerRun) {
         {"Level Navigation", {"NextLevel", "PreviousLevel", "LevelNumber", "LoadLevel"}},
         {"Vibration", {"VibrationDuration", "VibrationAmplitude", "VibrationFrequency", "TestVibration"}},
         {"StartingMood", {"GameStartUpMood", "SetStartingMood"}},
-        {"Utilities", {"ToggleOutline", "ToggleShadow", "ClearAll"}},
+        {"Utilities", {"ToggleOutline", "ToggleShadow", "ClearAll", "DevelopmentKeys"}},
     };
     std::vector<std::string> categories;
     for (const auto& [category, names] : expected) {
@@ -115,6 +116,11 @@ TEST_F(DebugOptionsTest, PageListsTheOptionsByCategoryAndRegistersOncePerRun) {
     EXPECT_EQ(page.Find("LevelNumber")->kind, engine::DebugOptionKind::Int);
     EXPECT_EQ(page.Find("GameStartUpMood")->choices,
               (std::vector<std::string>{"Default", "SawMode", "VacuumMode"}));
+    ASSERT_FALSE(Corvane::Core::DevelopmentSwitch::IsOn) << "off for players";
+    ASSERT_TRUE(DebugOptions::Current->SetValue("DevelopmentKeys", 1));
+    EXPECT_TRUE(Corvane::Core::DevelopmentSwitch::IsOn);
+    DebugOptions::ResetStaticState();
+    EXPECT_FALSE(Corvane::Core::DevelopmentSwitch::IsOn);
 }
 
 TEST_F(DebugOptionsTest, LoadLevelStoresTheChosenLevelAndReloads) {
@@ -124,8 +130,8 @@ TEST_F(DebugOptionsTest, LoadLevelStoresTheChosenLevelAndReloads) {
         int number; // stored "cln_"
     };
     const Case cases[] = {
-        {3, 2, 3},   {1, 0, 1},   {10, 9, 10}, {0, 0, 0}, // index -1 is stored as 0
-        {-4, 0, -4}, {11, 0, 11}, // past the end: wraps round the catalogue, number as typed
+        {3, 2, 3},   {1, 0, 1},   {10, 9, 10}, {0, 0, 1}, // no level 0 or below: the first
+        {-4, 0, 1},  {11, 0, 11}, // past the end: wraps round the catalogue, number as typed
         {25, 4, 25}, {20, 9, 20},
     };
     Launch();

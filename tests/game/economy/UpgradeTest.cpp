@@ -11,6 +11,7 @@
 #include "game/core/LevelController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/farm_land/FarmLandManager.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -264,12 +265,23 @@ TEST_F(UpgradeTest, AnAffordableButtonWigglesEveryCycleOfRestAndStopsStraightWhe
 
 } // namespace
 
-// Keys 1, 2 and 3 each add one tier to their upgrade without taking any money.
-TEST_F(UpgradeTest, DevelopmentKeysAddATierWithoutPayment) {
+// With the development switch on, keys 1, 2 and 3 each add one tier to their upgrade without
+// taking any money; for players (the switch off) they do nothing.
+TEST_F(UpgradeTest, DevelopmentKeysAddATierWithoutPaymentOnlyWithTheSwitchOn) {
     Launch(0);
     engine::InputSystem input;
     engine->AddSystem(input);
     engine::ScriptedInput script(input);
+    ASSERT_FALSE(Corvane::Core::DevelopmentSwitch::IsOn);
+    script.KeyPress(engine::KeyCode::Alpha1);
+    script.KeyPress(engine::KeyCode::Alpha2, 1, 2);
+    engine->RunUntil([&] { return script.Idle(); }, 20);
+    engine->Run(2);
+    EXPECT_EQ(Button(UpgradeType::Length).CurrentTier(), 0);
+    EXPECT_EQ(Button(UpgradeType::Size).CurrentTier(), 0);
+    EXPECT_TRUE(upgraded.empty());
+
+    Corvane::Core::DevelopmentSwitch::IsOn = true;
     script.KeyPress(engine::KeyCode::Alpha2);
     script.KeyPress(engine::KeyCode::Alpha3, 1, 2);
     script.KeyPress(engine::KeyCode::Alpha3, 1, 4);
@@ -281,5 +293,6 @@ TEST_F(UpgradeTest, DevelopmentKeysAddATierWithoutPayment) {
     EXPECT_EQ(Balance(), 0);
     EXPECT_EQ(upgraded, (std::vector<Upgraded>{
                             {UpgradeType::Size, 0}, {UpgradeType::Energy, 0}, {UpgradeType::Energy, 0}}));
+    Corvane::Core::DevelopmentSwitch::IsOn = false;
     engine->RemoveSystem(input);
 }
