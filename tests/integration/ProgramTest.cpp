@@ -145,6 +145,14 @@ TEST_F(Program, ASeedReplaysTheSameGameAndTheSummaryMatchesTheSave) {
 }
 
 
+// A fresh, empty folder next to the other tests' files.
+std::string FreshFolder(const std::string& name) {
+    const std::string folder = (std::filesystem::path(FreshPath(name + ".placeholder")).parent_path() / name).string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -156,9 +164,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 // A dump only reads: a damaged save is reported and left where it is, a missing one not created.
 TEST_F(Program, DumpStoreChangesNothingOnDisk) {
-    const std::string folder = FreshPath("dump-only");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::string folder = FreshFolder("dump-only");
     const std::string damaged = folder + "/damaged.db";
     {
         std::ofstream out(damaged);
@@ -178,9 +184,7 @@ TEST_F(Program, DumpStoreChangesNothingOnDisk) {
 // Where the save cannot be used, the game says so once, plays unsaved, writes nothing next to it
 // and exits normally; the "Save:" line names a file only when the game uses it.
 TEST_F(Program, WithoutAUsableSaveTheGamePlaysUnsaved) {
-    const std::string folder = FreshPath("no-save");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::string folder = FreshFolder("no-save");
     {
         std::ofstream out(folder + "/a-file");
         out << "a file where the save's folder should be";
