@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace harvest {
 
@@ -53,6 +55,9 @@ constexpr int kAfterTap = 12;           // frames to let a tapped button react
 constexpr float kReachAllowance = 0.6f; // world units a tool reaches past the target's bounds
 constexpr float kSlowRadius = 0.5f;     // world units from the goal where the stick eases off
 constexpr int kGoalPatience = 480;      // frames spent on one goal before trying another (8 s)
+// The smallest change of the stick's deflection worth a move (half a pixel of a phone's stick).
+// Counted in stick units, not pixels, so the bot plays the same on every screen size.
+constexpr float kStickStep = 0.0035f;
 
 bool NeedsTool(TreeState state, ArmType tool) {
     switch (tool) {
@@ -62,6 +67,17 @@ bool NeedsTool(TreeState state, ArmType tool) {
         return state == TreeState::FullyGrown;
     default:
         return false;
+    }
+}
+
+int PhaseOf(ArmType tool) {
+    switch (tool) {
+    case ArmType::SawBlade:
+        return 1;
+    case ArmType::VacuumPipe:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -132,15 +148,59 @@ bool TouchableButtonCentre(const engine::Button* button, glm::vec2* centre) {
     return true;
 }
 
+bool ParseBotStrategy(std::string_view name, BotStrategy* strategy) {
+    constexpr BotStrategy all[] = {BotStrategy::Greedy, BotStrategy::Cheapest, BotStrategy::None};
+    for (BotStrategy candidate : all) {
+        if (name == ToString(candidate)) {
+            *strategy = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ToString(BotStrategy strategy) {
+    switch (strategy) {
+    case BotStrategy::Greedy:
+        return "greedy";
+    case BotStrategy::Cheapest:
+        return "cheapest";
+    case BotStrategy::None:
+        return "none";
+    }
+    return "?";
+}
+
+const char* ToString(CycleEnd end) {
+    switch (end) {
+    case CycleEnd::Reach:
+        return "reach";
+    case CycleEnd::Tank:
+        return "tank";
+    case CycleEnd::Slow:
+        return "slow";
+    case CycleEnd::Collected:
+        return "collected";
+    }
+    return "?";
+}
+
 bool Bot::Covered() {
     auto* transition = CVF::SceneLoading::SceneTransition::Instance.Get();
     engine::Canvas* cover = transition ? transition->m_Canvas.Get() : nullptr;
     return cover && cover->Enabled() && cover->GetGameObject().ActiveInHierarchy();
 }
 
-Bot::Bot(engine::ScriptedInput& input, std::uint32_t seed) : _input(input), _random(seed) {}
+Bot::Bot(engine::ScriptedInput& input, std::uint32_t seed, BotStrategy strategy)
+    : _input(input), _random(seed), _strategy(strategy) {}
 
 void Bot::Step() {
+    auto* controller = Pelloria::Level::LevelController::Current();
+    const auto* state = controller ? controller->CurrentState() : nullptr;
+    if (_playing && state != LevelStateCollectionBase::Started) {
+        _playing = false;
+        EndOfPlay(state == LevelStateCollectionBase::Completed);
+    }
     if (_wait > 0) {
         --_wait;
         return;
@@ -149,9 +209,8 @@ void Bot::Step() {
         ReleaseStick(); // the scene transition's cover takes every touch while it is up
         return;
     }
-    auto* controller = Pelloria::Level::LevelController::Current();
-    const auto* state = controller ? controller->CurrentState() : nullptr;
     if (state == LevelStateCollectionBase::Started) {
+        _playing = true;
         Play();
         return;
     }
@@ -169,6 +228,31 @@ void Bot::Step() {
     } else if (state == LevelStateCollectionBase::Completed) {
         auto* screen = engine::World::Current()->FindObjectOfType<LevelCompletedUI>(true);
         TapWhenTouchable(screen ? screen->m_NextButton.Get() : nullptr, kAfterTap);
+    }
+}
+
+void Bot::EndOfPlay(bool completed) {
+    CycleEnd end = CycleEnd::Reach;
+    if (completed) {
+        end = CycleEnd::Collected;
+    } else if (_ranDryWithWork[kWater] || _ranDryWithWork[kSaw]) {
+        end = CycleEnd::Slow;
+    } else if (_ranDryWithWork[kVacuum]) {
+        end = CycleEnd::Tank;
+    }
+    std::fill(std::begin(_ranDryWithWork), std::end(_ranDryWithWork), false);
+    _lastEnd = end;
+    _knowObstacle = !completed;
+    if (OnCycleEnd) {
+        OnCycleEnd(end);
+    }
+}
+
+void Bot::NoteTank(bool workInReach) {
+    auto* tank = EnergyController::Instance.Get();
+    auto* arm = ArmController::Instance.Get();
+    if (workInReach && tank && arm && tank->CurrentEnergyAmount() <= 0.0f) {
+        _ranDryWithWork[PhaseOf(arm->ActiveArm())] = true;
     }
 }
 
@@ -196,33 +280,48 @@ void Bot::Idle() {
 bool Bot::BuyUpgrade() {
     auto* panel = UpgradeUI::Instance.Get();
     auto* manager = UpgradeManager::Instance.Get();
-    if (!panel || !manager || !panel->IsVisible()) {
+    if (_strategy == BotStrategy::None || !panel || !manager || !panel->IsVisible()) {
         return false;
     }
     struct Offer {
+        UpgradeType type;
         UpgradeButton* button;
         const TierData* table;
+        int price = 0;    // of the next tier
+        bool last = true; // no next tier
+        bool affordable = false;
     };
-    const Offer offers[] = {{panel->LengthUpgradeButton(), manager->m_LengthData.get()},
-                            {panel->SizeUpgradeButton(), manager->m_SizeData.get()},
-                            {panel->EnergyUpgradeButton(), manager->m_EnergyData.get()}};
-    UpgradeButton* cheapest = nullptr;
-    int cheapestPrice = std::numeric_limits<int>::max();
-    for (const Offer& offer : offers) {
-        if (!offer.button || !offer.table || !offer.button->CanUpgrade()) {
+    Offer offers[] = {{UpgradeType::Length, panel->LengthUpgradeButton(), manager->m_LengthData.get()},
+                      {UpgradeType::Size, panel->SizeUpgradeButton(), manager->m_SizeData.get()},
+                      {UpgradeType::Energy, panel->EnergyUpgradeButton(), manager->m_EnergyData.get()}};
+    Offer* cheapest = nullptr;
+    for (Offer& offer : offers) {
+        if (!offer.button || !offer.table) {
             continue;
         }
         const auto next = static_cast<std::size_t>(offer.button->CurrentTier() + 1);
         if (next >= offer.table->TierDataList.size()) {
             continue;
         }
-        const int price = offer.table->TierDataList[next].Price;
-        if (price < cheapestPrice) { // ties: the first in panel order
-            cheapestPrice = price;
-            cheapest = offer.button;
+        offer.last = false;
+        offer.price = offer.table->TierDataList[next].Price;
+        offer.affordable = offer.button->CanUpgrade();
+        if (offer.affordable && (!cheapest || offer.price < cheapest->price)) { // ties: panel order
+            cheapest = &offer;
         }
     }
-    if (!cheapest || !TapWhenTouchable(cheapest->m_Button.Get(), kAfterTap)) {
+    Offer* pick = cheapest;
+    if (_strategy == BotStrategy::Greedy && _knowObstacle) {
+        const UpgradeType wanted = _lastEnd == CycleEnd::Reach  ? UpgradeType::Length
+                                   : _lastEnd == CycleEnd::Tank ? UpgradeType::Energy
+                                                                : UpgradeType::Size;
+        for (Offer& offer : offers) {
+            if (offer.type == wanted && !offer.last) {
+                pick = offer.affordable ? &offer : nullptr; // saved for when it is not affordable
+            }
+        }
+    }
+    if (!pick || !TapWhenTouchable(pick->button->m_Button.Get(), kAfterTap)) {
         return false;
     }
     ++_stats.purchases;
@@ -240,7 +339,9 @@ void Bot::Play() {
     }
     const glm::vec3 from = target->GetTransform().Position();
     glm::vec3 goal;
-    if (!ChooseGoal(from, &goal)) {
+    const bool work = ChooseGoal(from, &goal);
+    NoteTank(work);
+    if (!work) {
         // Nothing in reach for this tool: keep sweeping the field, which also drains the tank so
         // a cycle with nothing left to do comes to its end.
         const Bounds bounds = TargetBounds(*target);
@@ -265,19 +366,13 @@ bool Bot::TakeOfferedTool() {
     }
     auto* target = TargetController::Instance.Get();
     glm::vec3 goal;
-    bool workLeft = target && ChooseGoal(target->GetTransform().Position(), &goal);
-    // On a grass level the saw mows until the carpet has given all its money.
-    auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get();
-    auto* arm = ArmController::Instance.Get();
-    if (grass && arm && arm->ActiveArm() == ArmType::SawBlade &&
-        grass->NumberOfParticleSpawned() < grass->m_MoneyAmount) {
-        workLeft = true;
-    }
+    const bool workLeft = target && ChooseGoal(target->GetTransform().Position(), &goal);
     auto* tank = EnergyController::Instance.Get();
     const bool dry = tank && tank->CurrentEnergyAmount() <= 0.0f;
     if (workLeft && !dry) {
         return false;
     }
+    NoteTank(workLeft);
     ReleaseStick();
     if (!TapWhenTouchable(button, kAfterTap)) {
         return false;
@@ -347,6 +442,28 @@ bool Bot::ChooseGoal(glm::vec3 from, glm::vec3* goal) {
                 }
             }
         }
+        // On a grass level the saw mows the standing grass in reach, nearest first, until the
+        // carpet has given all its money.
+        auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get();
+        const engine::ParticleSystem* carpet = grass ? grass->m_ParticleSystem.Get() : nullptr;
+        if (tool == ArmType::SawBlade && carpet && grass->NumberOfParticleSpawned() < grass->m_MoneyAmount) {
+            std::optional<glm::vec2> nearest;
+            float nearestDistance = std::numeric_limits<float>::max();
+            for (const engine::Particle& blade : carpet->Particles()) {
+                const glm::vec2 at = Xz(blade.Position);
+                const float d = glm::distance(here, at);
+                if (d < nearestDistance && bounds.Reaches(at)) {
+                    nearestDistance = d;
+                    nearest = at;
+                }
+            }
+            if (nearest && !best) {
+                _goal = Goal::None;
+                _goalObject = {};
+                *goal = {nearest->x, from.y, nearest->y};
+                return true;
+            }
+        }
     } else if (tool == ArmType::VacuumPipe) {
         if (auto* manager = CollectablesManager::Instance.Get()) {
             for (auto* collectable : manager->GetGameObject().GetComponentsInChildren<Collectable>(false)) {
@@ -393,11 +510,13 @@ void Bot::Steer(glm::vec2 direction) {
         _input.Press(kStickFinger, centre);
         _stickDown = true;
         _stickAt = centre;
+        _stickDirection = glm::vec2(0.0f);
         return;
     }
-    if (glm::distance(at, _stickAt) > 0.5f) {
+    if (glm::distance(direction, _stickDirection) > kStickStep) {
         _input.Move(kStickFinger, at);
         _stickAt = at;
+        _stickDirection = direction;
     }
     ++_stats.steerFrames;
 }

@@ -11,8 +11,8 @@
 // Strategy:
 // - Idle, first play: once the hint blinks, a short drag on the joystick (the hint puts the
 //   joystick at rest when it shows, so a drag held from before would not count).
-// - Idle, otherwise: buy upgrades greedily, the cheapest affordable next tier first, one tap at a
-//   time, while the upgrade panel is up; then tap the play button.
+// - Idle, otherwise: buy upgrades by the strategy (below), one tap on an upgrade button at a time,
+//   while the upgrade panel is up; then tap the play button.
 // - Started: steer the target towards the nearest piece of work for the tool in hand (water: a
 //   tree not grown yet; saw: a grown tree; vacuum: a collectable on the ground) among what the
 //   arm can reach (inside the target's clamp and within the arm's length of its base), easing off
@@ -24,6 +24,20 @@
 // - CycleEnd and Completed: tap continue / next once they can be touched.
 // - While the scene transition's cover is up (it takes every touch) the bot keeps its hands off.
 //
+// Why a cycle ended, as the bot saw it (CycleEnd below): while playing it notes, per tool, whether
+// the tank ran dry with work for that tool still in reach, and when the level leaves play it
+// names the first obstacle of the cycle: the water pipe or the saw ran dry with trees in reach
+// (Slow: the tool works too few trees per tank), else the vacuum ran dry with collectables in reach
+// (Tank), else what was left was out of reach (Reach); a completed level ends with Collected.
+//
+// Strategies (BotStrategy), each re-decided before every tap:
+// - Greedy (the default): the upgrade that removes the last cycle's obstacle (Reach: length, Tank:
+//   the tank, Slow: size), bought while affordable; with no obstacle known (a level's first
+//   cycle) or that upgrade at its last tier, the cheapest affordable next tier. An obstacle whose
+//   upgrade is not affordable yet is saved for: nothing else is bought.
+// - Cheapest: the cheapest affordable next tier, while any is affordable.
+// - None: buys nothing, to show what the upgrades are worth.
+//
 // Deterministic: a seed and a game's state decide every tap and drag. The seed only draws the
 // hover point around a goal and the sweep's points, so two seeds play slightly different games.
 //
@@ -34,7 +48,9 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -52,9 +68,18 @@ bool JoystickOnScreen(glm::vec2* centre, float* fullDeflectionPixels);
 // interactable, on a rectangle); false otherwise.
 bool TouchableButtonCentre(const engine::Button* button, glm::vec2* centre);
 
+enum class BotStrategy { Greedy, Cheapest, None };
+// "greedy", "cheapest", "none"; false for any other name.
+bool ParseBotStrategy(std::string_view name, BotStrategy* strategy);
+const char* ToString(BotStrategy strategy);
+inline constexpr const char* kBotStrategyNames = "greedy, cheapest or none";
+
+enum class CycleEnd { Reach, Tank, Slow, Collected };
+const char* ToString(CycleEnd end); // "reach", "tank", "slow", "collected"
+
 class Bot {
 public:
-    Bot(engine::ScriptedInput& input, std::uint32_t seed);
+    Bot(engine::ScriptedInput& input, std::uint32_t seed, BotStrategy strategy = BotStrategy::Greedy);
 
     // Decides this frame's input; call once before each frame.
     void Step();
@@ -69,27 +94,41 @@ public:
     };
     const Stats& GetStats() const { return _stats; }
 
+    // Runs (from Step) when the bot sees play end, with its reading of why: the frame after the
+    // level left Started.
+    std::function<void(CycleEnd)> OnCycleEnd;
+
 private:
     enum class Goal { None, Tree, Collectable };
+    enum Phase { kWater, kSaw, kVacuum, kPhases };
 
     static bool Covered();
     void Play();
     void Idle();
+    void EndOfPlay(bool completed);
     bool TapWhenTouchable(engine::Button* button, int waitFrames);
     void Tap(glm::vec2 position, int waitFrames);
     bool BuyUpgrade();
     bool TakeOfferedTool();
     bool ChooseGoal(glm::vec3 from, glm::vec3* goal);
+    void NoteTank(bool workInReach);
     void Steer(glm::vec2 direction);
     void ReleaseStick();
 
     engine::ScriptedInput& _input;
     std::mt19937 _random;
+    BotStrategy _strategy;
     Stats _stats;
+
+    bool _playing = false;              // the level was in Started at the last step
+    bool _ranDryWithWork[kPhases] = {}; // per tool, in this cycle
+    bool _knowObstacle = false;         // the last cycle of this level ended short
+    CycleEnd _lastEnd = CycleEnd::Collected;
 
     int _wait = 0; // frames to let pass before the next decision
     bool _stickDown = false;
     glm::vec2 _stickAt{0.0f};
+    glm::vec2 _stickDirection{0.0f}; // the deflection last given, in stick units
     glm::vec2 _hoverOffset{0.0f};
 
     Goal _goal = Goal::None;

@@ -1,13 +1,18 @@
 // harvest-arm: the game's program. It opens the save, puts the game together and runs it: in a
 // window where a display is (the mouse as the finger, keys for shortcuts, sound when a device
 // opens), headless with --headless, or offscreen into a picture with --screenshot. The bot plays
-// with --autoplay; at exit it prints what was achieved.
+// with --autoplay; at exit it prints what was achieved. --record and --replay write a run down
+// and play it back; --balance runs the bot over the catalogue for the balance report.
+#include "app/Balance.h"
 #include "app/Bot.h"
+#include "app/CycleLog.h"
 #include "app/Game.h"
+#include "app/Replay.h"
 #include "app/Summary.h"
 #include "app/Trace.h"
 #include "app/desktop/Desktop.h"
 #include "engine/base/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/store/Store.h"
 #include "engine/store/memory/MemoryStore.h"
 #include "engine/store/sqlite/SqliteStore.h"
@@ -26,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #ifndef HARVEST_DEFAULT_ROOT
 #define HARVEST_DEFAULT_ROOT "."
@@ -41,6 +48,8 @@ constexpr const char* kUsage = R"(usage: harvest-arm [options]
                    render offscreen (no display needed) and write the run's last frame to PATH
                    as a PNG (with --frames N: the frame after N frames)
   --autoplay       the bot plays; without it the game runs its frames idle
+  --bot-strategy S how the bot buys upgrades: greedy (the default: what stopped the last cycle),
+                   cheapest, or none
   --levels N       stop once N levels have been completed (1 to 100000) and the next one is loaded;
                    with no --frames it runs until then
   --frames N       stop after N frames, 1 to 100000000 (default 600, ten seconds at 60 frames a
@@ -55,6 +64,14 @@ constexpr const char* kUsage = R"(usage: harvest-arm [options]
   --dev            development keys: 1, 2, 3 add an upgrade tier for free, I and O pull the arm
                    in and push it out (also switched in the debug panel); off for players
   --summary PATH   write a JSON summary of the run to PATH at exit
+  --record PATH    write the run down to PATH: seed, settings, the save it began from and every
+                   input event by frame
+  --replay PATH    play a recorded run back (headless unless --screenshot); it brings its own
+                   seed, save and length, so --seed, --save, --autoplay, --frames and --levels go
+  --cycle-log PATH write one CSV row per cycle played (see app/CycleLog.h)
+  --max-cycles N   stop when a level has begun its N-th cycle after N - 1 short ones (1 to 1000)
+  --balance DIR    the balance report: the bot plays --levels levels (default: the catalogue) on
+                   --seeds N seeds (default 10), a process per seed, into DIR (CSV, HTML)
   --help           show this text
 )";
 
@@ -73,6 +90,15 @@ struct Options {
     bool realSpeed = false;
     bool dumpStore = false;
     bool dev = false;
+    std::string strategyName = "greedy";
+    harvest::BotStrategy strategy = harvest::BotStrategy::Greedy;
+    std::string recordPath;
+    std::string replayPath;
+    std::string cycleLogPath;
+    std::optional<long long> maxCycles;
+    std::string balanceDir;
+    long long seeds = 10;
+    bool seedGiven = false, saveGiven = false;
 };
 
 std::string DefaultSavePath() {
@@ -140,6 +166,27 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             stop = path(&options.screenshotPath, "a file path");
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--bot-strategy") {
+            const char* text = value();
+            options.strategyName = text ? text : "";
+            if (!harvest::ParseBotStrategy(options.strategyName, &options.strategy)) {
+                stop = UsageError(fmt::format("--bot-strategy takes {}, not '{}'", harvest::kBotStrategyNames,
+                                              options.strategyName));
+            }
+        } else if (arg == "--record") {
+            stop = path(&options.recordPath, "a file path");
+        } else if (arg == "--replay") {
+            stop = path(&options.replayPath, "a file path");
+        } else if (arg == "--cycle-log") {
+            stop = path(&options.cycleLogPath, "a file path");
+        } else if (arg == "--balance") {
+            stop = path(&options.balanceDir, "a folder");
+        } else if (arg == "--seeds") {
+            stop = number(1, 64, &options.seeds);
+        } else if (arg == "--max-cycles") {
+            if (!(stop = number(1, 1000, &n))) {
+                options.maxCycles = n;
+            }
         } else if (arg == "--dump-store") {
             options.dumpStore = true;
         } else if (arg == "--dev") {
@@ -155,6 +202,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--seed") {
             if (!(stop = number(0, std::numeric_limits<std::uint32_t>::max(), &n))) {
                 options.seed = static_cast<std::uint32_t>(n);
+                options.seedGiven = true;
             }
         } else if (arg == "--speed") {
             const char* text = value();
@@ -167,6 +215,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--save") {
             stop = path(&options.savePath, "a file path");
+            options.saveGiven = true;
         } else if (arg == "--root") {
             stop = path(&options.root, "a folder");
         } else if (arg == "--trace") {
@@ -183,6 +232,17 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     if ((options.headless ? 1 : 0) + (options.window ? 1 : 0) + (options.screenshotPath.empty() ? 0 : 1) >
         1) {
         return UsageError("choose one of --window, --headless and --screenshot");
+    }
+    if (!options.replayPath.empty()) {
+        if (options.window || options.autoplay || options.seedGiven || options.saveGiven || options.frames ||
+            options.levels || !options.recordPath.empty()) {
+            return UsageError("--replay brings its own seed, save and length and plays headless or "
+                              "offscreen: leave out --window, --autoplay, --seed, --save, --frames, "
+                              "--levels and --record");
+        }
+        if (options.screenshotPath.empty()) {
+            options.headless = true;
+        }
     }
     return std::nullopt; // a window runs until it is closed; main gives the other modes 600 frames
 }
@@ -223,6 +283,24 @@ int main(int argc, char** argv) {
     if (auto code = Parse(argc, argv, options)) {
         return *code;
     }
+    if (!options.balanceDir.empty()) {
+        return harvest::RunBalance({.outDir = options.balanceDir,
+                                    .root = options.root,
+                                    .seeds = static_cast<int>(options.seeds),
+                                    .levels = options.levels ? static_cast<int>(*options.levels) : 0,
+                                    .strategy = options.strategyName});
+    }
+    std::unique_ptr<harvest::ReplayInput> replay;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (!(replay = harvest::ReplayInput::Load(options.replayPath, &error))) {
+            std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+            return 1;
+        }
+        options.seed = replay->Settings().seed;
+        options.dev = replay->Settings().dev;
+        options.frames = replay->Frames();
+    }
     // Where no window can open, say how to run the game instead, before the save is touched.
     if (!options.dumpStore && !options.headless && options.screenshotPath.empty()) {
         if (!harvest::DisplayAvailable()) {
@@ -253,10 +331,29 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto opened = engine::SqliteStore::Open(options.savePath);
+    auto opened = replay ? engine::SqliteStore::OpenResult{} : engine::SqliteStore::Open(options.savePath);
     std::unique_ptr<engine::Store> store;
     engine::SqliteStore* save = opened.store.get(); // null while playing without saving
-    if (opened.store) {
+    if (replay) {
+        // The recorded save, in memory: a replay changes no file.
+        auto memory = std::make_unique<engine::MemoryStore>();
+        for (const engine::StoreEntry& entry : replay->Settings().store) {
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, int>) {
+                        memory->SetInt(entry.key, v);
+                    } else if constexpr (std::is_same_v<V, float>) {
+                        memory->SetFloat(entry.key, v);
+                    } else {
+                        memory->SetString(entry.key, v);
+                    }
+                },
+                entry.value);
+        }
+        store = std::move(memory);
+        options.savePath = "the replay's";
+    } else if (opened.store) {
         // A save that could not be read has been moved aside; the store has said where.
         store = std::move(opened.store);
         std::printf("Save: %s (%zu stored values)\n", options.savePath.c_str(), store->Entries().size());
@@ -306,7 +403,12 @@ int main(int argc, char** argv) {
         desktopOptions.screenshotPath = options.screenshotPath;
         const bool drawn = options.window || !options.screenshotPath.empty();
         std::unique_ptr<engine::AudioBackend> sound;
-        if (drawn) {
+        if (replay) {
+            const harvest::ReplaySettings& recorded = replay->Settings();
+            desktopOptions.width = recorded.screenWidth;
+            desktopOptions.height = recorded.screenHeight;
+            engine::Screen::Set(recorded.screenWidth, recorded.screenHeight, recorded.screenDpi);
+        } else if (drawn) {
             harvest::PrepareScreen(desktopOptions);
         }
         if (options.window) {
@@ -339,6 +441,11 @@ int main(int argc, char** argv) {
             }
         }
 
+        if (replay) {
+            // The recorded touches are in the recorded screen's pixels and density.
+            const harvest::ReplaySettings& recorded = replay->Settings();
+            engine::Screen::Set(recorded.screenWidth, recorded.screenHeight, recorded.screenDpi);
+        }
         harvest::ProgressTracker tracker;
         // Both follow each level scene from the start of its first frame.
         game->GetEngine().AddSystem(tracker);
@@ -349,9 +456,42 @@ int main(int argc, char** argv) {
             game->GetEngine().AddSystem(*trace);
             game->Analytics().AddSink(*trace);
         }
+        std::unique_ptr<harvest::CycleLog> cycleLog;
+        if (!options.cycleLogPath.empty() || options.maxCycles) {
+            cycleLog = std::make_unique<harvest::CycleLog>(options.seed);
+            game->GetEngine().AddSystem(*cycleLog);
+        }
         std::unique_ptr<harvest::Bot> bot;
         if (options.autoplay) {
-            bot = std::make_unique<harvest::Bot>(game->Finger(), options.seed);
+            bot = std::make_unique<harvest::Bot>(game->Finger(), options.seed, options.strategy);
+            if (cycleLog) {
+                bot->OnCycleEnd = [&](harvest::CycleEnd end) { cycleLog->CycleEnded(end); };
+            }
+        }
+        if (replay) {
+            game->Input().AddBackend(*replay);
+        }
+        std::unique_ptr<harvest::InputRecorder> recorder;
+        if (!options.recordPath.empty()) {
+            harvest::ReplaySettings settings{.seed = options.seed,
+                                             .autoplay = options.autoplay,
+                                             .dev = options.dev,
+                                             .strategy = options.strategyName,
+                                             .frames = options.frames,
+                                             .levels = options.levels,
+                                             .screenWidth = engine::Screen::Width(),
+                                             .screenHeight = engine::Screen::Height(),
+                                             .screenDpi = engine::Screen::Dpi(),
+                                             .store = store->Entries()};
+            if (!(recorder = harvest::InputRecorder::Open(options.recordPath, settings, &error))) {
+                std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+                exitCode = 1;
+                options.frames = 0;
+            } else {
+                // Polled after every other back end; counts after the input system and the renderer.
+                game->Input().AddBackend(*recorder);
+                game->GetEngine().AddSystem(*recorder);
+            }
         }
         if (options.window) {
             std::printf("Harvest Arm in a window%s: the mouse is your finger; W A S D and the arrows swipe; "
@@ -362,6 +502,9 @@ int main(int argc, char** argv) {
             std::printf("Harvest Arm offscreen, %s; the last frame goes to %s.\n",
                         bot ? "played by the bot" : "idle without --autoplay",
                         options.screenshotPath.c_str());
+        } else if (replay) {
+            std::printf("Harvest Arm headless, replaying %s (%lld frames).\n", options.replayPath.c_str(),
+                        replay->Frames());
         } else if (bot) {
             std::puts("Harvest Arm headless, played by the bot.");
         } else {
@@ -387,6 +530,9 @@ int main(int argc, char** argv) {
                     return false;
                 }
             }
+            if (options.maxCycles && cycleLog && cycleLog->CyclesInLevel() > *options.maxCycles) {
+                return false; // the level has had its cycles
+            }
             if (bot) {
                 bot->Step();
             }
@@ -395,7 +541,10 @@ int main(int argc, char** argv) {
         double simulatedSeconds = 0;
         if (options.window) {
             const auto windowStart = std::chrono::steady_clock::now();
-            shell->RunWindow([&]() {
+            shell->RunWindow([&](double seconds) {
+                if (recorder) {
+                    recorder->FrameLength(seconds);
+                }
                 const bool more = beforeFrame();
                 frames += more ? 1 : 0;
                 watchSave(frames);
@@ -405,14 +554,18 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - windowStart).count();
         }
         while (!options.window && beforeFrame()) {
+            const double seconds = replay ? replay->FrameLength(frames) : kFrame;
+            if (recorder) {
+                recorder->FrameLength(seconds);
+            }
             if (shell) {
-                shell->Tick(kFrame);
+                shell->Tick(seconds);
             } else {
-                game->Tick(kFrame);
+                game->Tick(seconds);
             }
             ++frames;
             watchSave(frames);
-            simulatedSeconds += kFrame;
+            simulatedSeconds += seconds;
             if (options.realSpeed) {
                 nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(kFrame));
@@ -441,6 +594,30 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "harvest-arm: the screenshot could not be written to %s\n",
                              options.screenshotPath.c_str());
                 exitCode = 1;
+            }
+        }
+        if (recorder) {
+            game->Input().RemoveBackend(*recorder);
+            game->GetEngine().RemoveSystem(*recorder);
+            if (!recorder->Finish(frames, &error)) {
+                std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
+        if (replay) {
+            game->Input().RemoveBackend(*replay);
+        }
+        if (cycleLog) {
+            game->GetEngine().RemoveSystem(*cycleLog);
+            if (!options.cycleLogPath.empty()) {
+                std::string csv = harvest::kCycleCsvHeader;
+                for (const harvest::CycleRow& row : cycleLog->Rows()) {
+                    csv += "\n" + harvest::ToCsv(row);
+                }
+                if (!harvest::WriteTextFile(options.cycleLogPath, csv, &error)) {
+                    std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+                    exitCode = 1;
+                }
             }
         }
         shell.reset(); // before the game: it takes its systems out of the game's engine

@@ -169,7 +169,7 @@ void DesktopShell::Tick(double seconds) {
     _game.Tick(seconds);
 }
 
-long long DesktopShell::RunWindow(const std::function<bool()>& beforeFrame) {
+long long DesktopShell::RunWindow(const std::function<bool(double seconds)>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
     constexpr double kFirstFrame = 1.0 / 60.0;
     constexpr double kLongestFrame = 0.1; // a stall (a dragged window) is not one long step
@@ -177,7 +177,7 @@ long long DesktopShell::RunWindow(const std::function<bool()>& beforeFrame) {
     auto last = Clock::now();
     double seconds = kFirstFrame;
     while (!ShouldClose()) {
-        if (beforeFrame && !beforeFrame()) {
+        if (beforeFrame && !beforeFrame(seconds)) {
             break;
         }
         Tick(seconds);

@@ -77,9 +77,10 @@ public:
 
     // One frame of `seconds`: the window's events, then the game's tick, which draws it.
     void Tick(double seconds = 1.0 / 60.0);
-    // Frames until the window is closed or `beforeFrame` (run before each) returns false, each
-    // as long as the real time since the one before (at most 0.1 s). Returns the frames run.
-    long long RunWindow(const std::function<bool()>& beforeFrame = {});
+    // Frames until the window is closed or `beforeFrame` (run before each with the frame's
+    // length) returns false, each as long as the real time since the one before (at most 0.1 s).
+    // Returns the frames run.
+    long long RunWindow(const std::function<bool(double seconds)>& beforeFrame = {});
     // Writes the last frame as a PNG; false (logged) when there is none or the file fails.
     bool SaveScreenshot(const std::string& path);
 

@@ -77,6 +77,8 @@ public:
     void QueueKeyUp(KeyCode key);
     void QueueScreenSize(int width, int height, float dpi); // applied to engine::Screen
     std::size_t QueuedCount() const { return _queue.size(); }
+    // The events queued and not applied yet, in order: those waiting from the last frame first.
+    std::span<const InputEvent> Queued() const { return _queue; }
 
     // --- this frame's state (game code reads it through Input)
     std::span<const Touch> Touches() const { return _touches; } // in the order they began

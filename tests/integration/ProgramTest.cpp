@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,9 @@ TEST_F(Program, BadFlagsAndValuesExitWithTwoNamingTheProblem) {
         {"--speed fast", "--speed takes max or real, not 'fast'"},
         {"--save", "--save needs a file path"},
         {"--trace", "--trace needs a file path"},
+        {"--bot-strategy smart", "--bot-strategy takes greedy, cheapest or none, not 'smart'"},
+        {"--replay run.replay --seed 3", "--replay brings its own seed"},
+        {"--replay run.replay --autoplay", "--replay brings its own seed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -276,6 +280,103 @@ TEST_F(Program, AFullDiskIsSaidOnceAndTheLastConsistentSaveIsKept) {
     EXPECT_FALSE(reopened.message) << *reopened.message;
     EXPECT_EQ(reopened.store->GetInt("cli_", -1), 0);
     EXPECT_GE(reopened.store->GetInt("CURRENCY_IN_ACCOUNT", -1), 50);
+}
+
+// A returning player's run (two levels from level 3, with money to spend) written down and played
+// back: the replay brings the seed and the save, changes no file, and writes the same trace.
+TEST_F(Program, ARecordedRunReplaysToTheSameTraceByteForByteWithoutTouchingTheSave) {
+    const std::string save = SaveAtLevel("recorded.db", 2, 800);
+    const std::string replay = save + ".replay";
+    const Result recorded = RunProgram("--headless --autoplay --seed 9 --levels 2 --save " + save +
+                                       " --record " + replay + " --trace " + save + ".trace");
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    const std::string trace = ReadFile(save + ".trace");
+    EXPECT_NE(trace.find("\"event\":\"purchase\""), std::string::npos) << "the bot bought nothing";
+    EXPECT_NE(trace.find("\"level\":4"), std::string::npos) << "the run did not reach its second level";
+    const std::string savedBefore = RunProgram("--dump-store --save " + save).output;
+
+    const Result replayed = RunProgram("--replay " + replay + " --trace " + save + ".replayed");
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    EXPECT_EQ(ReadFile(save + ".replayed"), trace);
+    EXPECT_EQ(RunProgram("--dump-store --save " + save).output, savedBefore);
+}
+
+TEST_F(Program, ABrokenReplayIsRefusedNamingTheLine) {
+    const std::string header =
+        R"({"replay":1,"seed":1,"autoplay":true,"strategy":"greedy","frames":null,"levels":1,)"
+        R"("screen":[1080,1920,440.0],"store":[]})"
+        "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"not-a-replay", "{\"seed\":1}\n", ":1: not a replay"},
+        {"bad-event",
+         header + R"({"frame":3,"input":"Wave","id":0,"x":1,"y":2})"
+                  "\n{\"frames\":9}\n",
+         ":2: unknown input 'Wave'"},
+        {"going-back",
+         header +
+             R"({"frame":3,"input":"TouchDown","id":0,"x":1,"y":2})"
+             "\n" +
+             R"({"frame":2,"input":"TouchUp","id":0,"x":1,"y":2})"
+             "\n",
+         ":3: frames must not go back"},
+        {"cut-short",
+         header + R"({"frame":3,"input":"TouchDown","id":0,"x":1,"y":2})"
+                  "\n",
+         ":2: the file ends before the line of the frames run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = FreshPath(std::string(c.name) + ".replay");
+        std::ofstream(path) << c.text;
+        const Result result = RunProgram("--replay " + path);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.output.find(path + c.named), std::string::npos) << result.output;
+    }
+}
+
+// The balance command on a small catalogue slice: every run's cycles gathered, both strategies,
+// and a page with the four plots.
+TEST_F(Program, TheBalanceReportGathersEveryRunIntoCsvAndAPageOfPlots) {
+    const std::string dir = FreshPath("balance");
+    std::filesystem::remove_all(dir);
+    const Result result = RunProgram("--balance " + dir + " --seeds 2 --levels 2");
+    ASSERT_TRUE(result.code == 0 || result.code == 3) << result.output; // 3: a bound does not hold
+    EXPECT_NE(result.output.find("level 1 completes in 1 to 2 cycles"), std::string::npos) << result.output;
+
+    std::ifstream levels(dir + "/levels.csv");
+    std::string line;
+    std::getline(levels, line);
+    EXPECT_EQ(line, "strategy,seed,level,cycles,completed,play_s,bought_length,bought_size,bought_tank,ends");
+    std::set<std::string> runs; // strategy, seed and level of each row
+    while (std::getline(levels, line)) {
+        std::stringstream fields(line);
+        std::string strategy, seed, level;
+        std::getline(fields, strategy, ',');
+        std::getline(fields, seed, ',');
+        std::getline(fields, level, ',');
+        runs.insert(strategy + " " + seed + " " + level);
+    }
+    EXPECT_EQ(runs, (std::set<std::string>{"greedy 0 1", "greedy 0 2", "greedy 1 1", "greedy 1 2", "none 0 1",
+                                           "none 0 2", "none 1 1", "none 1 2"}));
+    const std::string cycles = ReadFile(dir + "/cycles.csv");
+    EXPECT_EQ(cycles.rfind("strategy,seed,level,cycle,play_s", 0), 0u);
+    EXPECT_NE(cycles.find(",collected\n"), std::string::npos);
+
+    const std::string page = ReadFile(dir + "/report.html");
+    std::size_t plots = 0;
+    for (std::size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+        ++plots;
+    }
+    EXPECT_EQ(plots, 4u);
+    // The page needs nothing else: no script, style sheet or picture from elsewhere.
+    for (const char* outside : {"<script", "<link", " src="}) {
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    }
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+// The bot reads why a cycle ended, and its strategies spend on that, on small levels made to end
+// their first cycle for one reason each: trees beyond the arm's reach, a water pipe that empties
+// its tank before the trees in reach are watered, a vacuum that empties it before the money in
+// reach is in. Between the cycles the balance is topped up so every strategy can buy what it wants.
+#include "GameSession.h"
+
+#include "game/ui/UpgradeUI.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace harvest::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the game's assets whose catalogue is one level of `layout` (rows of templates, "" for
+// bare ground), with the arm's tank rates changed by `tank` and, if `capacity` > 0, that capacity
+// for the tank's first tier.
+fs::path MakeRoot(const std::string& name, const std::vector<std::vector<std::string>>& layout,
+                  const nlohmann::json& tank, float capacity) {
+    const fs::path root = fs::path(FreshPath(name)).concat("-root");
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(fs::path(HARVEST_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
+
+    nlohmann::json blocks = nlohmann::json::array();
+    const int rows = static_cast<int>(layout.size());
+    const int columns = static_cast<int>(layout[0].size());
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const std::string& cell = layout[i][j];
+            blocks.push_back({{"cell", {i, 0, j}},
+                              {"template", cell.empty() ? "Field/Ground" : cell},
+                              {"tree", !cell.empty()},
+                              {"position", {i - (rows - 1) / 2.0, 0.0, double(j)}}});
+        }
+    }
+    const nlohmann::json level = {{"layout", {{"rows", layout}}},
+                                  {"field", {{"rows", rows}, {"columns", columns}, {"blocks", blocks}}}};
+    std::ofstream(root / "assets/levels/level_01.json") << level.dump(2);
+    std::ofstream(root / "assets/levels/catalogue.json")
+        << R"({"levels": [{"environment": "Level/01", "file": "assets/levels/level_01.json"}]})";
+
+    std::ifstream in(root / "assets/arm/arm.json");
+    nlohmann::json arm = nlohmann::json::parse(in);
+    in.close();
+    if (tank.is_object()) {
+        arm["tank"].update(tank);
+    }
+    std::ofstream(root / "assets/arm/arm.json") << arm.dump(2);
+    if (capacity > 0) {
+        std::ifstream tiersIn(root / "assets/tiers/energy.json");
+        nlohmann::json tiers = nlohmann::json::parse(tiersIn);
+        tiersIn.close();
+        tiers["tiers"][0]["value"] = capacity;
+        std::ofstream(root / "assets/tiers/energy.json") << tiers.dump(2);
+    }
+    return root;
+}
+
+struct Played {
+    std::vector<CycleEnd> ends;
+    int tiers[3] = {-1, -1, -1}; // length, size, tank when the second cycle started
+};
+
+// A returning player on the root's level with no money: the first cycle, then 5,000 to spend.
+Played PlayTwoCycles(const fs::path& root, BotStrategy strategy) {
+    Played played;
+    const std::string savePath = FreshPath(root.filename().string() + ".db");
+    auto opened = engine::SqliteStore::Open(savePath);
+    EXPECT_TRUE(opened.store);
+    if (!opened.store) {
+        return played;
+    }
+    opened.store->SetInt("FIRSTPLAY", 1);
+    engine::Store::SetCurrent(opened.store.get());
+    {
+        std::string error;
+        GameOptions options;
+        options.root = root.string();
+        options.seed = 3;
+        auto game = Game::Create(options, &error);
+        EXPECT_TRUE(game) << error;
+        if (game) {
+            Bot bot(game->Finger(), 3, strategy);
+            bot.OnCycleEnd = [&](CycleEnd end) { played.ends.push_back(end); };
+            bool toppedUp = false;
+            for (int frame = 0; frame < 60 * 400; ++frame) {
+                const auto* state = CurrentLevelState();
+                if (!toppedUp && state == Pelloria::Level::LevelStateCollection::CycleEnd) {
+                    CurrencyManager::Instance->AddCurrencyToAccount(5000);
+                    toppedUp = true;
+                }
+                if (toppedUp && state == Corvane::Core::LevelStateCollectionBase::Started) {
+                    const UpgradeUI* panel = UpgradeUI::Instance.Get();
+                    played.tiers[0] = panel->LengthUpgradeButton()->CurrentTier();
+                    played.tiers[1] = panel->SizeUpgradeButton()->CurrentTier();
+                    played.tiers[2] = panel->EnergyUpgradeButton()->CurrentTier();
+                    break;
+                }
+                bot.Step();
+                game->Tick();
+            }
+        }
+    }
+    engine::Store::SetCurrent(nullptr);
+    return played;
+}
+
+const std::vector<std::vector<std::string>> kSmall = {
+    {"", "Tree/Apple", "Tree/Apple", ""},
+    {"Tree/Apple", "Tree/Money", "Tree/Money", "Tree/Apple"},
+    {"", "Tree/Apple", "Tree/Apple", ""}};
+// Four trees in the first tier's reach (5.27 from the base at z = -2), six beyond it.
+const std::vector<std::vector<std::string>> kLong = {{"", "", "", "", "", "", "", "", "", ""},
+                                                     {"Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
+                                                      "Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
+                                                      "Tree/Apple", "Tree/Apple"},
+                                                     {"", "", "", "", "", "", "", "", "", ""}};
+
+TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
+    struct Case {
+        const char* name;
+        const std::vector<std::vector<std::string>>& layout;
+        nlohmann::json tank;
+        float capacity;
+        BotStrategy strategy;
+        CycleEnd end;
+        bool bought[3]; // length, size, tank
+    };
+    const Case cases[] = {
+        {"reach",
+         kLong,
+         nlohmann::json::object(),
+         0,
+         BotStrategy::Greedy,
+         CycleEnd::Reach,
+         {true, false, false}},
+        // A tenth of a tank: the water pipe runs dry with trees in reach unwatered (a tree takes the
+        // same share of a tank whatever the pipe's rate: it drinks what the pipe drains).
+        {"slow", kSmall, {}, 15, BotStrategy::Greedy, CycleEnd::Slow, {false, true, false}},
+        {"slow-cheapest", kSmall, {}, 15, BotStrategy::Cheapest, CycleEnd::Slow, {true, true, true}},
+        {"slow-none", kSmall, {}, 15, BotStrategy::None, CycleEnd::Slow, {false, false, false}},
+        // The vacuum drains twenty times as fast: it runs dry with money in reach on the ground.
+        {"tank", kSmall, {{"vacuumRate", 5.0}}, 0, BotStrategy::Greedy, CycleEnd::Tank, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = PlayTwoCycles(
+            MakeRoot(std::string("strategy-") + c.name, c.layout, c.tank, c.capacity), c.strategy);
+        ASSERT_FALSE(played.ends.empty()) << "no cycle ended";
+        EXPECT_STREQ(ToString(played.ends.front()), ToString(c.end));
+        ASSERT_GE(played.tiers[0], 0) << "the second cycle did not start";
+        for (int u = 0; u < 3; ++u) {
+            EXPECT_EQ(played.tiers[u] > 0, c.bought[u]) << "upgrade " << u << " at tier " << played.tiers[u];
+        }
+    }
+}
+
+} // namespace
+} // namespace harvest::testing
