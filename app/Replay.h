@@ -40,7 +40,8 @@ namespace harvest {
 struct ReplaySettings {
     std::uint32_t seed = 0;
     bool autoplay = false;
-    bool dev = false;                          // the development keys were on                    // the bot's, as named on the command line
+    bool dev = false;                        // the development keys were on
+    std::string strategy;                    // the bot's, as named on the command line
     std::optional<long long> frames, levels; // the run's stop conditions
     int screenWidth = 0, screenHeight = 0;   // the screen when the run began
     float screenDpi = 0;

@@ -324,7 +324,8 @@ int main(int argc, char** argv) {
         // Only read: a dump never moves, creates or rewrites a save.
         auto read = engine::SqliteStore::OpenReadOnly(options.savePath);
         if (!read.store) {
-            std::fprintf(stderr, "harvest-arm: %s\n", read.message.value_or("the save cannot be read").c_str());
+            std::fprintf(stderr, "harvest-arm: %s\n",
+                         read.message.value_or("the save cannot be read").c_str());
             return 1;
         }
         std::puts(DumpStore(*read.store).c_str());
@@ -497,7 +498,8 @@ int main(int argc, char** argv) {
             std::printf("Harvest Arm in a window%s: the mouse is your finger; W A S D and the arrows swipe; "
                         "F1 opens the debug panel%s.\n",
                         bot ? ", played by the bot" : "",
-                        options.dev ? "; development keys: 1, 2, 3 add a tier for free, I and O move the arm" : "");
+                        options.dev ? "; development keys: 1, 2, 3 add a tier for free, I and O move the arm"
+                                    : "");
         } else if (!options.screenshotPath.empty()) {
             std::printf("Harvest Arm offscreen, %s; the last frame goes to %s.\n",
                         bot ? "played by the bot" : "idle without --autoplay",

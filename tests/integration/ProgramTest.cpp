@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -148,10 +148,10 @@ TEST_F(Program, ASeedReplaysTheSameGameAndTheSummaryMatchesTheSave) {
     EXPECT_EQ(traces[0], traces[1]);
 }
 
-
 // A fresh, empty folder next to the other tests' files.
 std::string FreshFolder(const std::string& name) {
-    const std::string folder = (std::filesystem::path(FreshPath(name + ".placeholder")).parent_path() / name).string();
+    const std::string folder =
+        (std::filesystem::path(FreshPath(name + ".placeholder")).parent_path() / name).string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -235,11 +235,28 @@ TEST_F(Program, StoredValuesOfTheWrongKindAreNamedAndSetAside) {
     };
     const int levels = CatalogueSize();
     const Case cases[] = {
-        {"text for the index", [](engine::Store& s) { s.SetString("cli_", "3"); s.SetInt("cln_", 3); }, "'cli_'", 3, 0},
-        {"money with a fraction", [](engine::Store& s) { s.SetFloat("CURRENCY_IN_ACCOUNT", 12.5f); }, "'CURRENCY_IN_ACCOUNT'", 1, 0},
-        {"negative money", [](engine::Store& s) { s.SetInt("CURRENCY_IN_ACCOUNT", -500); }, "'CURRENCY_IN_ACCOUNT'", 1, 0},
-        {"a negative number", [](engine::Store& s) { s.SetInt("cli_", 5); s.SetInt("cln_", -7); }, "'cln_'", 6, 0},
-        {"an index past the catalogue", [&](engine::Store& s) { s.SetInt("cli_", 57); s.SetInt("cln_", levels + 4); }, "'cli_'", levels + 4, 0},
+        {"text for the index",
+         [](engine::Store& s) {
+             s.SetString("cli_", "3");
+             s.SetInt("cln_", 3);
+         },
+         "'cli_'", 3, 0},
+        {"money with a fraction", [](engine::Store& s) { s.SetFloat("CURRENCY_IN_ACCOUNT", 12.5f); },
+         "'CURRENCY_IN_ACCOUNT'", 1, 0},
+        {"negative money", [](engine::Store& s) { s.SetInt("CURRENCY_IN_ACCOUNT", -500); },
+         "'CURRENCY_IN_ACCOUNT'", 1, 0},
+        {"a negative number",
+         [](engine::Store& s) {
+             s.SetInt("cli_", 5);
+             s.SetInt("cln_", -7);
+         },
+         "'cln_'", 6, 0},
+        {"an index past the catalogue",
+         [&](engine::Store& s) {
+             s.SetInt("cli_", 57);
+             s.SetInt("cln_", levels + 4);
+         },
+         "'cli_'", levels + 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,13 +279,13 @@ TEST_F(Program, StoredValuesOfTheWrongKindAreNamedAndSetAside) {
     }
 }
 
-
 // A full disk (a file size limit here) during play: said once, the game plays on, and the save
 // keeps its last consistent content.
 TEST_F(Program, AFullDiskIsSaidOnceAndTheLastConsistentSaveIsKept) {
     const std::string save = SaveAtLevel("full-disk.db", 0, 50);
-    const Result result = RunProgram("--headless --autoplay --frames 3000 --save " + save +
-                                     " --summary " + save + ".json", "trap '' XFSZ; ulimit -f 200; ");
+    const Result result =
+        RunProgram("--headless --autoplay --frames 3000 --save " + save + " --summary " + save + ".json",
+                   "trap '' XFSZ; ulimit -f 200; ");
     EXPECT_EQ(result.code, 0) << result.output;
     std::size_t said = 0;
     for (std::size_t at = 0; (at = result.output.find("Save: cannot write", at)) != std::string::npos; ++at) {
@@ -342,8 +359,7 @@ TEST_F(Program, ABrokenReplayIsRefusedNamingTheLine) {
 // The balance command on a small catalogue slice: every run's cycles gathered, both strategies,
 // and a page with the four plots.
 TEST_F(Program, TheBalanceReportGathersEveryRunIntoCsvAndAPageOfPlots) {
-    const std::string dir = FreshPath("balance");
-    std::filesystem::remove_all(dir);
+    const std::string dir = FreshFolder("balance");
     const Result result = RunProgram("--balance " + dir + " --seeds 2 --levels 2");
     ASSERT_TRUE(result.code == 0 || result.code == 3) << result.output; // 3: a bound does not hold
     EXPECT_NE(result.output.find("level 1 completes in 1 to 2 cycles"), std::string::npos) << result.output;
