@@ -1,5 +1,6 @@
 #include "app/LevelScene.h"
 
+#include "app/CameraFraming.h"
 #include "app/Screens.h"
 #include "app/UIBuild.h"
 #include "app/content/UiArt.h"
@@ -54,10 +55,13 @@
 #include "game/ui/ButtonClickPop.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/EnergyArrowAnimation.h"
+#include "game/ui/GaugeColor.h"
 #include "game/ui/JoystickUI.h"
 #include "game/ui/LevelProgressionUI.h"
 #include "game/ui/NextArrowAnimation.h"
 #include "game/ui/SwappingButtonsUIManager.h"
+#include "game/ui/ToolIconLook.h"
+#include "game/ui/UpgradeCardLook.h"
 #include "game/ui/UpgradeUI.h"
 #include "game/ui/WaterTankUI.h"
 #include "game/utilities/InternetReachabilityService.h"
@@ -157,6 +161,13 @@ void ComposeCameras(const GameSettings& s, TipFollower& follower) {
     auto& controller = cameras.AddComponent<CameraController>();
     controller.m_StartCamera = &startView;
     controller.m_GamePlayCamera = &playView;
+    // Both views framed from the field and the screen (moves only the cameras).
+    auto& framing = cameras.AddComponent<CameraFraming>();
+    framing.m_StartCamera = &startCamera.GetTransform();
+    framing.m_StartLookAt = &lookAt.GetTransform();
+    framing.m_GamePlayCamera = &playView;
+    framing.m_StartDirection = s.startCameraLookAt - s.startCameraPosition;
+    framing.m_FieldOfView = startView.FieldOfView;
 }
 
 World3D ComposeArmAndSteering(const SceneAssets& assets) {
@@ -249,40 +260,69 @@ World3D ComposeArmAndSteering(const SceneAssets& assets) {
 // --- the HUD --------------------------------------------------------------------------------------
 
 void ComposeHud(const GameSettings& s, TargetController& target) {
+    namespace sprites = content::sprites;
     MakePanel<CurrencyUI>("MoneyUI", s.money, HUD_SORT_ORDER, [&](CurrencyUI& panel, Transform& content) {
-        // The pill grows to the right from the panel's left edge as the text widens.
+        // The pill grows to the right from the panel's left edge as the text widens; the coin
+        // sits at its left end, the text after it.
+        constexpr float kCoin = 84.0f;
         UIRect pillRect;
         pillRect.anchorMin = pillRect.anchorMax = pillRect.pivot = {0.0f, 0.5f};
         pillRect.size = s.money.rect.size;
-        engine::Image& pill = MakeImage("Pill", content, pillRect, kPanelColor, false);
-        engine::Label& text = MakeLabel("Text", pill.GetTransform(), Stretched(), s.moneyFontSize, "$0");
+        engine::Image& pill = MakeImage("Pill", content, pillRect, kPanelColor, false, sprites::Bar);
+        pill.BorderScale = 2.5f;
+        MakeIcon("Coin", pill.GetTransform(), At({0.0f, 0.5f}, {kCoin, kCoin}, {kCoin * 0.5f + 8.0f, 0.0f}),
+                 sprites::Coin);
+        UIRect textRect = Stretched();
+        textRect.size = {-(kCoin + 26.0f), 0.0f};
+        textRect.position = {(kCoin + 26.0f) * 0.5f - 4.0f, 0.0f};
+        engine::Label& text = MakeLabel("Text", pill.GetTransform(), textRect, s.moneyFontSize, "$0");
         panel.m_LabelContainer = pill.GetGameObject().GetComponent<engine::RectTransform>();
         panel.m_TotalCurrencyText = &text;
-        panel.m_Offset = s.moneyOffset;
+        panel.m_Offset = s.moneyOffset + kCoin + 26.0f;
     });
 
     MakePanel<WaterTankUI>(
         "WaterTankUI", s.tank, HUD_SORT_ORDER, [&](WaterTankUI& panel, Transform& content) {
-            // The gauge's own width follows the capacity; it stays centred on the panel.
+            // The gauge's own width follows the capacity; it stays centred on the panel. Its drop
+            // badge, the low-water warning over the badge and the purchase arrow at its right end
+            // ride on the gauge, so they follow its length and stay on screen.
             engine::Image& gauge =
-                MakeImage("Gauge", content, Centered(s.tank.rect.size), kPanelColor, false);
-            UIRect fillRect = Stretched();
-            engine::Image& fill = MakeImage("Fill", gauge.GetTransform(), fillRect, kWaterColor, false);
+                MakeImage("Gauge", content, Centered(s.tank.rect.size), kTrackColor, false, sprites::Bar);
+            gauge.BorderScale = 1.4f;
+            engine::Image& fill =
+                MakeImage("Fill", gauge.GetTransform(), Stretched(), kWaterColor, false, sprites::Bar);
+            fill.BorderScale = 1.4f;
             auto& slider = gauge.GetGameObject().AddComponent<engine::Slider>();
             slider.FillRect = fill.GetGameObject().GetComponent<engine::RectTransform>();
             slider.SetValueWithoutNotify(1.0f);
-            engine::Image& warning =
-                MakeImage("Warning", content, s.tankWarning, glm::vec4(1.0f, 0.3f, 0.2f, 1.0f), false);
+            auto& shade = gauge.GetGameObject().AddComponent<GaugeColor>();
+            shade.m_Slider = &slider;
+            shade.m_Fill = &fill;
+            shade.m_FullColor = glm::vec3(kWaterColor);
+            shade.m_LowAt = 0.5f;
+
+            const float badge = s.tankWarning.size.y;
+            engine::Image& drop = MakeImage("DropBadge", gauge.GetTransform(), At({0.0f, 0.5f}, {badge, badge}),
+                                            glm::vec4(1.0f), false, sprites::Circle);
+            MakeIcon("Drop", drop.GetTransform(), Inset(badge * 0.2f), sprites::Drop, kWaterColor);
+            UIRect warningRect = s.tankWarning;
+            warningRect.anchorMin = warningRect.anchorMax = {0.0f, 0.5f};
+            warningRect.pivot = {0.5f, 0.5f};
+            warningRect.position = {0.0f, 0.0f};
+            engine::Image& warning = MakeImage("Warning", gauge.GetTransform(), warningRect,
+                                               glm::vec4(0.95f, 0.22f, 0.18f, 1.0f), false, sprites::Circle);
+            MakeIcon("Sign", warning.GetTransform(), Inset(badge * 0.18f), sprites::Warning);
             panel.m_WaterSlider = &slider;
             panel.m_WarningImageRect = warning.GetGameObject().GetComponent<engine::RectTransform>();
+            panel.m_WarningOnGauge = true;
 
-            // The arrow that points at the gauge after a capacity purchase.
-            engine::Image& arrow =
-                MakeImage("EnergyArrow", content, Centered({60.0f, 60.0f}), kButtonColor, false);
-            GameObject& pointA = engine::CreateUIObject("PointA", &content);
-            Place(pointA, Centered({1.0f, 1.0f}, {0.0f, -120.0f}));
-            GameObject& pointB = engine::CreateUIObject("PointB", &content);
-            Place(pointB, Centered({1.0f, 1.0f}, {0.0f, -60.0f}));
+            // The arrow that points at the gauge after a capacity purchase, from its right.
+            engine::Image& arrow = MakeIcon("EnergyArrow", gauge.GetTransform(), At({1.0f, 0.5f}, {80.0f, 80.0f}),
+                                            sprites::ArrowLeft, kButtonColor);
+            GameObject& pointA = engine::CreateUIObject("PointA", &gauge.GetTransform());
+            Place(pointA, At({1.0f, 0.5f}, {1.0f, 1.0f}, {150.0f, 0.0f}));
+            GameObject& pointB = engine::CreateUIObject("PointB", &gauge.GetTransform());
+            Place(pointB, At({1.0f, 0.5f}, {1.0f, 1.0f}, {70.0f, 0.0f}));
             auto& energyArrow = content.GetGameObject().AddComponent<EnergyArrowAnimation>();
             energyArrow.m_Arrow = arrow.GetGameObject().GetComponent<engine::RectTransform>();
             energyArrow.m_PointA = pointA.GetComponent<engine::RectTransform>();
@@ -294,26 +334,49 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
     MakePanel<LevelProgressionUI>(
         "LevelProgressionUI", s.progression, HUD_SORT_ORDER,
         [&](LevelProgressionUI& panel, Transform& content) {
+            // A backing behind the label and the bars, so trees drawn under them never hide them;
+            // each bar has a track and, on its left, the picture of what it counts.
+            constexpr float kIconRoom = 90.0f;
+            const float labelHeight = s.levelFontSize * 1.3f;
+            UIRect backing = Stretched();
+            backing.size = {kIconRoom + 50.0f, labelHeight + 40.0f};
+            backing.position = {-kIconRoom * 0.5f, labelHeight * 0.5f};
+            engine::Image& plate = MakeImage("Backing", content, backing, kPanelColor, false, sprites::Panel);
+            plate.BorderScale = 0.8f;
             UIRect labelRect;
             labelRect.anchorMin = {0.0f, 1.0f};
             labelRect.anchorMax = {1.0f, 1.0f};
             labelRect.pivot = {0.5f, 0.0f};
-            labelRect.size = {0.0f, s.levelFontSize * 1.2f};
+            labelRect.position = {-kIconRoom * 0.5f, 4.0f};
+            labelRect.size = {kIconRoom, labelHeight};
             panel.m_LevelNumberUI = &MakeLabel("LevelNumber", content, labelRect, s.levelFontSize, "Level 1");
-            engine::Image& frame = MakeImage("Frame", content, Stretched(), kPanelColor, false);
-            panel.m_ParentSlider = frame.GetGameObject().GetComponent<engine::RectTransform>();
-            const glm::vec4 colors[] = {kWaterColor, glm::vec4(0.55f, 0.8f, 0.3f, 1.0f),
-                                        glm::vec4(1.0f, 0.85f, 0.2f, 1.0f)};
+            GameObject& frame = engine::CreateUIObject("Frame", &content);
+            Place(frame, Stretched());
+            panel.m_ParentSlider = frame.GetComponent<engine::RectTransform>();
+            const glm::vec4 colors[] = {kWaterColor, glm::vec4(0.55f, 0.85f, 0.3f, 1.0f),
+                                        glm::vec4(1.0f, 0.82f, 0.2f, 1.0f)};
+            const std::string icons[] = {sprites::Drop, content::ToolIconName(ArmType::SawBlade), sprites::Coin};
+            const glm::vec4 iconColors[] = {kWaterColor, glm::vec4(1.0f), glm::vec4(1.0f)};
             const char* names[] = {"Watering", "Chopping", "Vacuuming"};
             engine::ObjectRef<engine::RectTransform>* bars[] = {&panel.m_Watering, &panel.m_Chopping,
                                                                 &panel.m_Vacuuming};
             for (int i = 0; i < 3; ++i) {
+                UIRect row = Stretched();
+                row.anchorMin = {0.0f, 1.0f - static_cast<float>(i + 1) / 3.0f};
+                row.anchorMax = {1.0f, 1.0f - static_cast<float>(i) / 3.0f};
+                row.size = {0.0f, -12.0f};
+                engine::Image& track = MakeImage(std::string(names[i]) + "Track", frame.GetTransform(), row,
+                                                 kTrackColor, false, sprites::Bar);
+                const float rowHeight = s.progression.rect.size.y / 3.0f;
+                MakeIcon(std::string(names[i]) + "Icon", track.GetTransform(),
+                         At({0.0f, 0.5f}, {rowHeight + 14.0f, rowHeight + 14.0f}, {-kIconRoom * 0.5f, 0.0f}),
+                         icons[i], iconColors[i]);
                 UIRect bar;
-                bar.anchorMin = {0.0f, 1.0f - static_cast<float>(i + 1) / 3.0f};
-                bar.anchorMax = {0.0f, 1.0f - static_cast<float>(i) / 3.0f};
+                bar.anchorMin = {0.0f, 0.0f};
+                bar.anchorMax = {0.0f, 1.0f};
                 bar.pivot = {0.0f, 0.5f};
                 bar.size = {0.0f, 0.0f};
-                *bars[i] = MakeImage(names[i], frame.GetTransform(), bar, colors[i], false)
+                *bars[i] = MakeImage(names[i], track.GetTransform(), bar, colors[i], false, sprites::Bar)
                                .GetGameObject()
                                .GetComponent<engine::RectTransform>();
             }
@@ -326,25 +389,47 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             const UIRect* rect;
             UpgradeType type;
             engine::ObjectRef<UpgradeButton>* field;
+            const char* title;
+            const char* icon;
         };
         const Slot slots[] = {
-            {"LengthUpgrade", &s.lengthButton, UpgradeType::Length, &panel.m_LengthUpgradeButton},
-            {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton},
-            {"EnergyUpgrade", &s.energyButton, UpgradeType::Energy, &panel.m_EnergyUpgradeButton},
+            {"LengthUpgrade", &s.lengthButton, UpgradeType::Length, &panel.m_LengthUpgradeButton, "Length",
+             sprites::Length},
+            {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton, "Size", sprites::Size},
+            {"EnergyUpgrade", &s.energyButton, UpgradeType::Energy, &panel.m_EnergyUpgradeButton, "Tank",
+             sprites::Drop},
         };
         for (const Slot& slot : slots) {
-            engine::Button& button = MakeButton(slot.name, content, *slot.rect, kButtonColor);
-            Transform& buttonTransform = button.GetTransform();
-            UIRect tierRect = Stretched();
-            tierRect.anchorMin = {0.0f, 0.5f};
-            UIRect priceRect = Stretched();
-            priceRect.anchorMax = {1.0f, 0.5f};
+            // A card: the upgrade's picture and name, its tier in a corner badge, the price with
+            // the coin; its colour and lock say whether it can be bought (UpgradeCardLook).
+            engine::Button& button = MakeButton(slot.name, content, *slot.rect, glm::vec4(1.0f));
+            button.Colors.DisabledColor = glm::vec4(1.0f); // the card's look shows the state
+            Transform& card = button.GetTransform();
+            const float height = slot.rect->size.y;
+            engine::Image& well = MakeImage("IconWell", card, At({0.5f, 1.0f}, {112.0f, 112.0f}, {0.0f, -70.0f}),
+                                            glm::vec4(0.0f, 0.0f, 0.0f, 0.16f), false, sprites::Circle);
+            MakeIcon("Icon", well.GetTransform(), Inset(20.0f), slot.icon);
+            MakeLabel("Name", card, At({0.5f, 1.0f}, {slot.rect->size.x, 56.0f}, {0.0f, -156.0f}), 44.0f,
+                      slot.title);
+            engine::Image& badge = MakeImage("TierBadge", card, At({1.0f, 1.0f}, {76.0f, 76.0f}, {-34.0f, -34.0f}),
+                                             glm::vec4(1.0f), false, sprites::Circle);
+            engine::Image& lock = MakeIcon("Lock", card, At({0.0f, 1.0f}, {56.0f, 56.0f}, {36.0f, -36.0f}),
+                                           sprites::Lock, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+            UIRect priceRect = At({0.5f, 0.0f}, {slot.rect->size.x - 70.0f, 60.0f}, {28.0f, height * 0.17f});
+            engine::Image& coin = MakeIcon("Coin", card, At({0.0f, 0.0f}, {52.0f, 52.0f}, {44.0f, height * 0.17f}),
+                                           sprites::Coin);
             auto& upgrade = button.GetGameObject().AddComponent<UpgradeButton>();
             upgrade.m_Button = &button;
             upgrade.m_UpgradeType = slot.type;
-            upgrade.m_TierText = &MakeLabel("Tier", buttonTransform, tierRect, 44.0f, "");
-            upgrade.m_PriceText = &MakeLabel("Price", buttonTransform, priceRect, 40.0f, "");
+            upgrade.m_TierText = &MakeLabel("Tier", badge.GetTransform(), Stretched(), 40.0f, "", kDarkTextColor);
+            upgrade.m_PriceText = &MakeLabel("Price", card, priceRect, 42.0f, "");
             upgrade.m_UpgradeSFX = s.upgradeSFX;
+            auto& look = button.GetGameObject().AddComponent<UpgradeCardLook>();
+            look.m_Upgrade = &upgrade;
+            look.m_Card = button.GetGameObject().GetComponent<engine::Image>();
+            look.m_Price = upgrade.m_PriceText;
+            look.m_Lock = &lock.GetGameObject();
+            look.m_Coin = &coin.GetGameObject();
             *slot.field = &upgrade;
         }
     });
@@ -373,13 +458,23 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
     MakePanel<SwappingButtonsUIManager>(
         "SwappingButtonsUI", s.swap, HUD_SORT_ORDER,
         [&](SwappingButtonsUIManager& panel, Transform& content) {
+            // The button shows the tool it hands over, over its "NEXT".
             engine::Button& button = MakeButton("NextButton", content, s.swapButton, kButtonColor);
-            MakeLabel("Text", button.GetTransform(), Stretched(), 44.0f, "NEXT");
+            engine::Image& tool = MakeIcon("ToolIcon", button.GetTransform(),
+                                           At({0.5f, 0.5f}, {170.0f, 170.0f}, {0.0f, 22.0f}), "");
+            UIRect textRect = At({0.5f, 0.0f}, {s.swap.rect.size.x, 60.0f}, {0.0f, 42.0f});
+            MakeLabel("Text", button.GetTransform(), textRect, 44.0f, "NEXT", kButtonTextColor);
             panel.m_NextButton = &button;
+            auto& look = button.GetGameObject().AddComponent<ToolIconLook>();
+            look.m_Swap = &panel;
+            look.m_Icon = &tool;
+            look.m_WaterPipeSprite = content::ToolIconName(ArmType::WaterPipe);
+            look.m_SawBladeSprite = content::ToolIconName(ArmType::SawBlade);
+            look.m_VacuumPipeSprite = content::ToolIconName(ArmType::VacuumPipe);
 
             // The arrow that keeps pointing at the offered tool while the button shows.
-            engine::Image& arrow =
-                MakeImage("NextArrow", content, Centered({60.0f, 60.0f}), kButtonColor, false);
+            engine::Image& arrow = MakeIcon("NextArrow", content, Centered({90.0f, 90.0f}), sprites::ArrowRight,
+                                            kButtonColor);
             GameObject& pointA = engine::CreateUIObject("PointA", &content);
             Place(pointA, Centered({1.0f, 1.0f}, {-s.swap.rect.size.x * 0.5f - 120.0f, 0.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &content);

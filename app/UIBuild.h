@@ -3,6 +3,7 @@
 // 1080 x 1920 portrait reference, texts that never catch a finger, buttons that squeeze, and
 // panels whose fields are set before their creation step runs.
 #include "app/GameSettings.h"
+#include "app/content/UiArt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
@@ -16,9 +17,15 @@ namespace harvest {
 using engine::GameObject;
 using engine::Transform;
 
-inline const glm::vec4 kPanelColor{0.1f, 0.1f, 0.12f, 0.8f};
-inline const glm::vec4 kButtonColor{0.98f, 0.76f, 0.18f, 1.0f};
+// The interface's colours: dark see-through backings that read on the green field, a warm
+// yellow for the buttons that move the game on, white text (dark on yellow).
+inline const glm::vec4 kPanelColor{0.06f, 0.16f, 0.10f, 0.62f};
+inline const glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.35f};
+inline const glm::vec4 kButtonColor{1.0f, 0.78f, 0.16f, 1.0f};
+inline const glm::vec4 kButtonTextColor{0.36f, 0.20f, 0.04f, 1.0f};
 inline const glm::vec4 kWaterColor{0.25f, 0.6f, 1.0f, 1.0f};
+inline const glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 0.96f};
+inline const glm::vec4 kDarkTextColor{0.16f, 0.20f, 0.24f, 1.0f};
 
 inline engine::RectTransform& Place(GameObject& object, const UIRect& rect) {
     auto* transform = object.GetComponent<engine::RectTransform>();
@@ -46,30 +53,59 @@ inline UIRect Centered(glm::vec2 size, glm::vec2 position = {0.0f, 0.0f}) {
 }
 
 inline engine::Image& MakeImage(const std::string& name, Transform& parent, const UIRect& rect,
-                                glm::vec4 color, bool takesTouches) {
+                                glm::vec4 color, bool takesTouches, const std::string& sprite = {}) {
     GameObject& object = engine::CreateUIObject(name, &parent);
     Place(object, rect);
     auto& image = object.AddComponent<engine::Image>();
     image.Color = color;
     image.RaycastTarget = takesTouches;
+    image.Sprite = sprite;
     return image;
 }
 
+// An icon: a sprite that keeps its proportions inside its rectangle and never takes a touch.
+inline engine::Image& MakeIcon(const std::string& name, Transform& parent, const UIRect& rect,
+                               const std::string& sprite, glm::vec4 color = glm::vec4(1.0f)) {
+    engine::Image& image = MakeImage(name, parent, rect, color, false, sprite);
+    image.PreserveAspect = true;
+    return image;
+}
+
+// A rectangle inside its parent, `inset` canvas units from every edge (negative: outside).
+inline UIRect Inset(float inset) {
+    UIRect rect;
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.size = {-2.0f * inset, -2.0f * inset};
+    return rect;
+}
+
+// A rectangle of `size` anchored at `anchor` of its parent (pivot there too), moved by `offset`.
+inline UIRect At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f}) {
+    UIRect rect;
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.pivot = {0.5f, 0.5f};
+    rect.position = offset;
+    rect.size = size;
+    return rect;
+}
+
 inline engine::Label& MakeLabel(const std::string& name, Transform& parent, const UIRect& rect,
-                                float fontSize, const std::string& text) {
+                                float fontSize, const std::string& text, glm::vec4 color = glm::vec4(1.0f)) {
     GameObject& object = engine::CreateUIObject(name, &parent);
     Place(object, rect);
     auto& label = object.AddComponent<engine::Label>();
     label.FontSize = fontSize;
     label.RaycastTarget = false; // texts never catch a finger meant for the field
+    label.Color = color;
     label.SetText(text);
     return label;
 }
 
-// A button that squeezes while pressed.
+// A button that squeezes while pressed, drawn with `sprite` (the rounded button by default).
 inline engine::Button& MakeButton(const std::string& name, Transform& parent, const UIRect& rect,
-                                  glm::vec4 color) {
-    engine::Image& image = MakeImage(name, parent, rect, color, true);
+                                  glm::vec4 color, const std::string& sprite = content::sprites::Button) {
+    engine::Image& image = MakeImage(name, parent, rect, color, true, sprite);
     GameObject& object = image.GetGameObject();
     auto& button = object.AddComponent<engine::Button>();
     auto& pop = object.AddComponent<CVF::UI::ButtonClickPop>();
@@ -90,7 +126,9 @@ T& MakePanel(const std::string& name, const PanelSettings& settings, int sortOrd
     GameObject& canvasObject = engine::CreateUIObject("Canvas", &root.GetTransform());
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.SortOrder = sortOrder;
-    canvasObject.AddComponent<engine::CanvasScaler>();
+    // The whole portrait layout fits any screen: a landscape window gets more width, not a
+    // cropped height, so the edge-anchored HUD never overlaps itself.
+    canvasObject.AddComponent<engine::CanvasScaler>().Expand = true;
     auto& group = canvasObject.AddComponent<engine::CanvasGroup>();
     engine::CanvasGroup* modal = nullptr;
     if (settings.hasModal) {

@@ -8,6 +8,7 @@
 #include "app/content/CollectableMeshes.h"
 #include "app/content/FieldMeshes.h"
 #include "app/content/Palette.h"
+#include "app/content/UiArt.h"
 #include "app/content/SoilMeshes.h"
 #include "app/content/TreeMeshes.h"
 
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gles3/Gles3Renderer.h"
 #include "game/controllers/ArmController.h"
@@ -258,6 +260,42 @@ void DressGrass(engine::World& world) {
     }
 }
 
+// The tools' and the trees' particles as what they are: water as translucent droplets that fade,
+// the vacuum's air and the chopping dust as soft puffs that swell and fade, sparkles as glows.
+void DressParticles(engine::World& world) {
+    struct ParticleLook {
+        std::string_view name;
+        const char* sprite;
+        float sizeScale;
+        float grow;
+        glm::vec4 tint;
+    };
+    static const ParticleLook looks[] = {
+        {"Spray", sprites::Droplet, 0.30f, 0.0f, {0.72f, 0.92f, 1.0f, 0.75f}},
+        {"InnerJet", sprites::Droplet, 0.24f, 0.0f, {0.78f, 0.95f, 1.0f, 0.85f}},
+        {"Droplets", sprites::Droplet, 0.18f, 0.0f, {0.55f, 0.82f, 1.0f, 0.8f}},
+        {"Air", sprites::Puff, 0.45f, 0.8f, {1.0f, 1.0f, 1.0f, 0.28f}},
+        {"Dust", sprites::Puff, 0.40f, 1.0f, {0.86f, 0.78f, 0.62f, 0.45f}},
+        {"CuttingParticles", sprites::Puff, 0.65f, 1.2f, {0.96f, 0.92f, 0.84f, 0.75f}},
+        {"Sparkles", sprites::Glow, 0.5f, 0.0f, {1.0f, 0.96f, 0.7f, 0.9f}},
+    };
+    static const int colorId = engine::ShaderProperty::ToId("_Color");
+    for (auto* renderer : world.FindObjectsOfType<engine::ParticleSystemRenderer>(true)) {
+        const std::string& name = renderer->GetGameObject().Name();
+        for (const ParticleLook& look : looks) {
+            if (name == look.name) {
+                renderer->Sprite = look.sprite;
+                renderer->SizeScale = look.sizeScale;
+                renderer->GrowOverLife = look.grow;
+                renderer->FadeOut = true;
+                engine::PropertySet block = renderer->Overrides();
+                block.SetVector(colorId, look.tint);
+                renderer->SetPropertyBlock(block);
+            }
+        }
+    }
+}
+
 void DressBareObjects(engine::World& world) {
     for (auto* planes : world.FindObjectsOfType<Pelloria::Controllers::PlanesController>(true)) {
         for (engine::Transform* plane : planes->GetTransform().Children()) {
@@ -297,6 +335,7 @@ void ApplyLook(engine::World& world) {
     for (auto* renderer : world.FindObjectsOfType<engine::Renderer>(true)) {
         DressMaterial(*renderer);
     }
+    DressParticles(world);
     for (auto* renderer : world.FindObjectsOfType<engine::MeshRenderer>(true)) {
         DressRenderer(*renderer);
     }

@@ -63,7 +63,7 @@ constexpr FontIcon kFontIcons[] = {
     {sprites::Tree, U'\uF1BB'},       {sprites::Money, U'\uF0D6'},      {sprites::Dollar, U'\uF155'},
     {sprites::Check, U'\uF00C'},      {sprites::Close, U'\uF00D'},      {sprites::Sound, U'\uF028'},
     {sprites::Phone, U'\uF10B'},      {sprites::Warning, U'\uF071'},    {sprites::Star, U'\uF005'},
-    {sprites::Play, U'\uF04B'},       {sprites::Leaf, U'\uF06C'},       {sprites::Saw, U'\uF1CE'},
+    {sprites::Play, U'\uF04B'},       {sprites::Leaf, U'\uF06C'},       {sprites::ArrowLeft, U'\uF060'},
 };
 
 constexpr TreeType kTreeTypes[] = {TreeType::Money,    TreeType::Apple,  TreeType::Diamond,

@@ -54,6 +54,7 @@ inline constexpr const char* Drop = "icon_drop";
 inline constexpr const char* Lock = "icon_lock";
 inline constexpr const char* Hand = "icon_hand";
 inline constexpr const char* ArrowRight = "icon_arrow_right";
+inline constexpr const char* ArrowLeft = "icon_arrow_left";
 inline constexpr const char* ArrowDown = "icon_arrow_down";
 inline constexpr const char* ArrowUp = "icon_arrow_up";
 inline constexpr const char* Length = "icon_length";
@@ -69,7 +70,6 @@ inline constexpr const char* Warning = "icon_warning";
 inline constexpr const char* Star = "icon_star";
 inline constexpr const char* Play = "icon_play";
 inline constexpr const char* Leaf = "icon_leaf";
-inline constexpr const char* Saw = "icon_saw";
 } // namespace sprites
 
 // The picture of a tree type ("plant_apple"…, the names game.json's report rows use) and of a

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+float CanvasScaler::ExpandScaleFor(glm::vec2 reference) {
+    if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
+        reference = kReferenceResolution;
+    }
+    return std::min(static_cast<float>(Screen::Width()) / reference.x,
+                    static_cast<float>(Screen::Height()) / reference.y);
+}
+
 float CanvasScaler::ScaleFor(glm::vec2 reference, float matchWidthOrHeight) {
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
         reference = kReferenceResolution;

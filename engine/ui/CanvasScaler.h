@@ -7,6 +7,10 @@
 // show more canvas height), 1 keeps the reference height, and values between blend the two
 // geometrically. The canvas then measures W / scale x H / scale canvas units.
 //
+// With Expand the canvas instead shows the whole reference on any screen: scale =
+// min(W / Rw, H / Rh), so a tall phone gets more height and a landscape window more width, and
+// elements anchored to the edges never run into each other.
+//
 // A root canvas without a scaler uses a default one: 1080 x 1920, matching width, which keeps
 // the portrait layout's full width on every phone.
 #include "engine/core/Component.h"
@@ -21,11 +25,15 @@ public:
 
     glm::vec2 ReferenceResolution = kReferenceResolution;
     float MatchWidthOrHeight = 0.0f; // 0: match width, 1: match height
+    bool Expand = false;             // fit the whole reference instead (MatchWidthOrHeight unused)
 
-    float ScaleFactor() const { return ScaleFor(ReferenceResolution, MatchWidthOrHeight); }
+    float ScaleFactor() const {
+        return Expand ? ExpandScaleFor(ReferenceResolution) : ScaleFor(ReferenceResolution, MatchWidthOrHeight);
+    }
     // The rule above for the current screen (engine::Screen). Degenerate references count as the
     // default one; the match is clamped into 0..1.
     static float ScaleFor(glm::vec2 reference, float matchWidthOrHeight);
+    static float ExpandScaleFor(glm::vec2 reference);
 };
 
 } // namespace engine

@@ -56,6 +56,10 @@ void UpgradeButton::IncreaseTier(int increaseBy) {
     SetCurrentTierNumber(static_cast<int>(std::clamp<long long>(target, 0, TierCount(_tierData.get()))));
 }
 
+bool UpgradeButton::HasNextTier() const {
+    return _currentTier + 1 < TierCount(_tierData.get());
+}
+
 bool UpgradeButton::CanUpgrade() const {
     const CurrencyManager* currency = CurrencyManager::Instance.Get();
     const int next = _currentTier + 1;

@@ -42,6 +42,7 @@ public:
     void SetCurrentTierNumber(int value);
     void IncreaseTier(int increaseBy); // without payment
     bool CanUpgrade() const;           // a next tier exists and the balance covers its price
+    bool HasNextTier() const;          // false once the last tier is owned (or before a table)
     void OnButtonClick();              // the burst, then the purchase if affordable
     void OnCurrencyUpdated();          // refreshes the look
     void UpdateUI();

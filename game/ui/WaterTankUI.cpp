@@ -83,7 +83,7 @@ void WaterTankUI::UpdateEnergyTank(float capacity, bool animate) {
             }
         },
         true);
-    if (engine::RectTransform* sign = m_WarningImageRect.Get()) {
+    if (engine::RectTransform* sign = m_WarningImageRect.Get(); sign && !m_WarningOnGauge) {
         sign->AnchoredPosition.y = length * 0.5f + 80.0f;
     }
 }

@@ -5,7 +5,9 @@
 // player takes the next tool (0.2 s later) or the cycle returns to Idle.
 //
 // Length for a capacity c: min(c, MaxCapacityShown) * 0.5 + 200 canvas units; the height stays.
-// The length applies 0.2 s (unscaled) after the change, the warning sign moves at once.
+// The length applies 0.2 s (unscaled) after the change, the warning sign moves at once: past the
+// gauge's end (y = length / 2 + 80), or, with m_WarningOnGauge, not at all (the scene has put it
+// on the gauge itself, anchored to it, so it follows the gauge and stays on screen).
 //
 // Unlike the other HUD panels it does not register an Instance.
 #include "engine/events/Connection.h"
@@ -31,6 +33,7 @@ public:
     engine::ObjectRef<engine::Slider> m_WaterSlider;
     engine::ObjectRef<engine::RectTransform> m_WarningImageRect; // the low-water sign
     float m_MaxRectSize = 0.0f; // scene setting without effect (the cap is MaxCapacityShown)
+    bool m_WarningOnGauge = false;
 
     // The gauge's length for `capacity`, as described above.
     static float GaugeLength(float capacity);

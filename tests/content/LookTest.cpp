@@ -5,6 +5,7 @@
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "app/content/Palette.h"
+#include "app/content/UiArt.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -87,6 +88,7 @@ protected:
         game = Game::Create(options, &error);
         ASSERT_NE(game, nullptr) << error;
         content::InstallLook(*game);
+        content::PaintUiAtlas(*renderer, game->Assets());
         Draw(true);
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -122,9 +123,9 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    for (GLuint location = 1; location <= 2; ++location) {
+    for (GLuint location = 1; location <= 3; ++location) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, 3 * sizeof(glm::vec4),
                               reinterpret_cast<const void*>((location - 1) * sizeof(glm::vec4)));
         glVertexAttribDivisor(location, 1);
     }
@@ -275,13 +276,24 @@ void Gles3Renderer::CollectParticles(const glm::mat4& view) {
             }
             continue;
         }
+        glm::vec4 uv(0.0f);
+        if (!renderer->Sprite.empty() && _particleSprites) {
+            if (const Sprite* sprite = _particleSprites->Find(renderer->Sprite)) {
+                uv = _particleSprites->Uv(*sprite);
+            }
+        }
         for (const Particle& particle : system->Particles()) {
-            const glm::vec4 color = particle.Color * tint;
-            if (color.a <= 0.0f || particle.Size <= 0.0f) {
+            glm::vec4 color = particle.Color * tint;
+            const float life = particle.Lifetime > 0.0f ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f) : 0.0f;
+            if (renderer->FadeOut) {
+                color.a *= 1.0f - life;
+            }
+            const float size = particle.Size * renderer->SizeScale * (1.0f + renderer->GrowOverLife * life);
+            if (color.a <= 0.0f || size <= 0.0f) {
                 continue;
             }
             const glm::vec3 at = system->WorldPosition(particle);
-            _billboards.push_back({glm::vec4(at, particle.Size), color, ViewDepth(view, at)});
+            _billboards.push_back({glm::vec4(at, size), color, uv, ViewDepth(view, at)});
         }
     }
 }
@@ -422,6 +434,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
                     glm::vec4(1.0f), false, renderer);
     }
+    _particleSprites = _ui->SpriteTexture(&_particleTexture);
     CollectParticles(view);
     CollectTrails(eye.Position(), eye.Right());
 
@@ -538,6 +551,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         for (const Billboard& b : _billboards) {
             _billboardData.push_back(b.centreSize);
             _billboardData.push_back(b.color);
+            _billboardData.push_back(b.uv);
         }
         glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_billboardData.size() * sizeof(glm::vec4)),
@@ -549,6 +563,11 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         const glm::vec3 up = eye.Up();
         glUniform3fv(_particleProgram.Uniform("uCameraRight"), 1, glm::value_ptr(right));
         glUniform3fv(_particleProgram.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+        const glm::vec3 toward = -eye.Forward();
+        glUniform3fv(_particleProgram.Uniform("uTowardCamera"), 1, glm::value_ptr(toward));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _particleTexture);
+        glUniform1i(_particleProgram.Uniform("uSprites"), 0);
         glBindVertexArray(_particleArray);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_billboards.size()));
         ++_stats.drawCalls;

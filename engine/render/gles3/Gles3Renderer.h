@@ -4,7 +4,9 @@
 //   1. opaque meshes, lit by the first enabled directional light and the ambient colour, with
 //      the light's shadows when its Shadows mode is Hard or Soft (ShadowMap.h);
 //   2. transparent meshes, back to front, without depth writes;
-//   3. camera-facing particles (one instanced draw for every system), back to front;
+//   3. camera-facing particles (one instanced draw for every system), back to front, each a
+//      sprite of the UI's sprite sheet or a soft spot (ParticleSystemRenderer.h), drawn pulled
+//      half its size towards the camera so it does not cut into the ground it flies over;
 //   4. trails as camera-facing ribbons, and debug lines;
 //   5. the UI canvases (UiRenderer.h);
 //   6. whatever AfterUi draws (the debug panel).
@@ -64,6 +66,7 @@
 namespace engine {
 class Camera;
 class Light;
+class SpriteSheet;
 class MeshRenderer;
 class ParticleSystem;
 class Renderer;
@@ -123,6 +126,7 @@ private:
     struct Billboard {
         glm::vec4 centreSize;
         glm::vec4 color;
+        glm::vec4 uv; // the sprite's texture rectangle (left, top, right, bottom), or zero
         float depth;
     };
     struct ColoredVertex {
@@ -173,6 +177,8 @@ private:
     std::vector<Instance> _instances;            // opaque then transparent, as uploaded
     std::vector<const GpuMesh*> _instanceMeshes; // the mesh of each instance
     std::vector<Billboard> _billboards;
+    const SpriteSheet* _particleSprites = nullptr; // this frame's sheet for particle sprites
+    GLuint _particleTexture = 0;                   // its texture (the UI's), 0 without one
     std::vector<glm::vec4> _billboardData;
     std::vector<ColoredVertex> _colored;
     std::vector<const MeshRenderer*> _meshRenderers;

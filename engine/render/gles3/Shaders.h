@@ -7,7 +7,8 @@
 //              w: ripple strength, from "_Displacement"), 9 effector (xyz: "_EffectorPosition"
 //              in the world, w: "_EffectStrength"), 10 flow (xy: "_WaterFlowSpeed", uv units a second),
 //              11 blend-shape weights (0..1); per vertex 12..15 blend-shape offsets
-//   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour
+//   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour, 3 the
+//              sprite's texture rectangle (left, top, right, bottom; all 0: a soft spot)
 //   coloured:  0 position, 1 colour (trails, debug lines)
 //   ui:        0 screen position, 1 uv, 2 colour, 3 shape (local x, y, half width, half height),
 //              4 style (x: corner or hole radius, or radial fill amount; y: mode: 0 shape, 1 text,
@@ -175,15 +176,23 @@ inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentreSize;
 layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iUv;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uTowardCamera;
 out vec2 vCorner;
 out vec4 vColor;
+out vec2 vUv;
+flat out float vSprite;
 void main() {
-    vec3 world = iCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCentreSize.w;
+    // Pulled half its size towards the eye, so a particle near the ground is not cut by it.
+    vec3 world = iCentreSize.xyz + uTowardCamera * iCentreSize.w * 0.5 +
+                 (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCentreSize.w;
     vCorner = aCorner;
     vColor = iColor;
+    vUv = vec2(mix(iUv.x, iUv.z, aCorner.x + 0.5), mix(iUv.w, iUv.y, aCorner.y + 0.5));
+    vSprite = iUv.z > iUv.x ? 1.0 : 0.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -192,14 +201,24 @@ inline constexpr const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+in vec2 vUv;
+flat in float vSprite;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner) * 2.0;
-    float a = vColor.a * (1.0 - smoothstep(0.8, 1.0, r));
+    vec4 shade;
+    if (vSprite > 0.5) {
+        vec4 texel = texture(uSprites, vUv); // premultiplied
+        shade = vec4(texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0), texel.a);
+    } else {
+        float r = length(vCorner) * 2.0;
+        shade = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.8, 1.0, r));
+    }
+    float a = vColor.a * shade.a;
     if (a <= 0.0) {
         discard;
     }
-    fragColor = vec4(vColor.rgb, a);
+    fragColor = vec4(vColor.rgb * shade.rgb, a);
 }
 )";
 

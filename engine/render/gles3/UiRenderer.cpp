@@ -79,6 +79,12 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &_spriteTexture);
 }
 
+const SpriteSheet* UiRenderer::SpriteTexture(GLuint* texture) {
+    const SpriteSheet* sheet = SpriteTexture();
+    *texture = sheet ? _spriteTexture : 0;
+    return sheet;
+}
+
 const SpriteSheet* UiRenderer::SpriteTexture() {
     const SpriteSheet* sheet = SpriteSheet::Current().get();
     if (!sheet) {

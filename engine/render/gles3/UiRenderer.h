@@ -53,6 +53,9 @@ public:
     // UI space (engine::Screen).
     void Draw(glm::vec2 screenSize, FrameStats& stats);
     GlyphAtlas& Atlas() { return _atlas; }
+    // The texture of the current sprite sheet, uploaded if its pixels changed, with that sheet;
+    // nullptr (and texture 0) while there is none with pixels. Other passes draw sprites from it.
+    const SpriteSheet* SpriteTexture(GLuint* texture);
 
 private:
     struct Vertex {

@@ -19,11 +19,12 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
     EXPECT_NEAR(actual.height, expected.height, kTolerance) << what;
 }
 
-TEST(CanvasScaler, MatchesWidthHeightOrABlendOfTheTwo) {
+TEST(CanvasScaler, MatchesWidthHeightOrABlendOfTheTwoOrFitsTheWholeReference) {
     Engine engine;
     struct Case {
         int width, height;
         float match, scale;
+        bool expand = false;
     };
     const Case cases[] = {
         {1080, 1920, 0.0f, 1.0f},
@@ -35,12 +36,18 @@ TEST(CanvasScaler, MatchesWidthHeightOrABlendOfTheTwo) {
         {540, 960, 1.0f, 0.5f},
         {1440, 1920, 0.0f, 4.0f / 3.0f},
         {1440, 1920, 7.0f, 1.0f}, // match clamped to 1
+        // Expand: the whole reference fits, whichever side is short.
+        {1080, 2400, 1.0f, 1.0f, true},
+        {1440, 3200, 0.0f, 4.0f / 3.0f, true},
+        {1920, 1080, 0.0f, 0.5625f, true},
+        {540, 400, 0.0f, 400.0f / 1920.0f, true},
     };
     for (const Case& c : cases) {
         uitest::ScreenSize screen(c.width, c.height);
         Canvas& canvas = uitest::MakeCanvas("Canvas");
         auto& scaler = canvas.GetGameObject().AddComponent<CanvasScaler>();
         scaler.MatchWidthOrHeight = c.match;
+        scaler.Expand = c.expand;
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f)
             << c.width << "x" << c.height << " match " << c.match;
         EXPECT_NEAR(canvas.CanvasSize().x * c.scale, static_cast<float>(c.width), 1e-2f);
