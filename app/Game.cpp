@@ -24,6 +24,7 @@
 #include "game/utilities/RandomNumber.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace harvest {
@@ -144,6 +145,39 @@ bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, c
     return true;
 }
 
+// What each physics layer must meet; no other pair of layers is ever paired, so colliders that
+// only stand near each other (the trees' volumes and their own trunks and floors, the tools and
+// the field) cost nothing. A pair listed on one side meets from both.
+void ApplyLayerTable() {
+    using GameLayers = Pelloria::Constants::GameLayers;
+    struct Meets {
+        int layer;
+        std::initializer_list<int> others;
+    };
+    constexpr int kDefault = 0; // the slab under the field
+    const Meets table[] = {
+        // Collectables land on the slab, the blocks' floors and the trunks and are sucked up by
+        // the vacuum pipe. They pass through each other: a heap of money would cost the solver
+        // most of the frame while a cycle's worth of it flies, and nobody sees bundles overlap.
+        {GameLayers::Collectables, {kDefault, GameLayers::FarmLand, GameLayers::Vacuum}},
+        // The trees are watered by the spray and cut by the saw blade.
+        {GameLayers::TreeVolumes, {GameLayers::HushPipe, GameLayers::Fins}},
+        // The saw blade pushes against a tree's resistance.
+        {RESISTANCE_LAYER, {GameLayers::Fins}},
+        // The plants bend around the plant effector.
+        {GameLayers::Plants, {PLANT_EFFECTOR_LAYER}},
+        // The steering target (TARGET_LAYER) meets nothing.
+    };
+    for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
+        engine::Physics::SetLayerCollisionMask(layer, 0);
+    }
+    for (const Meets& row : table) {
+        for (int other : row.others) {
+            engine::Physics::IgnoreLayerCollision(row.layer, other, false);
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
@@ -163,15 +197,10 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     Corvane::Utilities::VibrationController::ResetStaticState();
     Corvane::Core::CVMasterAudio::SetAsEnabled(true);
 
-    engine::Physics::ResetLayerCollisionMatrix();
-    for (int layer = 0; layer < 32; ++layer) {
-        engine::Physics::IgnoreLayerCollision(TARGET_LAYER, layer); // the steering target meets nothing
-        // The plant effector meets only the plants.
-        engine::Physics::IgnoreLayerCollision(PLANT_EFFECTOR_LAYER, layer,
-                                              layer != Pelloria::Constants::GameLayers::Plants);
-    }
-    engine::Physics::IgnoreLayerCollision(RESISTANCE_LAYER,
-                                          0); // thrown collectables pass the saw's resistance
+    ApplyLayerTable();
+    // Loose things on a floor need few solver passes; four keep the frame cheap with hundreds of
+    // collectables in flight.
+    d.physics.SetSolverIterations(4);
 
     if (!RegisterSounds(d.sound, d.assets.settings, options, error)) {
         return nullptr;

@@ -53,7 +53,7 @@ inline constexpr int TARGET_LAYER = 8;
 // The physics layer of the plant effector on the tool tip; it meets only the plants.
 inline constexpr int PLANT_EFFECTOR_LAYER = 14;
 // The physics layer of the trees' resistance capsules (solid while the saw is in hand). Thrown
-// collectables (the default layer) never meet it: they fly out of the crown of a tree that is
+// collectables never meet it: they fly out of the crown of a tree that is
 // chopped with the saw in hand, right where the capsule stands.
 inline constexpr int RESISTANCE_LAYER = 15;
 

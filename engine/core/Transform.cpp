@@ -165,6 +165,7 @@ void Transform::MarkDirty() {
         return;
     }
     _dirty = true;
+    ++_poseVersion; // a clean transform was read since the last count; dirty ones are counted
     for (Transform* child : _children) {
         child->MarkDirty();
     }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     glm::vec3 Right() const;   // +x
     void SetForward(glm::vec3 forward); // turns +z onto `forward`, keeping world up as up
 
+    // Goes up whenever the world pose (or scale) may have changed: this transform's or an
+    // ancestor's local values, or its parent. Systems that mirror poses (physics) compare it with
+    // the count they last saw to skip transforms that stood still. Read the pose first, then
+    // the count: a change after a read always counts.
+    std::uint64_t PoseVersion() const { return _poseVersion; }
+
     const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -92,6 +99,7 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _dirty = true;
+    std::uint64_t _poseVersion = 0;
 };
 
 } // namespace engine

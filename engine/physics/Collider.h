@@ -97,6 +97,7 @@ private:
     glm::vec3 _offset{0.0f};                    // Center scaled, as last applied
     int _shapeAxis = -1;                        // capsule axis the shape was made for
     int _layer = -1;                            // layer its objects were filtered with
+    std::uint64_t _poseVersion = ~std::uint64_t(0); // its transform's pose version as last placed
 };
 
 } // namespace engine

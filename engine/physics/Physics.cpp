@@ -41,6 +41,21 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     ++m.version;
 }
 
+void Physics::SetLayerCollisionMask(int layer, std::uint32_t meets) {
+    CheckLayer(layer);
+    Matrix& m = TheMatrix();
+    m.rows[layer] = meets;
+    const std::uint32_t bit = 1u << layer;
+    for (int other = 0; other < kLayerCount; ++other) {
+        if ((meets >> other) & 1u) {
+            m.rows[other] |= bit;
+        } else {
+            m.rows[other] &= ~bit;
+        }
+    }
+    ++m.version;
+}
+
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
     CheckLayer(a);
     CheckLayer(b);

@@ -3,11 +3,14 @@
 // (GameObject::Layer) collide with which — and the current world's gravity.
 //
 //     Physics::IgnoreLayerCollision(kTreeLayer, kTreeLayer); // tree volumes never meet each other
+//     Physics::SetLayerCollisionMask(kToolLayer, 1u << kTreeLayer); // tools meet only the trees
 //
 // The layer collision matrix is process-wide, like a project setting: it outlives scenes and
-// worlds, and starts with every pair colliding. A pair that is ignored neither collides nor
-// reports trigger contacts. Changes take effect at the next physics step; contacts of a pair
-// that becomes ignored end there with exit callbacks.
+// worlds, and starts with every pair colliding. It decides which pairs exist at all, triggers
+// included: a pair that is ignored is never paired by the broadphase, so it neither collides
+// nor reports trigger contacts and costs nothing however close its colliders are. A game gets
+// its physics cheap by letting each layer meet only what it must. Changes take effect at the
+// next physics step; contacts of a pair that becomes ignored end there with exit callbacks.
 //
 // Physics DOES NOT step anything; PhysicsWorld does.
 #include <glm/glm.hpp>
@@ -23,6 +26,9 @@ public:
     // Makes layers `a` and `b` (0..31, in either order) ignore each other, or collide again.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+    // Makes `layer` meet exactly the layers whose bits are set in `meets` (bit i: layer i), in
+    // both directions: afterwards layer i meets `layer` if and only if bit i is set.
+    static void SetLayerCollisionMask(int layer, std::uint32_t meets);
     // Every pair collides again (tests and scene set-up start from here).
     static void ResetLayerCollisionMatrix();
     // Bit i is set when `layer` collides with layer i.

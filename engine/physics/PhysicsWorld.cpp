@@ -81,6 +81,26 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 } // namespace
 
+// Bullet's own version recomputes the bounds of every object at every step, and handing the
+// broadphase a static collider's bounds again keeps it among the moving objects, where every
+// moving object is tested against it. Here only awake bodies and objects placed or reshaped
+// since the last step (Bullet counts every change of an object in its revision) get new bounds,
+// in Bullet's own order; standing colliders settle in the broadphase's tree of fixed objects.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            const int revision = o->getUpdateRevisionInternal();
+            if ((!o->isStaticOrKinematicObject() && o->isActive()) || revision != o->getUserIndex3()) {
+                updateSingleAabb(o);
+                o->setUserIndex3(revision); // the revision the bounds were made at
+            }
+        }
+    }
+};
+
 enum TriggerPhase : int { kEnter, kStay, kExit };
 
 struct TriggerEvent {
@@ -93,7 +113,7 @@ struct PhysicsState {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btEmptyShape emptyShape; // the shape of a body without a solid collider
     PairFilter filter;
 
@@ -220,6 +240,14 @@ glm::vec3 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     _state->world.setGravity(ToBullet(gravity));
+}
+
+int PhysicsWorld::SolverIterations() const {
+    return _state->world.getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _state->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
 }
 
 std::size_t PhysicsWorld::ColliderCount() const {
@@ -507,13 +535,14 @@ void PhysicsWorld::BuildCollider(Collider& c, bool ownObject) {
     object->setFriction(c._friction);
     object->setRestitution(c._bounciness);
     object->setWorldTransform(PoseOf(c.GetTransform(), c._offset));
+    c._poseVersion = c.GetTransform().PoseVersion();
     s.world.addCollisionObject(object.get(), GroupOf(c._layer), MaskOf(c._layer));
     c._object = std::move(object);
 }
 
 // Sizes a collider's shape from its settings and its transform's lossy scale, in place (no
 // allocation), and only when something changed.
-void PhysicsWorld::UpdateShape(Collider& c) {
+bool PhysicsWorld::UpdateShape(Collider& c) {
     const Transform& t = c.GetTransform();
     const glm::vec3 lossy = t.LossyScale();
     const glm::vec3 scale = glm::abs(lossy);
@@ -536,7 +565,7 @@ void PhysicsWorld::UpdateShape(Collider& c) {
         const int axis = capsule.Direction();
         if (axis != c._shapeAxis) {
             MarkDirty(c.GetGameObject()); // another Bullet shape: rebuilt at the next flush
-            return;
+            return false;
         }
         const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
         const float r = std::max(std::abs(capsule.Radius()) * radial, kMinSize);
@@ -545,13 +574,15 @@ void PhysicsWorld::UpdateShape(Collider& c) {
         break;
     }
     }
-    c._offset = c._center * lossy;
+    const glm::vec3 offset = c._center * lossy;
+    const bool moved = offset != c._offset;
+    c._offset = offset;
     if (dims == c._dims && !c._shapeDirty) {
-        return;
+        return moved;
     }
     c._shapeDirty = false;
     if (dims == c._dims) {
-        return;
+        return moved;
     }
     c._dims = dims;
     switch (c._kind) {
@@ -579,6 +610,10 @@ void PhysicsWorld::UpdateShape(Collider& c) {
         body->_body->setMassProps(mass, inertia);
         body->_body->updateInertiaTensor();
     }
+    if (Rigidbody* body = c._shapeOf; body && body->_body) {
+        body->_body->setCollisionShape(c._shape.get()); // same shape: only new bounds
+    }
+    return true;
 }
 
 void PhysicsWorld::BuildBody(Rigidbody& body, Collider* shape) {
@@ -629,6 +664,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body, Collider* shape) {
     body._torque = glm::vec3(0.0f);
     body._syncedPosition = body.GetTransform().Position();
     body._syncedRotation = body.GetTransform().Rotation();
+    body._poseVersion = body.GetTransform().PoseVersion();
 }
 
 // ---------------------------------------------------------------------------- the step
@@ -646,8 +682,12 @@ void PhysicsWorld::FixedStep(float seconds) {
     DeliverEvents();
 }
 
+// Only what moved or changed since the last step is placed again: a transform that stood still
+// (its pose version is the one last seen) keeps its Bullet pose, and its bounds (see
+// DynamicsWorld). A field of standing colliders costs next to nothing.
 void PhysicsWorld::SyncIn() {
     detail::PhysicsState& s = *_state;
+
     for (Collider* c : s.colliders) {
         if (c->_layer != c->GetGameObject().Layer()) {
             MarkDirty(c->GetGameObject());
@@ -655,20 +695,31 @@ void PhysicsWorld::SyncIn() {
     }
     Flush();
     for (Collider* c : s.colliders) {
-        UpdateShape(*c);
-        if (c->_object) {
-            c->_object->setWorldTransform(PoseOf(c->GetTransform(), c->_offset));
+        const Transform& t = c->GetTransform();
+        if (t.PoseVersion() == c->_poseVersion && !c->_shapeDirty) {
+            continue;
         }
+        const bool reshaped = UpdateShape(*c);
+        if (c->_object) {
+            c->_object->setWorldTransform(PoseOf(t, c->_offset));
+        } else if (reshaped && c->_shapeOf) {
+            c->_shapeOf->_poseVersion = ~std::uint64_t(0); // the body's pose has a new offset
+        }
+        c->_poseVersion = t.PoseVersion();
     }
     for (Rigidbody* body : s.bodies) {
         if (!body->_body || !body->_inBulletWorld) {
             continue;
         }
         const Transform& t = body->GetTransform();
+        if (t.PoseVersion() == body->_poseVersion) {
+            continue;
+        }
         const glm::vec3 offset = body->_shapeCollider ? body->_shapeCollider->_offset : glm::vec3(0.0f);
         btRigidBody& b = *body->_body;
         if (body->_isKinematic) {
             b.setWorldTransform(PoseOf(t, offset)); // Bullet derives its velocity from the move
+            body->_poseVersion = t.PoseVersion();
             continue;
         }
         const glm::vec3 position = t.Position();
@@ -682,6 +733,7 @@ void PhysicsWorld::SyncIn() {
             body->_syncedPosition = position;
             body->_syncedRotation = rotation;
         }
+        body->_poseVersion = t.PoseVersion();
     }
 }
 
@@ -719,6 +771,7 @@ void PhysicsWorld::WriteBack() {
         t.SetPositionAndRotation(ToGlm(w.getOrigin()) - rotation * offset, rotation);
         body->_syncedPosition = t.Position();
         body->_syncedRotation = t.Rotation();
+        body->_poseVersion = t.PoseVersion();
     }
 }
 
@@ -907,6 +960,7 @@ void PhysicsWorld::SwitchKinematic(Rigidbody& body) {
     body._angularVelocity = glm::vec3(0.0f);
     body._syncedPosition = body.GetTransform().Position();
     body._syncedRotation = body.GetTransform().Rotation();
+    body._poseVersion = ~std::uint64_t(0); // placed from its transform again at the next step
 }
 
 } // namespace engine

@@ -64,6 +64,11 @@ public:
     glm::vec3 Gravity() const;
     void SetGravity(glm::vec3 gravity);
 
+    // Passes of the contact solver per step (10 by default, at least 1). Fewer passes cost less
+    // and leave stacks of bodies softer; loose things scattered on a floor need few.
+    int SolverIterations() const;
+    void SetSolverIterations(int iterations);
+
     // For tests and diagnostics.
     std::size_t ColliderCount() const;       // colliders that joined this world
     std::size_t RigidbodyCount() const;      // bodies that joined this world
@@ -84,7 +89,7 @@ private:
     void TearDown(GameObject& object);
     void BuildCollider(Collider& collider, bool ownObject);
     void BuildBody(Rigidbody& body, Collider* shape);
-    void UpdateShape(Collider& collider);
+    bool UpdateShape(Collider& collider); // whether its size or offset changed
     void ApplyBodySettings(Rigidbody& body);
     void SwitchKinematic(Rigidbody& body);
     void SyncIn();

@@ -122,6 +122,7 @@ private:
     bool _inBulletWorld = false;
     glm::vec3 _syncedPosition{0.0f}; // the transform as last written or read, to see teleports
     glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t _poseVersion = ~std::uint64_t(0); // its transform's pose version as last synced
 };
 
 } // namespace engine

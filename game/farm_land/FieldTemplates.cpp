@@ -5,6 +5,7 @@
 // Sections: reading the data files; building the pieces (collectable, soil, tree, ground);
 // registering the recipes.
 
+#include "game/controllers/tip/GameLayers.h"
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectableValue.h"
 #include "game/farm_land/FarmLandBlockBaseData.h"
@@ -41,7 +42,8 @@ namespace {
 
 using engine::data::Node;
 
-constexpr int kFarmLandLayer = 6; // every field block and its trigger volume
+constexpr int kFarmLandLayer = Pelloria::Constants::GameLayers::FarmLand; // every field block
+constexpr int kTreeVolumeLayer = Pelloria::Constants::GameLayers::TreeVolumes;
 
 // --- reading the data files ---------------------------------------------------------------------
 
@@ -310,6 +312,7 @@ CollectableLook MakeCollectableLook(const CollectableRecipe& recipe) {
 
 // A collectable on `go`: body and solid box, its look, an outline shell (on) and a trail (off).
 Collectable& BuildCollectable(engine::GameObject& go, const CollectableLook& look) {
+    go.SetLayer(Pelloria::Constants::GameLayers::Collectables);
     auto& body = go.AddComponent<engine::Rigidbody>();
     body.SetMass(look.recipe.mass);
     auto& box = go.AddComponent<engine::BoxCollider>();
@@ -472,7 +475,7 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
     trees.m_Ground = &ground.GetTransform();
 
     engine::GameObject& trigger = engine::GameObject::Create("Trigger", &root.GetTransform());
-    trigger.SetLayer(kFarmLandLayer);
+    trigger.SetLayer(kTreeVolumeLayer);
     auto& volume = trigger.AddComponent<engine::SphereCollider>();
     volume.SetIsTrigger(true);
     volume.SetCenter({0.0f, 0.6f, 0.0f});

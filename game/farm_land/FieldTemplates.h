@@ -18,10 +18,12 @@
 //     WetSoil (off)    WetSoilBlock, SoilWetRuleSet, SoilWetMeshIdMap and its variants
 //     Tree             PlantGrowth; its Root holds the trunk, the crown and the visual fruit
 //     Ground           the piece that rises once the tree is chopped (hidden: y -0.25, scale 0)
-//     Trigger          TriggerEventLauncher and the trigger SphereCollider the tools touch
+//     Trigger          TriggerEventLauncher and the trigger SphereCollider the tools touch, layer
+//                      TreeVolumes
 //     Resistance       CapsuleCollider (off) the saw blade pushes against
 //     CuttingParticles, Sparkles   ParticleSystems
-//     Collectable (i) (off)   the tree's collectables (m_Fruits), where they fly off from
+//     Collectable (i) (off)   the tree's collectables (m_Fruits), where they fly off from, layer
+//                             Collectables
 //
 // DOES: register every recipe only when all four files were good.
 // DOES NOT: throw; set up the collectables manager (the scene composition gives it the

@@ -10,8 +10,8 @@ namespace {
 using Corvane::Core::LevelStateCollectionBase;
 
 // Cycles the bot may take for one level. Measured over the whole catalogue from a fresh install
-// (seeds 3, 7 and 11): every level in one cycle except the grass level (2 or 3) and once the
-// level after it (2); the bound doubles the worst.
+// (seeds 3, 7 and 11): every level in one cycle except the grass level (2 or 3) and, for one
+// seed, level 5 (2); the bound doubles the worst.
 constexpr int kMostCyclesPerLevel = 6;
 
 TEST(Catalogue, TheBotCompletesEveryLevelWithinBoundedCyclesAndWrapsToTheFirstWithTheNextNumber) {

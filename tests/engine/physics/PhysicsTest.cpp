@@ -271,6 +271,33 @@ TEST_F(PhysicsWorldTest, IgnoredLayerPairsNeitherReportTriggersNorCollide) {
     EXPECT_EQ(Count("volume enter seen"), 1);
 }
 
+// A layer given only what it must meet pairs with nothing else, from either side, triggers
+// included; the other layers keep what they had with each other.
+TEST_F(PhysicsWorldTest, ALayerMaskSetsWhatTheLayerMeetsInBothDirections) {
+    constexpr int kVolumes = 11, kTools = 7, kField = 6;
+    Physics::SetLayerCollisionMask(kVolumes, 1u << kTools);
+    for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(kVolumes, layer), layer != kTools) << layer;
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(layer, kVolumes), layer != kTools) << layer;
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kField, 0));
+
+    GameObject& volume = Make("volume", {0, 0, 0}, kVolumes);
+    TriggerBox(volume, {2, 2, 2});
+    GameObject& trunk = Make("trunk", {0, 0, 0}, kField); // static, inside the volume
+    trunk.AddComponent<BoxCollider>().SetSize({0.5f, 2, 0.5f});
+    GameObject& money = Make("money", {0.5f, 0, 0}); // dynamic, inside the volume and the tool
+    Body(money, false, false);
+    money.AddComponent<SphereCollider>().SetRadius(0.2f);
+    GameObject& tool = Make("tool", {0.6f, 0, 0}, kTools);
+    tool.AddComponent<SphereCollider>().SetRadius(0.3f);
+    tool.GetComponent<SphereCollider>()->SetIsTrigger(true);
+    Step();
+    EXPECT_THAT(Log(), ElementsAre("volume enter tool", "tool enter volume", "volume stay tool", "tool stay volume",
+                                   "money enter tool", "tool enter money", "money stay tool", "tool stay money"));
+    EXPECT_EQ(physics.TriggerContactCount(), 2u);
+}
+
 TEST_F(PhysicsWorldTest,
        AnExplosionThrowsBodiesStraightOutwardWithLinearFalloffAndSparesThoseBeyondItsRadius) {
     const glm::vec3 centre{1, 2, 3};
@@ -368,6 +395,32 @@ TEST_P(Following, MovedCollidersMeetTriggersWhereTheirTransformsAre) {
 
 INSTANTIATE_TEST_SUITE_P(PhysicsWorldTest, Following, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "KinematicBody" : "NoBody"; });
+
+// Colliders that stand still are not placed again each step; one that stood for a long time must
+// still be found where it goes, whether it is moved through an ancestor or resized.
+TEST_F(PhysicsWorldTest, AColliderThatStoodStillIsFoundOnceMovedThroughItsParentOrResized) {
+    GameObject& volume = Make("volume", {0, 0, 0});
+    TriggerBox(volume, {1, 1, 1});
+    GameObject& holder = GameObject::Create("holder");
+    holder.GetTransform().SetPosition({3, 0, 0});
+    GameObject& stone = Make("stone", {0, 0, 0});
+    stone.GetTransform().SetParent(&holder.GetTransform(), false);
+    stone.AddComponent<SphereCollider>().SetRadius(0.2f);
+    GameObject& ball = Make("ball", {-2, 0, 0});
+    auto& ballShape = ball.AddComponent<SphereCollider>();
+    ballShape.SetRadius(0.2f);
+    Step(20);
+    EXPECT_THAT(Log(), IsEmpty());
+    holder.GetTransform().SetPosition({0.4f, 0, 0});
+    ballShape.SetRadius(1.8f); // reaches -0.2
+    Step();
+    EXPECT_EQ(Count("volume enter stone"), 1);
+    EXPECT_EQ(Count("volume enter ball"), 1);
+    holder.GetTransform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(Count("volume exit stone"), 1);
+    EXPECT_EQ(Count("volume exit ball"), 0);
+}
 
 TEST_F(PhysicsWorldTest, AKinematicBodyPushesADynamicOneAndReportsTheVelocityOfItsMoves) {
     GameObject& pusher = Make("pusher", {0, 0, 0});
