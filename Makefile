@@ -1,10 +1,13 @@
 # Harvest Arm — the commands a developer types. See README.md.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+WEB_BUILD  ?= build-web
+HOST       ?= 127.0.0.1
+PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-sanitize bench play format clean
+.PHONY: all deps build test test-sanitize bench play format clean deps-web web-build web test-web
 
 all: build
 
@@ -33,8 +36,24 @@ bench: build
 play: build
 	$(BUILD)/app/harvest-arm $(ARGS)
 
+# The browser version (see README, "In a browser"): installs what it needs, builds into
+# $(WEB_BUILD)/page, prints the sizes; `web` then serves it on $(HOST):$(PORT).
+deps-web:
+	@./scripts/deps.sh
+	@./scripts/deps-web.sh
+
+web-build: deps-web
+	JOBS=$(JOBS) ./scripts/web-build.sh $(WEB_BUILD)
+
+web: web-build
+	./scripts/web-serve.sh $(WEB_BUILD)/page $(HOST) $(PORT)
+
+# The page in headless Chromium on a phone's viewport, served from 127.0.0.1.
+test-web: web-build
+	cd web && HARVEST_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/page node --test --test-concurrency=1 tests/
+
 format:
 	find engine app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 
 namespace engine {
@@ -19,7 +20,11 @@ namespace {
 double ShortestDouble(float value) {
     const std::string text = fmt::format("{}", value);
     double out = value;
+#if defined(__cpp_lib_to_chars)
     std::from_chars(text.data(), text.data() + text.size(), out); // locale-independent, unlike strtod
+#else
+    out = std::strtod(text.c_str(), nullptr); // libc++ 13 has no from_chars for double; the browser's locale is "C"
+#endif
     return out;
 }
 

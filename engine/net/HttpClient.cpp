@@ -1,6 +1,10 @@
 #include "engine/net/HttpClient.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/net/web/FetchWorker.h"
+#else
 #include "engine/net/curl/CurlWorker.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +21,7 @@ struct HttpClient::Request {
     TaskSource<HttpResult> source;     // main thread only
 };
 
-HttpClient::HttpClient() : _worker(std::make_unique<curl::CurlWorker>()) {}
+HttpClient::HttpClient() : _worker(std::make_unique<HttpWorker>()) {}
 
 HttpClient::~HttpClient() {
     _worker.reset(); // every request has finished (or been cancelled) once the thread is gone

@@ -29,9 +29,18 @@
 #include <vector>
 
 namespace engine {
+// The transport, chosen at build time: libcurl on the desktop, the browser's fetch in the page.
+#if defined(__EMSCRIPTEN__)
+namespace web {
+class FetchWorker;
+}
+using HttpWorker = web::FetchWorker;
+#else
 namespace curl {
 class CurlWorker;
 }
+using HttpWorker = curl::CurlWorker;
+#endif
 
 class HttpClient final : public EngineSystem {
 public:
@@ -58,7 +67,7 @@ public:
 private:
     struct Request;
     std::vector<std::unique_ptr<Request>> _requests; // in the order they were made
-    std::unique_ptr<curl::CurlWorker> _worker;
+    std::unique_ptr<HttpWorker> _worker;
 };
 
 } // namespace engine

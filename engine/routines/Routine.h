@@ -37,9 +37,21 @@ public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // Symmetric transfer (await_suspend returning the handle to run next) needs tail calls,
+    // which the browser build does not have (the flag that enables them miscompiles at -Oz):
+    // there the awaiters return void and resume the next coroutine themselves, one stack frame
+    // deeper for each nested routine.
+#if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
+#define HARVEST_ROUTINE_RESUMES_ITSELF 1
+#endif
+
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
+#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+        void await_suspend(Handle h) noexcept;
+#else
         coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+#endif
         void await_resume() const noexcept {}
     };
 
@@ -70,11 +82,19 @@ public:
         Handle child;
         ~NestedAwaiter();
         bool await_ready() const noexcept { return !child || child.done(); }
+#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+        template <class P> void await_suspend(coro::coroutine_handle<P> parent) noexcept {
+            child.promise().record = parent.promise().record;
+            child.promise().continuation = parent;
+            child.resume();
+        }
+#else
         template <class P> coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
             child.promise().record = parent.promise().record;
             child.promise().continuation = parent;
             return child;
         }
+#endif
         void await_resume() const noexcept {}
     };
     NestedAwaiter operator co_await() && noexcept { return {std::exchange(_handle, {})}; }

@@ -54,6 +54,18 @@ Routine::NestedAwaiter::~NestedAwaiter() {
     }
 }
 
+#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (coro::coroutine_handle<> next = p.continuation) {
+        next.resume(); // may destroy this frame: nothing of it is touched afterwards
+        return;
+    }
+    if (p.record && RoutineScheduler::Current()) {
+        RoutineScheduler::Current()->Finished(*p.record);
+    }
+}
+#else
 coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
@@ -64,6 +76,7 @@ coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
     }
     return coro::noop_coroutine();
 }
+#endif
 
 // ---------------------------------------------------------------------------- RoutineScheduler
 

@@ -14,7 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -55,12 +55,17 @@ struct Font::Impl {
 
 Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
     // A missing or unusable file leaves _impl empty: the fallback metrics apply.
-    std::ifstream in(_path, std::ios::binary);
+    // C stdio rather than a stream: the browser build then carries no iostreams.
+    std::FILE* in = std::fopen(_path.c_str(), "rb");
     if (!in) {
         Log::Error(fmt::format("Font: cannot open \"{}\" ({}); text is measured with fallback metrics", _path,
                                std::strerror(errno)));
     } else {
-        _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        unsigned char chunk[16384];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+            _data.insert(_data.end(), chunk, chunk + n);
+        }
+        std::fclose(in);
         const int offset = _data.empty() || face < 0 ? -1 : stbtt_GetFontOffsetForIndex(_data.data(), face);
         auto impl = std::make_unique<Impl>();
         if (offset < 0 || !stbtt_InitFont(&impl->info, _data.data(), offset)) {

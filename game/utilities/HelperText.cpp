@@ -21,7 +21,11 @@ namespace {
 // decimal separator and no grouping.
 std::string FormatGeneral(float value) {
     std::string text = fmt::format("{}", value);
+#if defined(__EMSCRIPTEN__)
+    const char separator = '.'; // the browser build runs in the "C" locale and carries no locale tables
+#else
     const char separator = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+#endif
     if (separator != '.') {
         std::replace(text.begin(), text.end(), '.', separator);
     }

@@ -3,7 +3,9 @@
 #include "engine/base/Log.h"
 
 #include <AL/al.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h> // the browser's OpenAL has no extension header
+#endif
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <span>
@@ -57,13 +56,17 @@ FontBytes LoadFontFile(const std::string& path, int face, std::string& error) {
     std::lock_guard lock(mutex);
     FontBytes bytes = cache[path].lock();
     if (!bytes) {
-        std::ifstream file(path, std::ios::binary);
+        std::FILE* file = std::fopen(path.c_str(), "rb"); // stdio: no iostreams in the browser build
         if (!file) {
             error = std::strerror(errno);
             return nullptr;
         }
-        auto data = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
-                                                                 std::istreambuf_iterator<char>());
+        auto data = std::make_shared<std::vector<unsigned char>>();
+        unsigned char chunk[16384];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+            data->insert(data->end(), chunk, chunk + n);
+        }
+        std::fclose(file);
         bytes = data;
         cache[path] = bytes;
     }

@@ -2,6 +2,7 @@
 #include "engine/store/Store.h"
 #include "engine/store/memory/MemoryStore.h"
 #include "engine/store/sqlite/SqliteStore.h"
+#include "engine/store/text/TextStore.h"
 
 #include "StoreTestSupport.h"
 
@@ -38,6 +39,12 @@ struct SqliteBackend {
     }
 };
 
+// The browser's save format over slots kept in memory.
+struct TextBackend {
+    store_test::MemorySlots slots;
+    std::unique_ptr<Store> Create() { return std::move(engine::TextStore::Open(slots, "save").store); }
+};
+
 template <class Backend> class StoreContract : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,11 +78,11 @@ protected:
     std::unique_ptr<Store> store;
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, TextBackend>;
 class BackendNames {
 public:
     template <class T> static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
+        return std::is_same_v<T, MemoryBackend> ? "Memory" : std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Text";
     }
 };
 TYPED_TEST_SUITE(StoreContract, Backends, BackendNames);

@@ -1,6 +1,7 @@
 #pragma once
 // What the store tests share: a private temporary folder and a capture of the engine's log.
 #include "engine/base/Log.h"
+#include "engine/store/text/TextStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +99,26 @@ public:
 
 private:
     Log::Sink _previous;
+};
+
+// Text slots in memory, standing in for the browser's localStorage; `refuse` makes every save
+// fail as a full storage does.
+class MemorySlots final : public engine::TextSlots {
+public:
+    std::optional<std::string> Load(std::string_view name) override {
+        auto it = texts.find(std::string(name));
+        return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::optional<std::string> Save(std::string_view name, std::string_view text) override {
+        if (refuse) {
+            return std::string("QuotaExceededError: the quota has been exceeded.");
+        }
+        texts[std::string(name)] = std::string(text);
+        return std::nullopt;
+    }
+
+    std::map<std::string, std::string> texts;
+    bool refuse = false;
 };
 
 } // namespace store_test
