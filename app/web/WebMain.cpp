@@ -22,9 +22,13 @@
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/store/memory/MemoryStore.h"
 #include "engine/store/text/TextStore.h"
 #include "engine/store/web/LocalStorageSlots.h"
+#include "game/ui/CycleEndUI.h"
+#include "game/ui/LevelCompletedUI.h"
+#include "game/ui/PlayButtonUI.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -33,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,23 +58,39 @@ EM_JS(double, harvest_device_pixel_ratio, (), { return (typeof window !== "undef
 
 // What the page and its tests read: frames run, whether paused, when the first frame was drawn.
 EM_JS(void, harvest_status, (double frames, int paused, int ended, int width, int height), {
-    const s = globalThis.harvestStatus || (globalThis.harvestStatus = {});
-    s.frames = frames;
-    s.paused = !!paused;
-    s.ended = !!ended;
-    s.width = width;
-    s.height = height;
-    if (frames >= 1 && s.firstFrameMs === undefined) {
-        s.firstFrameMs = performance.now();
-        if (globalThis.harvestPage && globalThis.harvestPage.firstFrame) {
-            globalThis.harvestPage.firstFrame();
+    // Quoted names: the Closure Compiler renames the others.
+    const s = globalThis["harvestStatus"] || (globalThis["harvestStatus"] = {});
+    s["frames"] = frames;
+    s["paused"] = !!paused;
+    s["ended"] = !!ended;
+    s["width"] = width;
+    s["height"] = height;
+    if (frames >= 1 && s["firstFrameMs"] === undefined) {
+        s["firstFrameMs"] = performance.now();
+        const page = globalThis["harvestPage"];
+        if (page && page["firstFrame"]) {
+            page["firstFrame"]();
         }
     }
 });
 
+// Where the game can be touched now, in CSS pixels from the canvas's top left, for the page's
+// tests: the joystick's centre and full deflection, and the centres of the buttons that lead on
+// (NaN: not touchable now).
+EM_JS(void, harvest_targets, (const float* t), {
+    const s = globalThis["harvestStatus"] || (globalThis["harvestStatus"] = {});
+    const at = (i) => (isNaN(HEAPF32[(t >> 2) + i]) ? null : [HEAPF32[(t >> 2) + i], HEAPF32[(t >> 2) + i + 1]]);
+    s["joystick"] = at(0);
+    s["joystickRange"] = isNaN(HEAPF32[(t >> 2) + 2]) ? null : HEAPF32[(t >> 2) + 2];
+    s["play"] = at(3);
+    s["continueButton"] = at(5);
+    s["nextButton"] = at(7);
+});
+
 EM_JS(void, harvest_page_failed, (const char* message), {
-    if (globalThis.harvestPage && globalThis.harvestPage.failed) {
-        globalThis.harvestPage.failed(UTF8ToString(message));
+    const page = globalThis["harvestPage"];
+    if (page && page["failed"]) {
+        page["failed"](UTF8ToString(message));
     }
 });
 
@@ -166,6 +188,40 @@ float DefaultRenderScale() {
     return static_cast<float>(std::clamp(1.0 / (ratio * kCssPixelsPerBufferPixel), 0.1, 1.0));
 }
 
+// The touch targets in CSS pixels (see harvest_targets).
+void PublishTargets() {
+    float t[9];
+    std::fill(std::begin(t), std::end(t), std::numeric_limits<float>::quiet_NaN());
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const float perCss = cssWidth > 0 ? static_cast<float>(engine::Screen::Width() / cssWidth) : 1.0f;
+    const float height = static_cast<float>(engine::Screen::Height());
+    auto put = [&](int at, glm::vec2 screen) {
+        t[at] = screen.x / perCss;
+        t[at + 1] = (height - screen.y) / perCss;
+    };
+    glm::vec2 centre{0.0f};
+    float range = 0;
+    if (harvest::JoystickOnScreen(&centre, &range)) {
+        put(0, centre);
+        t[2] = range / perCss;
+    }
+    engine::World* world = engine::World::Current();
+    auto* play = world ? world->FindObjectOfType<PlayButtonUI>(true) : nullptr;
+    if (play && harvest::TouchableButtonCentre(play->m_Next.Get(), &centre)) {
+        put(3, centre);
+    }
+    auto* cycleEnd = world ? world->FindObjectOfType<CycleEndUI>(true) : nullptr;
+    if (cycleEnd && harvest::TouchableButtonCentre(cycleEnd->m_ContinueButton.Get(), &centre)) {
+        put(5, centre);
+    }
+    auto* completed = world ? world->FindObjectOfType<LevelCompletedUI>(true) : nullptr;
+    if (completed && harvest::TouchableButtonCentre(completed->m_NextButton.Get(), &centre)) {
+        put(7, centre);
+    }
+    harvest_targets(t);
+}
+
 // Everything a run holds, for the page's frame callback.
 struct Run {
     Options options;
@@ -233,6 +289,7 @@ struct Run {
         }
         harvest_status(static_cast<double>(frames), paused ? 1 : 0, ended ? 1 : 0, engine::Screen::Width(),
                        engine::Screen::Height());
+        PublishTargets();
     }
 
     void SetPaused(bool hidden) {
