@@ -118,10 +118,23 @@ std::optional<StoreValue> TextStore::Decode(std::string_view key, const nlohmann
 }
 
 void TextStore::Flush(std::string_view key, std::string_view action) {
+    if (_batching) {
+        if (!_pendingKey) {
+            _pendingKey = std::string(key);
+        }
+        return;
+    }
     const std::string text = _document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (std::optional<std::string> error = _slots.Save(_name, text)) {
         Log::Error(fmt::format("save {}: cannot {} key '{}': {}; the change lasts until the page is closed",
                                _name, action, key, *error));
+    }
+}
+
+void TextStore::EndBatch() {
+    _batching = false;
+    if (std::optional<std::string> key = std::exchange(_pendingKey, std::nullopt)) {
+        Flush(*key, "write");
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // TextStore DOES: write every change through to the slot before the call returns, so closing the
 //   page loses nothing; keep entries it cannot read (a value edited in by hand) as they are,
-//   reporting them and reading them as absent; move aside a slot whose text is not a save
+//   reporting them and reading them as absent; write the changes of a Store::Batch as one text
+//   when the batch ends (all of them reach the slot or none); move aside a slot whose text is not a save
 //   (copied to the slot `<name>.corrupt-YYYYMMDD-HHMMSS`, never deleted) and start an empty save
 //   in its place, as the desktop store does with a damaged file. Floats that JSON cannot hold
 //   (NaN, the infinities) are stored as the strings "nan", "inf" and "-inf".
@@ -58,6 +59,8 @@ protected:
     void Erase(std::string_view key) override;
     void EraseAll() override;
     std::vector<StoreEntry> ReadAll() override;
+    void BeginBatch() override { _batching = true; }
+    void EndBatch() override;
 
 private:
     TextStore(TextSlots& slots, std::string name, nlohmann::json document);
@@ -67,6 +70,8 @@ private:
     TextSlots& _slots;
     std::string _name;
     nlohmann::json _document; // an object: key -> {"int": n} | {"float": x} | {"string": s}
+    bool _batching = false;
+    std::optional<std::string> _pendingKey; // the batch's first change, named if its write fails
 };
 
 } // namespace engine

@@ -93,6 +93,21 @@ TEST(TextStore, AnEntryTheGameDidNotWriteReadsAsAbsentAndIsKept) {
     EXPECT_NE(slots.texts["save"].find(R"("word":{"float":"many"})"), std::string::npos) << slots.texts["save"];
 }
 
+TEST(TextStore, ABatchReachesTheSlotAsOneText) {
+    MemorySlots slots;
+    auto store = Open(slots);
+    {
+        engine::Store::Batch batch(*store);
+        store->SetInt("cli_", 3);
+        store->SetInt("", 4);
+        EXPECT_FALSE(Open(slots)->HasKey("cli_")) << "nothing is written before the batch ends";
+        EXPECT_EQ(store->GetInt("cli_"), 3) << "reads inside the batch see its writes";
+    }
+    auto reopened = Open(slots);
+    EXPECT_EQ(reopened->GetInt("cli_"), 3);
+    EXPECT_EQ(reopened->GetInt(""), 4);
+}
+
 TEST(TextStore, AFullStorageIsReportedAndTheGameGoesOn) {
     LogCapture log;
     MemorySlots slots;
