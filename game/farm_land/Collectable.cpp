@@ -92,6 +92,12 @@ void Collectable::Collect(engine::Collider& vacuum) {
     if (auto* currency = CurrencyManager::Instance.Get()) {
         currency->AddCurrencyToAccount(Value());
     }
+    // The cycle-end report shows what was credited, whichever cycle threw it.
+    if (auto* manager = Pelloria::FarmLand::FarmLandManager::Instance.Get()) {
+        if (const auto* tree = ParentTree()) {
+            manager->RecordCredit(tree->m_TreeType, Value());
+        }
+    }
 
     // Pulled to the pipe's mouth, which is read anew at every step so the collectable follows
     // the moving pipe. Should the pipe vanish meanwhile, it heads for where the mouth was last.
@@ -111,7 +117,8 @@ void Collectable::Collect(engine::Collider& vacuum) {
 }
 
 void Collectable::OnReachedPipe() {
-    if (auto* tree = ParentTree()) {
+    // Only the money of a tree that waits for it counts towards the harvest of the field.
+    if (auto* tree = ParentTree(); tree && tree->ExpectsItsMoney()) {
         auto* manager = Pelloria::FarmLand::FarmLandManager::Instance.Get();
         const int count = tree->GetCollectiblesNoOnTree();
         if (manager && count > 0) {

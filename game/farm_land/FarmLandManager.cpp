@@ -306,6 +306,11 @@ void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
             continue;
         }
         if (showAllTreeAsGrown) {
+            // A tree harvested in an earlier cycle stands again whole: its trigger, collider,
+            // soil and ground as a fresh one's, so the saw can cut it once more.
+            if (tree->CurrentTreeState() != TreeState::NotGrown && tree->CurrentTreeState() != TreeState::FullyGrown) {
+                tree->ResetTree(false);
+            }
             tree->ActiveWetSoil(true);
             tree->GrowTree(false, false); // in a wave along z
         } else if (showMoney) {
@@ -322,7 +327,9 @@ void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
             tree->ResetMoney();
         }
     }
+    // Both layers: a wet patch that went dry must not leave its neighbours joined to it.
     UpdateSoil();
+    UpdateWetSoil();
 }
 
 void FarmLandManager::UpdateCollectedCollectiblesCount(float percent) {
@@ -483,8 +490,20 @@ void FarmLandManager::OnTreeChopped(TreeType treeType) {
     }
 }
 
+void FarmLandManager::RecordCredit(TreeType type, int money) {
+    auto entry = std::find_if(_creditedTreesType.begin(), _creditedTreesType.end(),
+                              [type](const TreeTypeCredit& credit) { return credit.type == type; });
+    if (entry == _creditedTreesType.end()) {
+        _creditedTreesType.push_back({type, 0, 0});
+        entry = _creditedTreesType.end() - 1;
+    }
+    ++entry->pieces;
+    entry->money += money;
+}
+
 void FarmLandManager::ResetCount() {
     _choppedTreesTypeCount.clear();
+    _creditedTreesType.clear();
     _currentChoppedTrees = 0;
     _currentCollectedMoney = 0;
     _unGrownTrees = 0;

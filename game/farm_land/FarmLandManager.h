@@ -59,6 +59,7 @@ class Trees;
 
 // A dictionary TreeType -> count that enumerates in insertion order.
 using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;
+using TreeTypeCredits = std::vector<TreeTypeCredit>;
 
 // The two offers of the tool-swap button go to these links when they are set (a test, or a
 // composition that wants to intercept them), else to the scene's SwappingButtonsUIManager; with
@@ -109,6 +110,11 @@ public:
     // types were first counted; cleared at every Idle, never replaced (readers may keep a
     // reference).
     const TreeTypeCounts& ChoppedTreesTypeCount() const { return _choppedTreesTypeCount; }
+    // Per tree type, every collectable credited in this cycle and its money (also those thrown in
+    // an earlier cycle), in the order the types were first credited: what the cycle-end report
+    // shows. Cleared at every Idle, never replaced.
+    const TreeTypeCredits& CreditedTreesTypeCount() const { return _creditedTreesType; }
+    void RecordCredit(TreeType type, int money);
     std::vector<engine::ObjectRef<engine::GameObject>>& ReachableTree() { return m_ReachableTree; }
     void SetReachableTree(std::vector<engine::ObjectRef<engine::GameObject>> trees) {
         m_ReachableTree = std::move(trees);
@@ -177,6 +183,7 @@ private:
     // to 38.000046), and the last tree's money would never complete the level.
     double _currentCollectedMoney = 0;
     TreeTypeCounts _choppedTreesTypeCount;
+    TreeTypeCredits _creditedTreesType;
     int _treesAlreadyGrown = 0; // fully grown while Started, since the last Idle
     ::FarmLand::FarmLandState _farmLandState;
 

@@ -31,4 +31,13 @@ enum class TreeCollectablesType : std::int32_t {
     Diamond = 2, // diamond ring
 };
 
+// What the collectables of one tree type credited in a cycle.
+struct TreeTypeCredit {
+    TreeType type = TreeType::None;
+    int pieces = 0; // collectables taken
+    int money = 0;  // what they credited
+
+    bool operator==(const TreeTypeCredit&) const = default;
+};
+
 } // namespace Pelloria::FarmLand

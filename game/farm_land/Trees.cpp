@@ -153,6 +153,14 @@ void Trees::InitializeAsVacuumMoneyMode() {
     SpawnCollectable();
     ShowGround(
         true, [this] { DeactivateSoil(); }, true);
+    // Its money lies on the field as a chopped tree's does, and the tree waits for it as one:
+    // the last tree's money ends the cycle, with no need to drain the tank.
+    SetObjectActive(m_TreeEventLauncher.Get(), false);
+    SetBoxColliderEnabled(false);
+    if (auto* tree = m_Tree.Get()) {
+        tree->SetLocalScale(glm::vec3(0.0f));
+    }
+    SetTreeState(TreeState::Chopped);
 }
 
 // --- watering and growth ------------------------------------------------------------------------
@@ -273,6 +281,11 @@ void Trees::DeactivateSoil() {
 // --- collectables -------------------------------------------------------------------------------
 
 void Trees::CheckForCompletion() {
+    // Only a chopped tree waits for its money: a bundle left from an earlier cycle, taken while
+    // the tree stands again, changes nothing here.
+    if (m_CurrentTreeState != TreeState::Chopped) {
+        return;
+    }
     // A collectable that no longer exists can never be collected, so it does not hold the tree.
     const bool allCollected = std::all_of(m_Fruits.begin(), m_Fruits.end(), [](const auto& fruit) {
         const Collectable* collectable = fruit.Get();

@@ -110,13 +110,16 @@ public:
     // replaces a pending wave delay by this call.
     void GrowTree(bool doImmediate, bool cancelPerlinDelay);
     void InitializeAsFullyGrown();      // ActiveWetSoil(true), GrowTree(false, false)
-    void InitializeAsVacuumMoneyMode(); // wet, grown, money thrown out and ground shown at once
+    // Wet, money thrown out and ground shown at once: Chopped, waiting for its money.
+    void InitializeAsVacuumMoneyMode();
     void FillUpWater(float waterAmount);
     // Shows (rise, then grow; then onComplete) or hides (shrink, then sink) the ground piece,
     // each step over m_GroundMovementDuration, or at once with doImmediate.
     void ShowGround(bool doShow, std::function<void()> onComplete, bool doImmediate);
-    // CollectedMoney once every collectable of m_Fruits is collected (also when there are none).
+    // CollectedMoney once every collectable of m_Fruits is collected (also when there are none),
+    // only while the tree is Chopped (waiting for its money).
     void CheckForCompletion();
+    bool ExpectsItsMoney() const { return m_CurrentTreeState == TreeState::Chopped; }
     void SetTreeState(TreeState treeState);
     int GetCollectiblesNoOnTree() const; // entries of m_Fruits
     int GetCollectableAmount() const;    // the money the tree yields: first value x count

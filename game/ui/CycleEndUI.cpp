@@ -32,7 +32,7 @@ void CycleEndUI::Start() {
     }
     if (auto* farm = Pelloria::FarmLand::FarmLandManager::Instance.Get()) {
         _countsOwner = farm;
-        _choppedTreesTypeCount = &farm->ChoppedTreesTypeCount();
+        _creditedTreesType = &farm->CreditedTreesTypeCount();
     }
 }
 
@@ -136,11 +136,11 @@ engine::Tween CycleEndUI::PopUpAndHoldResponse() {
 engine::Routine CycleEndUI::ShowReport() {
     std::size_t slot = 0;
     for (std::size_t i = 0;; ++i) {
-        if (!_countsOwner || _choppedTreesTypeCount == nullptr || i >= _choppedTreesTypeCount->size()) {
+        if (!_countsOwner || _creditedTreesType == nullptr || i >= _creditedTreesType->size()) {
             break;
         }
-        const auto [treeType, count] = (*_choppedTreesTypeCount)[i];
-        const auto data = _plantData.find(treeType);
+        const Pelloria::FarmLand::TreeTypeCredit credit = (*_creditedTreesType)[i];
+        const auto data = _plantData.find(credit.type);
         if (data == _plantData.end() || slot >= m_CycleEndReportItems.size()) {
             continue; // the report data or the scene lack this type: no row for it
         }
@@ -150,10 +150,9 @@ engine::Routine CycleEndUI::ShowReport() {
         }
         _forceUpdateLayout = true;
         row->GetGameObject().SetActive(true);
-        const Pelloria::FarmLand::Trees* tree = data->second.TreesTemplate();
-        const int pieces = tree ? tree->GetCollectiblesNoOnTree() : 0;
-        const int money = tree ? tree->GetCollectableAmount() : 0;
-        row->Init(count * pieces, count * money, data->second.m_PlantName, data->second.m_PlantIcon);
+        // What was credited, not what the trees are worth: a tree whose money came in over two
+        // cycles, or a bundle left from an earlier one, counts for what it paid in this one.
+        row->Init(credit.pieces, credit.money, data->second.m_PlantName, data->second.m_PlantIcon);
         co_await engine::Wait::Milliseconds(RowIntervalMs);
         _forceUpdateLayout = false;
     }

@@ -8,8 +8,8 @@
 // time), follow each other every 300 wall-clock milliseconds, and pop on the game's scaled
 // time; the total pops for 1.1 s and the continue button for 0.3 s before it can be touched.
 //
-// The per-type counts are the farm's own list (FarmLandManager::ChoppedTreesTypeCount), read
-// live: the farm clears it at every Idle. A type without a row slot left, or without an entry
+// The rows are what the cycle credited per tree type, the farm's own list
+// (FarmLandManager::CreditedTreesTypeCount), read live: the farm clears it at every Idle. A type without a row slot left, or without an entry
 // in the report data, gets no row.
 #include "engine/core/Object.h"
 #include "engine/events/Connection.h"
@@ -70,7 +70,7 @@ private:
 
     std::unordered_map<Pelloria::FarmLand::TreeType, PlantDataItem> _plantData;
     // The farm's live list, shared by reference; read only while its owner lives.
-    const std::vector<std::pair<Pelloria::FarmLand::TreeType, int>>* _choppedTreesTypeCount = nullptr;
+    const std::vector<Pelloria::FarmLand::TreeTypeCredit>* _creditedTreesType = nullptr;
     engine::ObjectRef<Pelloria::FarmLand::FarmLandManager> _countsOwner;
     engine::ObjectRef<engine::RectTransform> _layoutRect;
     bool _forceUpdateLayout = false;

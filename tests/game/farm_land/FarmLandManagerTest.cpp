@@ -8,6 +8,7 @@
 #include "game/core/LevelController.h"
 #include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/Trees.h"
+#include "game/utilities/TriggerEventLauncher.h"
 #include "game/tiled_level_system/BlockRuleSet.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"
 #include "game/tiled_level_system/WetSoilBlock.h"
@@ -85,6 +86,8 @@ void RegisterTemplates() {
         tree.m_Tree = &engine::GameObject::Create("Tree", &root.GetTransform()).GetTransform();
         tree.m_Tree->SetLocalScale(glm::vec3(1.0f));
         tree.m_Ground = &engine::GameObject::Create("Ground", &root.GetTransform()).GetTransform();
+        tree.m_TreeEventLauncher = &engine::GameObject::Create("Relay", &root.GetTransform())
+                                        .AddComponent<Corvane::Utilities::TriggerEventLauncher>();
     });
     engine::Templates::Register(kGround, [](engine::GameObject& root) {
         root.GetTransform().SetLocalPosition({0.0f, -0.25f, 0.0f});
@@ -373,16 +376,20 @@ TEST(FarmLandManager, TheMoneyOfTheLastOutstandingChoppedTreeEndsTheCycle) {
         << "in the order first counted";
 }
 
-TEST(FarmLandManager, MoneyCollectedWithoutAChoppedTreeNeverEndsTheCycle) {
+// The vacuum mode's first cycle: every tree's money is out and each tree waits for it as a
+// chopped one does, so the last tree's money ends the cycle without draining the tank.
+TEST(FarmLandManager, VacuumStartUpEndsTheCycleWithTheLastTreesMoney) {
     game_test::SavedGame save;
     Field field({"TT"});
-    field.manager->ResetFarm(false, true); // the vacuum mode's first cycle: money out, nothing chopped
+    field.manager->ResetFarm(false, true);
     field.SetState(LevelStateCollectionBase::Started);
     field.arm->SetActiveArm(ArmType::VacuumPipe);
+    EXPECT_EQ(field.manager->CurrentChoppedTrees(), 2);
     field.Tree(0).SetTreeState(TreeState::CollectedMoney);
+    EXPECT_EQ(field.Level().CurrentState(), LevelStateCollectionBase::Started);
     field.Tree(1).SetTreeState(TreeState::CollectedMoney);
-    EXPECT_EQ(field.manager->CurrentChoppedTrees(), -2);
-    EXPECT_EQ(field.Level().CurrentState(), LevelStateCollectionBase::Started) << "the tank ends this cycle";
+    EXPECT_EQ(field.manager->CurrentChoppedTrees(), 0);
+    EXPECT_EQ(field.Level().CurrentState(), Pelloria::Level::LevelStateCollection::CycleEnd);
 }
 
 // Fractions that do not add up exactly in single precision still farm the whole land with the
@@ -465,16 +472,23 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
         bool soil;
         bool wetSoil;
         float ground;
+        bool cuttable; // the trigger relay that the tools reach the tree through is on
     };
     const Case cases[] = {
-        {"all grown", true, false, TreeState::FullyGrown, true, true, 0.0f},
-        {"money out", false, true, TreeState::FullyGrown, false, true, 1.0f},
-        {"bare soil", false, false, TreeState::NotGrown, true, false, 0.0f},
+        {"all grown", true, false, TreeState::FullyGrown, true, true, 0.0f, true},
+        {"money out", false, true, TreeState::Chopped, false, true, 1.0f, false},
+        {"bare soil", false, false, TreeState::NotGrown, true, false, 0.0f, true},
     };
     for (const Case& c : cases) {
         game_test::SavedGame save;
         Field field({"TT"});
         field.Tree(1).ActiveWetSoil(true); // left from an earlier cycle
+        // Tree 0 was harvested in an earlier cycle: chopped (its relay off, its ground up), its money in.
+        field.Tree(0).ActiveWetSoil(true);
+        field.Tree(0).m_TreeEventLauncher->GetGameObject().SetActive(false);
+        field.Tree(0).ShowGround(true, nullptr, true);
+        field.Tree(0).SetTreeState(TreeState::Chopped);
+        field.Tree(0).SetTreeState(TreeState::CollectedMoney);
         field.manager->ResetFarm(c.showAllTreeAsGrown, c.showMoney);
         field.RunFor(1.0);
         for (std::size_t i = 0; i < 2; ++i) {
@@ -482,7 +496,8 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
             EXPECT_EQ(tree.CurrentTreeState(), c.state) << c.name << " tree " << i;
             EXPECT_EQ(tree.Soil()->GetGameObject().ActiveSelf(), c.soil) << c.name;
             EXPECT_EQ(tree.WetSoil()->GetGameObject().ActiveSelf(), c.wetSoil) << c.name;
-            EXPECT_EQ(tree.m_Ground->LocalScale(), glm::vec3(c.ground)) << c.name;
+            EXPECT_EQ(tree.m_Ground->LocalScale(), glm::vec3(c.ground)) << c.name << " tree " << i;
+            EXPECT_EQ(tree.m_TreeEventLauncher->GetGameObject().ActiveSelf(), c.cuttable) << c.name << " tree " << i;
         }
         EXPECT_EQ(field.manager->GetFarmLandState().states, (std::vector<bool>{false, false})) << c.name;
     }

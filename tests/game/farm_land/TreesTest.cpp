@@ -348,7 +348,7 @@ TEST(TreesSparkles, GrownAppleAndDiamondTreesSparkleOneAndAFifthSecondsAfterTheT
     }
 }
 
-TEST_F(TreesTest, ATreeCompletesWhenEveryCollectableIsCollectedAndYieldsValueTimesCount) {
+TEST_F(TreesTest, AChoppedTreeCompletesWhenEveryCollectableIsCollectedAndYieldsValueTimesCount) {
     std::vector<TreeType> chopped;
     engine::ScopedConnection onChopped =
         tree->OnTreeChopped.Subscribe([&](TreeType t) { chopped.push_back(t); });
@@ -356,6 +356,21 @@ TEST_F(TreesTest, ATreeCompletesWhenEveryCollectableIsCollectedAndYieldsValueTim
     ASSERT_EQ(tree->GetCollectiblesNoOnTree(), 4);
     EXPECT_EQ(tree->GetCollectableAmount(), 4 * value);
 
+    // Bundles left from an earlier cycle, taken while the tree stands again: nothing changes.
+    for (const TreeState standing : {TreeState::NotGrown, TreeState::Growing, TreeState::FullyGrown}) {
+        tree->SetTreeState(standing);
+        for (auto& fruit : tree->m_Fruits) {
+            fruit->SetIsCollected(true);
+        }
+        tree->CheckForCompletion();
+        EXPECT_EQ(tree->CurrentTreeState(), standing);
+        EXPECT_TRUE(chopped.empty());
+    }
+
+    tree->SetTreeState(TreeState::Chopped);
+    for (auto& fruit : tree->m_Fruits) {
+        fruit->SetIsCollected(false);
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         tree->m_Fruits[i]->SetIsCollected(true);
     }

@@ -106,6 +106,19 @@ struct CycleEndScene : hud_test::HudScene {
     }
     void TestBody() override {}
 
+    // A whole tree's money, as its collectables credit it one by one (the templates' numbers; a
+    // peach tree, which the report data lacks, 2 worth 10).
+    void Harvest(TreeType type) {
+        const auto [pieces, value] = type == TreeType::Apple     ? std::pair{4, 5}
+                                     : type == TreeType::Money   ? std::pair{1, 50}
+                                     : type == TreeType::Diamond ? std::pair{3, 1000}
+                                                                 : std::pair{2, 10};
+        for (int i = 0; i < pieces; ++i) {
+            farm->RecordCredit(type, value);
+        }
+        tree->OnTreeChopped.Raise(type);
+    }
+
     // Plays a cycle in which the trees of `harvested` had their money collected, in that order,
     // and `gain` was credited; ends it.
     void PlayCycle(const std::vector<TreeType>& harvested, int gain) {
@@ -113,7 +126,7 @@ struct CycleEndScene : hud_test::HudScene {
         Wait(0.05);
         currency->AddCurrencyToAccount(gain);
         for (TreeType type : harvested) {
-            tree->OnTreeChopped.Raise(type);
+            Harvest(type);
         }
         level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
     }
@@ -256,7 +269,7 @@ TEST(CycleEndUITest, ContinueStartsTheNextCycleOnceAndTheNextReportStartsAfresh)
 
     // The farm cleared its counts at Idle; this cycle harvested one money tree.
     scene.currency->AddCurrencyToAccount(50);
-    scene.tree->OnTreeChopped.Raise(TreeType::Money);
+    scene.Harvest(TreeType::Money);
     scene.level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
     EXPECT_EQ(scene.screen->m_Text->Text(), std::string(kHeadlinePrefix) + "50");
     EXPECT_EQ(scene.ContinueScale(), 0.0f);
@@ -267,6 +280,26 @@ TEST(CycleEndUITest, ContinueStartsTheNextCycleOnceAndTheNextReportStartsAfresh)
     EXPECT_EQ(scene.Shown(0), (Row{"+1", std::string(kGainPrefix) + "50", "Money", "money-icon"}));
     scene.Wait(0.5);
     EXPECT_EQ(scene.ActiveRows(), 1) << "the second slot of the last report stays off";
+}
+
+// The rows show what was credited, not what the trees are worth: 3 of an apple tree's 4 pieces
+// (the fourth came in last cycle), and a money bundle left from an earlier cycle whose tree was
+// not harvested in this one.
+TEST(CycleEndUITest, TheRowsShowWhatWasCreditedNotWhatTheTreesAreWorth) {
+    CycleEndScene scene;
+    scene.level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    scene.Wait(0.05);
+    scene.currency->AddCurrencyToAccount(65);
+    for (int i = 0; i < 3; ++i) {
+        scene.farm->RecordCredit(TreeType::Apple, 5);
+    }
+    scene.tree->OnTreeChopped.Raise(TreeType::Apple);
+    scene.farm->RecordCredit(TreeType::Money, 50);
+    scene.level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
+    scene.Wait(kShowDuration + 0.2f + 0.3f + 0.05f);
+    ASSERT_EQ(scene.ActiveRows(), 2);
+    EXPECT_EQ(scene.Shown(0), (Row{"+3", std::string(kGainPrefix) + "15", "Apple", "apple-icon"}));
+    EXPECT_EQ(scene.Shown(1), (Row{"+1", std::string(kGainPrefix) + "50", "Money", "money-icon"}));
 }
 
 } // namespace
