@@ -1,5 +1,6 @@
 #include "app/GameSettings.h"
 
+#include "game/utilities/DataLimits.h"
 #include "engine/data/Document.h"
 
 #include <optional>
@@ -140,13 +141,16 @@ void Read(Node root, GameSettings& s) {
     s.armBase = Vec3(arm["base"]);
 
     const Node target = root["target"];
-    s.targetSpeed = target["speed"].Float(0.0f, 100.0f);
+    // A speed of 0 would leave the arm still and every level unwinnable.
+    s.targetSpeed = target["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
+                                          Corvane::Utilities::DataLimits::MAX_SPEED);
     s.bladeXClamp = Range(target["xClamp"]);
     s.bladeZClamp = Vec2(target["zClamp"]);
     s.targetStart = Vec3(target["start"]);
 
     const Node follower = root["tipFollower"];
-    s.followerSpeed = follower["speed"].Float(0.0f, 100.0f);
+    s.followerSpeed = follower["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
+                                              Corvane::Utilities::DataLimits::MAX_SPEED);
     s.pipeChangeMinValue = follower["pipeChangeMinValue"].Float();
     s.followerFromZ = Vec2(follower["fromZ"]);
     s.followerToZ = Vec2(follower["toZ"]);

@@ -3,6 +3,8 @@
 #include "engine/core/Template.h"
 #include "engine/data/Document.h"
 #include "engine/data/Files.h"
+#include "game/core/LevelFileRules.h"
+#include "game/utilities/DataLimits.h"
 
 namespace harvest {
 namespace {
@@ -10,47 +12,15 @@ namespace {
 using engine::data::Node;
 using Moods = Pelloria::GameStartUpModeController::GameStartUpMoods;
 
-// Checks the built field the way the field manager will read it, so a bad file stops the start
-// instead of leaving a level without trees.
-void CheckField(const Node& field) {
-    if (!field.IsObject()) {
-        field.Report(field.Exists()
-                         ? "expected the built field {\"rows\", \"columns\", \"blocks\"}"
-                         : "missing (expected the built field {\"rows\", \"columns\", \"blocks\"})");
-        return;
-    }
-    field["rows"].Int(0, 1000);
-    field["columns"].Int(0, 1000);
-    const Node blocks = field["blocks"];
-    if (!blocks.IsArray()) {
-        blocks.Report(blocks.Exists() ? "expected an array of blocks"
-                                      : "missing (expected an array of blocks)");
-        return;
-    }
-    for (Node block : blocks) {
-        const Node name = block["template"];
-        const std::string templateName = name.String();
-        if (name.IsString() && !engine::Templates::Has(templateName)) {
-            name.Report("expected the name of a registered block template, found \"" + templateName + "\"");
-        }
-        if (block["cell"].Ints().size() != 3 && block["cell"].IsArray()) {
-            block["cell"].Report("expected a grid cell [row, 0, column]");
-        }
-        if (block["position"].Floats().size() != 3 && block["position"].IsArray()) {
-            block["position"].Report("expected a local position [x, y, z]");
-        }
-        if (block.Has("tree")) {
-            block["tree"].Bool();
-        }
-    }
-}
-
 bool ReadLevel(const std::string& root, LevelFile& level, std::string* error) {
     engine::data::Document document = engine::data::Document::Load(root + "/" + level.path);
     Node file = document.Root();
-    CheckField(file["field"]);
-    level.rows = file["field"]["rows"].Int(0, 1000);
-    level.columns = file["field"]["columns"].Int(0, 1000);
+    // What the authoring tool refuses the game refuses too: a level that cannot be won, a field
+    // beyond the limits or unlike its layout.
+    const int trees = Pelloria::Level::LevelFileRules::CheckBuiltField(file["field"], file["layout"]);
+    Pelloria::Level::LevelFileRules::CheckLevelMembers(file, trees, file["field"]);
+    level.rows = file["field"]["rows"].Int(0, Corvane::Utilities::DataLimits::MAX_FIELD_ROWS);
+    level.columns = file["field"]["columns"].Int(0, Corvane::Utilities::DataLimits::MAX_FIELD_COLUMNS);
     if (file.Has("startUpMood")) {
         level.startUpMood =
             static_cast<Moods>(file["startUpMood"].OneOf({"Default", "SawMode", "VacuumMode"}));
@@ -58,7 +28,7 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::string* error) {
     level.forceSawBladeMoodOnEachCycle = file.Bool("forceSawBladeMoodOnEachCycle", false);
     if (file.Has("grass")) {
         level.grass = true;
-        level.grassMoneyAmount = file["grass"]["moneyAmount"].Int(1, 1000000);
+        level.grassMoneyAmount = file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
     }
     if (!document.Ok()) {
         *error = document.FirstError();
@@ -79,8 +49,8 @@ bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std
     }
     engine::data::Document catalogue = engine::data::Document::Load(root + "/" + CATALOGUE_FILE);
     const Node list = catalogue.Root()["levels"];
-    if (catalogue.Ok() && list.IsArray() && list.Size() == 0) {
-        list.Report("expected at least one level");
+    if (catalogue.Ok()) {
+        Pelloria::Level::LevelFileRules::CheckCatalogueLevels(list);
     }
     std::vector<LevelFile> read;
     for (Node entry : list) {

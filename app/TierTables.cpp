@@ -1,6 +1,9 @@
 #include "app/TierTables.h"
 
 #include "engine/data/Document.h"
+#include "game/utilities/DataLimits.h"
+
+#include <fmt/format.h>
 
 #include <limits>
 
@@ -15,10 +18,17 @@ std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::stri
         tiers.Report(tiers.Exists() ? "expected an array of at least one tier {\"price\": P, \"value\": V}"
                                     : "missing (expected an array of tiers)");
     }
+    using Corvane::Utilities::DataLimits;
+    if (tiers.IsArray() && tiers.Size() > static_cast<std::size_t>(DataLimits::MAX_TIERS)) {
+        tiers.Report(fmt::format("expected at most {} tiers, found {}", DataLimits::MAX_TIERS, tiers.Size()));
+    }
     for (engine::data::Node tier : tiers) {
+        if (table->TierDataList.size() >= static_cast<std::size_t>(DataLimits::MAX_TIERS)) {
+            break;
+        }
         Tier row;
         row.Price = tier["price"].Int(0, std::numeric_limits<std::int32_t>::max());
-        row.Value = tier["value"].Float();
+        row.Value = tier["value"].Float(0.0f, DataLimits::MAX_TIER_VALUE);
         table->TierDataList.push_back(row);
     }
     table->m_TotalLevels = static_cast<std::uint32_t>(table->TierDataList.size());

@@ -2,6 +2,7 @@
 
 #include "tools/Author.h"
 
+#include "game/core/LevelFileRules.h"
 #include "game/farm_land/FarmLand.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/farm_land/FieldTemplates.h"
@@ -15,7 +16,6 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <set>
 
 namespace HarvestAuthor {
 namespace {
@@ -107,46 +107,6 @@ nlohmann::ordered_json StoredField(const nlohmann::json& built) {
 
 } // namespace
 
-void CheckLevelMembers(const Node& root, int treeBlocks) {
-    std::string mood = "Default";
-    if (root.Has("startUpMood")) {
-        const Node node = root["startUpMood"];
-        if (!node.IsString()) {
-            node.Report(R"(expected "Default", "SawMode" or "VacuumMode")");
-        } else {
-            mood = node.String();
-            if (mood != "Default" && mood != "SawMode" && mood != "VacuumMode") {
-                node.Report(
-                    fmt::format(R"(expected "Default", "SawMode" or "VacuumMode", found "{}")", mood));
-            }
-        }
-    }
-    if (root.Bool("forceSawBladeMoodOnEachCycle", false) && mood != "SawMode") {
-        // The arm takes the saw blade at every Idle while the start-up mode hands it the mode's
-        // tool: the two agree only in the saw mode.
-        root["forceSawBladeMoodOnEachCycle"].Report(fmt::format(
-            R"(expected true only with "startUpMood": "SawMode", found "startUpMood": "{}")", mood));
-    }
-    const bool grass = root.Has("grass");
-    if (grass) {
-        const Node node = root["grass"];
-        if (!node.IsObject()) {
-            node.Report(fmt::format("expected an object {{\"moneyAmount\": N}} with N from 1 to {}",
-                                    MAX_GRASS_MONEY));
-        } else {
-            node["moneyAmount"].Int(1, MAX_GRASS_MONEY);
-            for (const std::string& key : node.Keys()) {
-                if (key != "moneyAmount") {
-                    node[key].Report("expected no member other than \"moneyAmount\"");
-                }
-            }
-        }
-    }
-    if (!grass && treeBlocks == 0) {
-        root["layout"].Report("expected at least one tree block (only a grass level may have none)");
-    }
-}
-
 bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& built, Console& console) {
     if (!ReadLevelFile(path, built.before, console)) {
         return false;
@@ -168,7 +128,7 @@ bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& bu
     const std::string ground = levelRoot.String("ground", loaded.groundTemplate);
     if (layout) {
         CheckTemplates(*layout, layoutNode["rows"], levelRoot["ground"], ground);
-        CheckLevelMembers(levelRoot, CountTrees(*layout));
+        Pelloria::Level::LevelFileRules::CheckLevelMembers(levelRoot, CountTrees(*layout), layoutNode);
     }
     if (!document.Ok() || !layout) {
         PrintAll(document.Errors(), console);
@@ -222,29 +182,9 @@ bool ReadCatalogue(const std::string& path, std::vector<CatalogueEntry>& entries
     Document document = Document::Parse(text, path);
     const Node levels = document.Root()["levels"];
     entries.clear();
-    if (!levels.IsArray() || levels.Size() == 0) {
-        levels.Report("expected an array of at least one level");
-    } else {
-        std::set<std::string> environments;
-        std::set<std::string> files;
-        for (const Node level : levels) {
-            CatalogueEntry entry{level["environment"].String(), level["file"].String()};
-            const auto unique = [](const Node& node, const std::string& value, std::set<std::string>& seen,
-                                   const char* what) {
-                if (!node.IsString()) {
-                    return; // reported by the read above
-                }
-                if (value.empty()) {
-                    node.Report(fmt::format("expected the name of {}, found \"\"", what));
-                } else if (!seen.insert(value).second) {
-                    node.Report(
-                        fmt::format("expected {} no other level names, found \"{}\" again", what, value));
-                }
-            };
-            unique(level["environment"], entry.environment, environments, "an environment template");
-            unique(level["file"], entry.file, files, "a level file");
-            entries.push_back(std::move(entry));
-        }
+    Pelloria::Level::LevelFileRules::CheckCatalogueLevels(levels);
+    for (const Node level : levels) {
+        entries.push_back({level["environment"].String(), level["file"].String()});
     }
     if (!document.Ok()) {
         PrintAll(document.Errors(), console);

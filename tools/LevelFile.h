@@ -2,12 +2,9 @@
 // A level file and the catalogue as the authoring commands read them.
 //
 // A level file holds the designer's "layout" (and optional "ground"), the built "field" the
-// game loads, and the members the game's composition reads for the level's scene:
-//   "startUpMood": "Default" | "SawMode" | "VacuumMode"   (absent: "Default")
-//   "forceSawBladeMoodOnEachCycle": true | false          (absent: false; true only with "SawMode")
-//   "grass": {"moneyAmount": N}                           (a grass level only; N from 1 to 1000)
-// A level that is not a grass level needs at least one tree block: without trees its cycles
-// could only end on an empty tank and the level could never be completed.
+// game loads, and the members the game's composition reads for the level's scene; the rules
+// they follow are the game's own (game/core/LevelFileRules.h), so the tool accepts a level
+// exactly when the game does.
 #include "tools/Commands.h"
 
 #include <map>
@@ -19,12 +16,6 @@ class Node;
 }
 
 namespace HarvestAuthor {
-
-inline constexpr int MAX_GRASS_MONEY = 1000;
-
-// Checks the three members above on the level's root; faults are recorded in its document.
-// `treeBlocks` is the number of tree cells of the level's layout.
-void CheckLevelMembers(const engine::data::Node& root, int treeBlocks);
 
 // One level built from its file, not yet written anywhere.
 struct BuiltLevel {

@@ -3,15 +3,20 @@
 #include "tools/Commands.h"
 
 #include "game/farm_land/FarmLand.h"
+#include "game/utilities/DataLimits.h"
 
 #include "engine/data/Document.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace HarvestAuthor {
 namespace {
 
-constexpr long long MAX_LENGTH = 1000;
+// The largest layout the game plays (DataLimits); a larger one would be refused at its build.
+constexpr long long MAX_LENGTH = std::min(Corvane::Utilities::DataLimits::MAX_FIELD_ROWS,
+                                          Corvane::Utilities::DataLimits::MAX_FIELD_COLUMNS);
 
 bool ReadLength(const CommandLine& line, const std::string& name, Console& console, int& length) {
     const auto found = line.values.find(name);

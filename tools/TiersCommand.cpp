@@ -9,6 +9,7 @@
 //
 // A curve is its keys, each [time, value, inTangent, outTangent].
 #include "tools/Author.h"
+#include "game/utilities/DataLimits.h"
 #include "tools/Commands.h"
 
 #include "game/economy/TierData.h"
@@ -25,8 +26,9 @@ namespace {
 
 using engine::data::Node;
 
-constexpr long long MAX_TIERS = 100000;
+constexpr long long MAX_TIERS = Corvane::Utilities::DataLimits::MAX_TIERS; // what the game reads
 constexpr long long MAX_AMOUNT = std::numeric_limits<std::int32_t>::max();
+constexpr long long MAX_VALUE = static_cast<long long>(Corvane::Utilities::DataLimits::MAX_TIER_VALUE);
 
 // A float as the shortest decimal that reads back as the same float.
 double Shortest(float value) {
@@ -42,9 +44,9 @@ nlohmann::ordered_json CurveToJson(const engine::AnimationCurve& curve) {
     return keys;
 }
 
-void ReadAmount(const Node& generator, const char* key, std::uint32_t& field) {
+void ReadAmount(const Node& generator, const char* key, std::uint32_t& field, long long most = MAX_AMOUNT) {
     if (generator.Has(key)) {
-        field = static_cast<std::uint32_t>(generator[key].Int(0, std::numeric_limits<std::int32_t>::max()));
+        field = static_cast<std::uint32_t>(generator[key].Int(0, static_cast<int>(most)));
     }
 }
 
@@ -86,8 +88,8 @@ void ReadGenerator(const Node& root, TierData& data) {
     }
     ReadAmount(generator, "startPrice", data.m_StartPrice);
     ReadAmount(generator, "endPrice", data.m_EndPrice);
-    ReadAmount(generator, "startValue", data.m_StartValue);
-    ReadAmount(generator, "endValue", data.m_EndValue);
+    ReadAmount(generator, "startValue", data.m_StartValue, MAX_VALUE);
+    ReadAmount(generator, "endValue", data.m_EndValue, MAX_VALUE);
     data.m_AllowFloatValue = generator.Bool("allowFloatValue", data.m_AllowFloatValue);
     ReadCurve(generator, "priceScale", data.m_PriceScale);
     ReadCurve(generator, "valueScale", data.m_ValueScale);
@@ -139,8 +141,8 @@ bool ReadFlags(const CommandLine& line, TierData& data, Console& console) {
     return amount("count", 1, MAX_TIERS, data.m_TotalLevels) &&
            amount("start-price", 0, MAX_AMOUNT, data.m_StartPrice) &&
            amount("end-price", 0, MAX_AMOUNT, data.m_EndPrice) &&
-           amount("start-value", 0, MAX_AMOUNT, data.m_StartValue) &&
-           amount("end-value", 0, MAX_AMOUNT, data.m_EndValue) && curve("price-curve", data.m_PriceScale) &&
+           amount("start-value", 0, MAX_VALUE, data.m_StartValue) &&
+           amount("end-value", 0, MAX_VALUE, data.m_EndValue) && curve("price-curve", data.m_PriceScale) &&
            curve("value-curve", data.m_ValueScale);
 }
 

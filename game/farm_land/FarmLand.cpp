@@ -1,5 +1,7 @@
 #include "game/farm_land/FarmLand.h"
 
+#include "game/utilities/DataLimits.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -52,6 +54,11 @@ std::optional<FarmLand> FarmLand::FromData(const engine::data::Node& node) {
                                   : fmt::format("missing (expected {})", kExpected));
         return std::nullopt;
     }
+    if (rows.Size() > static_cast<std::size_t>(Corvane::Utilities::DataLimits::MAX_FIELD_ROWS)) {
+        rows.Report(fmt::format("expected at most {} rows, found {}", Corvane::Utilities::DataLimits::MAX_FIELD_ROWS,
+                                rows.Size()));
+        return std::nullopt;
+    }
     std::vector<std::vector<std::string>> cells;
     bool ok = true;
     for (const engine::data::Node row : rows) {
@@ -68,6 +75,12 @@ std::optional<FarmLand> FarmLand::FromData(const engine::data::Node& node) {
                 continue;
             }
             names.push_back(cell.String());
+        }
+        if (names.size() > static_cast<std::size_t>(Corvane::Utilities::DataLimits::MAX_FIELD_COLUMNS)) {
+            row.Report(fmt::format("expected at most {} cells, found {}",
+                                   Corvane::Utilities::DataLimits::MAX_FIELD_COLUMNS, names.size()));
+            ok = false;
+            continue;
         }
         if (names.size() != cells.front().size()) {
             row.Report(fmt::format("expected {} cells like the first row, found {}", cells.front().size(),

@@ -1,5 +1,6 @@
 #include "game/farm_land/FieldTemplates.h"
 
+#include "game/utilities/DataLimits.h"
 #include "engine/render/Outline.h"
 #include "engine/render/TrailRenderer.h"
 // Sections: reading the data files; building the pieces (collectable, soil, tree, ground);
@@ -31,6 +32,8 @@
 #include "engine/render/Renderer.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,15 +95,31 @@ glm::vec4 ReadColor(const Node& node) {
     return v.empty() ? glm::vec4(1.0f) : glm::vec4(v[0], v[1], v[2], v[3]);
 }
 
-std::vector<glm::vec3> ReadPositions(const Node& node) {
+// A list of at least `least` and at most DataLimits::MAX_COLLECTABLES_PER_TREE positions, each
+// coordinate within DataLimits::MAX_COORDINATE.
+std::vector<glm::vec3> ReadPositions(const Node& node, std::size_t least = 0) {
+    using Corvane::Utilities::DataLimits;
+    constexpr auto most = static_cast<std::size_t>(DataLimits::MAX_COLLECTABLES_PER_TREE);
     std::vector<glm::vec3> positions;
     if (!node.IsArray()) {
         node.Report(node.Exists() ? "expected a list of positions [x, y, z]"
                                   : "missing (expected a list of positions [x, y, z])");
         return positions;
     }
+    if (node.Size() < least || node.Size() > most) {
+        node.Report(fmt::format("expected {} to {} positions [x, y, z], found {}", least, most, node.Size()));
+        return positions;
+    }
     for (const Node position : node) {
-        positions.push_back(ReadVec3(position));
+        const glm::vec3 p = ReadVec3(position);
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(p[k]) || std::fabs(p[k]) > DataLimits::MAX_COORDINATE) {
+                position.Report(fmt::format("expected coordinates from {} to {}", -DataLimits::MAX_COORDINATE,
+                                            DataLimits::MAX_COORDINATE));
+                break;
+            }
+        }
+        positions.push_back(p);
     }
     return positions;
 }
@@ -159,7 +178,11 @@ engine::AnimationCurve ReadCurve(const Node& node) {
 
 void ReadCollectables(Node root, FieldTemplateData& data) {
     data.force = ReadVec2(root["force"]);
-    if (root["force"].IsArray() && data.force.x > data.force.y) {
+    using Corvane::Utilities::DataLimits;
+    if (root["force"].IsArray() && (data.force.x < 0.0f || data.force.y > DataLimits::MAX_FORCE)) {
+        root["force"].Report(fmt::format("expected [minimum, maximum] from 0 to {}, found [{}, {}]",
+                                         DataLimits::MAX_FORCE, data.force.x, data.force.y));
+    } else if (root["force"].IsArray() && data.force.x > data.force.y) {
         root["force"].Report(fmt::format("expected [minimum, maximum] with the minimum first, found [{}, {}]",
                                          data.force.x, data.force.y));
     }
@@ -237,7 +260,8 @@ void ReadTrees(Node root, FieldTemplateData& data) {
         types.insert(tree.type);
         tree.collectables =
             static_cast<TreeCollectablesType>(entry["collectables"].OneOf({"Regular", "Fruits", "Diamond"}));
-        tree.collectablePositions = ReadPositions(entry["collectablePositions"]);
+        // One collectable a position: a tree with none would yield nothing and never complete.
+        tree.collectablePositions = ReadPositions(entry["collectablePositions"], 1);
         tree.cuttingSpeed = entry["cuttingSpeed"].Float(0.001f, 1000.0f);
         tree.neededWater = entry["neededWater"].Float(0.001f, 1'000'000.0f);
         tree.groundMovementDuration = entry["groundMovementDuration"].Float(0.0f, 60.0f);

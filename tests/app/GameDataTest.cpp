@@ -61,7 +61,19 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
     };
     const std::vector<Case> cases = {
         {"assets/game.json", [](Json& j) { j["target"].erase("speed"); },
-         "target.speed: missing (expected a number from 0 to 100)"},
+         "target.speed: missing (expected a number from 0.01 to 100)"},
+        // Data that would make every level unwinnable or the game unplayably large.
+        {"assets/game.json", [](Json& j) { j["target"]["speed"] = 0; },
+         "target.speed: expected a number from 0.01 to 100, found 0"},
+        {"assets/field/trees.json", [](Json& j) { j["trees"][0]["collectablePositions"] = Json::array(); },
+         "trees[0].collectablePositions: expected 1 to 64 positions [x, y, z], found 0"},
+        {"assets/field/trees.json",
+         [](Json& j) { j["trees"][0]["collectablePositions"] = Json(std::vector<Json>(10000, Json::array({0, 1, 0}))); },
+         "trees[0].collectablePositions: expected 1 to 64 positions [x, y, z], found 10000"},
+        {"assets/field/collectables.json", [](Json& j) { j["force"] = Json::array({30, 1e9}); },
+         "force: expected [minimum, maximum] from 0 to 10000"},
+        {"assets/tiers/length.json", [](Json& j) { j["tiers"][0]["value"] = 1e12; },
+         "tiers[0].value: expected a number from 0 to 1000000"},
         {"assets/game.json", [](Json& j) { j["sceneTransition"]["inEase"] = "Wobbly"; },
          "sceneTransition.inEase: expected an ease name such as \"OutQuad\", found \"Wobbly\""},
         {"assets/game.json",
@@ -72,11 +84,37 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
         {"assets/game.json", [](Json& j) { j["screens"]["cycleEnd"]["rows"][0]["type"] = "Banana"; },
          "screens.cycleEnd.rows[0].type: expected one of"},
         {"assets/levels/catalogue.json", [](Json& j) { j["levels"] = Json::array(); },
-         "levels: expected at least one level"},
+         "levels: expected an array of at least one level"},
+        {"assets/levels/catalogue.json", [](Json& j) { j["levels"][1]["environment"] = j["levels"][0]["environment"]; },
+         "levels[1].environment: expected an environment template no other level names"},
+        // What the authoring tool's check-catalogue refuses, the game refuses too.
+        {"assets/levels/level_01.json",
+         [](Json& j) {
+             for (Json& block : j["field"]["blocks"]) {
+                 block["template"] = "Field/Ground";
+                 block["tree"] = false;
+             }
+             for (Json& row : j["layout"]["rows"]) {
+                 for (Json& cell : row) {
+                     cell = "";
+                 }
+             }
+         },
+         "field: expected at least one tree block (only a grass level may have none)"},
+        {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][0]["tree"] = true; },
+         "field.blocks[0].tree: expected false for the block template \"Field/Ground\", which is not a tree block"},
+        {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][1]["position"] = Json::array({1e30, 0, 1}); },
+         "field.blocks[1].position: expected coordinates from -1000 to 1000"},
+        {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][1]["template"] = "Tree/Money"; },
+         "field.blocks[1].template: expected \"Tree/Apple\", the layout's cell [0, 1]"},
+        {"assets/levels/level_01.json", [](Json& j) { j["field"]["rows"] = 200; },
+         "field.rows: expected an integer from 0 to 40, found 200"},
+        {"assets/levels/level_01.json", [](Json& j) { j["forceSawBladeMoodOnEachCycle"] = true; },
+         "forceSawBladeMoodOnEachCycle: expected true only with \"startUpMood\": \"SawMode\""},
         {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][0]["template"] = "Tree/Fig"; },
          "field.blocks[0].template: expected the name of a registered block template, found \"Tree/Fig\""},
         {"assets/levels/level_01.json", [](Json& j) { j["startUpMood"] = "Sleepy"; },
-         "startUpMood: expected one of"},
+         "startUpMood: expected \"Default\", \"SawMode\" or \"VacuumMode\", found \"Sleepy\""},
         {"assets/tiers/energy.json", [](Json& j) { j["tiers"][1]["price"] = -5; },
          "tiers[1].price: expected an integer from 0 to 2147483647, found -5"},
         {"assets/tiers/size.json", [](Json& j) { j["tiers"] = Json::array(); },
@@ -124,7 +162,7 @@ TEST_F(GameDataTest, StoredIndexPastTheCatalogueIsTakenFromTheNumber) {
         last = j["levels"].back()["file"].get<std::string>();
     });
     Edit(last, [](Json& j) {
-        j["startUpMood"] = "VacuumMode";
+        j["startUpMood"] = "SawMode";
         j["forceSawBladeMoodOnEachCycle"] = true;
     });
     save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, count + 5);
@@ -137,7 +175,7 @@ TEST_F(GameDataTest, StoredIndexPastTheCatalogueIsTakenFromTheNumber) {
     EXPECT_EQ(data->CurrentLevelIndex(), count - 1);
     EXPECT_TRUE(data->ForceSawBladeMoodOnEachCycle());
     EXPECT_EQ(Pelloria::GameStartUpModeController::Instance->GameStartUpMode(),
-              Pelloria::GameStartUpModeController::GameStartUpMoods::VacuumMode);
+              Pelloria::GameStartUpModeController::GameStartUpMoods::SawMode);
     EXPECT_EQ(save.Store().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, 0), count + 5);
 }
 

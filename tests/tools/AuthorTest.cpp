@@ -90,7 +90,17 @@ TEST_F(Author, BuildFieldRefusesABrokenLevelNamingTheFileAndThePath) {
         std::string text;
         std::string message; // after "<file>: "
     };
+    const auto grid = [](int rows, int columns) {
+        nlohmann::json layout = {{"rows", nlohmann::json::array()}};
+        for (int i = 0; i < rows; ++i) {
+            layout["rows"].push_back(std::vector<std::string>(static_cast<std::size_t>(columns), "Tree/Apple"));
+        }
+        return nlohmann::json{{"layout", layout}}.dump();
+    };
     const std::vector<Case> cases = {
+        // The game's limits (DataLimits), not the memory of the machine, bound a layout.
+        {grid(41, 2), "layout.rows: expected at most 40 rows, found 41"},
+        {grid(2, 1000), "layout.rows[0]: expected at most 40 cells, found 1000"},
         {R"({"layout": {"rows": [["Tree/Apple", ""], ["", "Tree/Fig"]]}})",
          R"(layout.rows[1][1]: expected the name of a tree block template, found "Tree/Fig" (no such template))"},
         {R"({"layout": {"rows": [["Field/Ground"]]}})",
@@ -148,11 +158,11 @@ TEST_F(Author, ResizeGivesAnEmptyLayoutOfTheNewSizeAndDropsTheBuiltField) {
 TEST_F(Author, ResizeRefusesBadSizesAndBrokenLevels) {
     const fs::path level = File("level.json", R"({"layout": {"rows": [["Tree/Apple"]]}})");
     for (const auto& [flags, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"--rows", "0", "--cols", "3"}, "--rows: expected a whole number from 1 to 1000, found \"0\""},
+             {{"--rows", "0", "--cols", "3"}, "--rows: expected a whole number from 1 to 40, found \"0\""},
              {{"--rows", "-2", "--cols", "3"},
-              "--rows: expected a whole number from 1 to 1000, found \"-2\""},
+              "--rows: expected a whole number from 1 to 40, found \"-2\""},
              {{"--rows", "3", "--cols", "2.5"},
-              "--cols: expected a whole number from 1 to 1000, found \"2.5\""},
+              "--cols: expected a whole number from 1 to 40, found \"2.5\""},
              {{"--rows", "3"}, "resize: --cols is required"},
          }) {
         std::vector<std::string> args = {"resize", level.string()};
@@ -250,7 +260,7 @@ TEST_F(Author, TiersRegeneratesFromTheStoredInputsWithTheCommandLineOverThem) {
 TEST_F(Author, TiersRefusesBadInputsAndLeavesTheTableAlone) {
     const fs::path out = File("energy.json", R"({"generator": {"totalLevels": 3}, "tiers": []})");
     ExpectRefused({"tiers", out.string(), "--count", "0"}, out, HarvestAuthor::EXIT_USAGE,
-                  "--count: expected a whole number from 1 to 100000, found \"0\"");
+                  "--count: expected a whole number from 1 to 10000, found \"0\"");
     ExpectRefused({"tiers", out.string(), "--price-curve", "wavy"}, out, HarvestAuthor::EXIT_USAGE,
                   "--price-curve: expected \"linear\" or \"ease-in-out\", found \"wavy\"");
     ExpectRefused({"tiers", out.string(), "--whole-values", "--float-values"}, out, HarvestAuthor::EXIT_USAGE,

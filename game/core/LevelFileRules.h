@@ -1,0 +1,41 @@
+#pragma once
+// LevelFileRules: what a level file and the level catalogue must hold for a level that can be
+// played and won. The authoring tool checks them before it writes a level and the game before it
+// plays one, with the same words: a fault reads "level.json: JSON path: expected ...".
+//
+// A level file's members read for its scene:
+//   "startUpMood": "Default" | "SawMode" | "VacuumMode"   (absent: "Default")
+//   "forceSawBladeMoodOnEachCycle": true | false          (absent: false; true only with "SawMode")
+//   "grass": {"moneyAmount": N}                           (a grass level only; N from 1 to the limit)
+// A level that is not a grass level needs at least one tree block: without trees its cycles
+// could only end on an empty tank and the level could never be completed.
+//
+// The built field ("field": {"rows", "columns", "blocks"}) must be what the layout builds to, in
+// the essentials the game depends on: its size within DataLimits, every block on a cell of it
+// with a registered template, "tree" true exactly for the tree block templates, each where the
+// layout puts it, and every place a finite coordinate within the limit.
+//
+// LevelFileRules DOES NOT: read files (the caller's document records the faults); build a field.
+#include <string>
+
+namespace engine::data {
+class Node;
+}
+
+namespace Pelloria::Level::LevelFileRules {
+
+// Checks the three members above on the level's root. `treeBlocks`: the tree blocks the level
+// has, counted in `counted` (its layout for the tool, its built field for the game), where a
+// level without trees is reported.
+void CheckLevelMembers(const engine::data::Node& root, int treeBlocks, const engine::data::Node& counted);
+
+// Checks a built field against the rules above and, when `layout` holds a readable layout, its
+// cells; returns the number of tree blocks (as far as they could be read).
+int CheckBuiltField(const engine::data::Node& field, const engine::data::Node& layout);
+
+// Checks the catalogue's "levels": an array of at least one {"environment", "file"}, each
+// environment and each file named by one level only (two levels on one environment would play
+// the same field).
+void CheckCatalogueLevels(const engine::data::Node& levels);
+
+} // namespace Pelloria::Level::LevelFileRules
