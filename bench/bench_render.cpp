@@ -112,6 +112,12 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 }
 
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double ThreadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -199,9 +205,9 @@ void BM_RenderGame(benchmark::State& state) {
     engine->Run(3);
     glFinish();
 
-    double cpu = 0;
+    double cpu = 0, allCpu = 0;
     long long frames = 0;
-    double drawCalls = 0, instances = 0;
+    double drawCalls = 0, instances = 0, culled = 0;
     for (auto _ : state) {
         if (game && frames % 60 == 59) {
             for (auto& [collectable, at] : thrown) {
@@ -211,19 +217,24 @@ void BM_RenderGame(benchmark::State& state) {
             }
         }
         const double t0 = ThreadCpuSeconds();
+        const double p0 = ProcessCpuSeconds();
         engine->Tick(1.0 / 60.0);
         cpu += ThreadCpuSeconds() - t0;
         glFinish();
+        allCpu += ProcessCpuSeconds() - p0;
         ++frames;
         if (drawn) {
             drawCalls += renderer.LastFrame().drawCalls;
             instances += renderer.LastFrame().meshInstances;
+            culled += renderer.LastFrame().culledInstances;
         }
     }
     const double n = static_cast<double>(std::max<long long>(frames, 1));
     state.counters["cpu_ms_per_frame"] = cpu / n * 1e3;
+    state.counters["all_cpu_ms"] = allCpu / n * 1e3;
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["instances"] = instances / n;
+    state.counters["culled"] = culled / n;
     state.counters["collectables"] = static_cast<double>(thrown.size());
     if (drawn) {
         engine->RemoveSystem(renderer);

@@ -10,10 +10,32 @@
 
 namespace engine {
 
+Camera::~Camera() {
+    EnabledRegistry<Camera>::Remove(_registrySlot);
+}
+
+void Camera::OnEnable() {
+    EnabledRegistry<Camera>::Add(*this, _registrySlot);
+}
+
+void Camera::OnDisable() {
+    EnabledRegistry<Camera>::Remove(_registrySlot);
+}
+
+// The enabled cameras' list first; a camera that is enabled but whose OnEnable has not run yet
+// (asked for from an earlier component's Awake in the same build) is found by the search.
 Camera* Camera::Main() {
     World* world = World::Current();
     if (!world) {
         return nullptr;
+    }
+    for (const auto& entry : EnabledRegistry<Camera>::Entries()) {
+        const Camera& camera = *entry.item;
+        const GameObject& object = camera.GetGameObject();
+        if (entry.world == world && camera.Enabled() && !camera.IsBeingDestroyed() && object.ActiveInHierarchy() &&
+            !object.IsBeingDestroyed() && object.CompareTag("MainCamera")) {
+            return entry.item;
+        }
     }
     for (Camera* camera : world->FindObjectsOfType<Camera>()) {
         if (camera->Enabled() && camera->GetGameObject().CompareTag("MainCamera")) {

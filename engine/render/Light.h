@@ -1,6 +1,8 @@
 #pragma once
-// Light: a light source as data for the renderer.
+// Light: a light source as data for the renderer. Enabled lights are listed in
+// EnabledRegistry<Light>.
 #include "engine/core/GameObject.h"
+#include "engine/render/EnabledRegistry.h"
 
 #include <glm/glm.hpp>
 
@@ -15,6 +17,13 @@ public:
     LightShadows Shadows = LightShadows::Soft;
     glm::vec4 Color{1.0f};
     float Intensity = 1.0f;
+
+    ~Light() override { EnabledRegistry<Light>::Remove(_registrySlot); }
+    void OnEnable() override { EnabledRegistry<Light>::Add(*this, _registrySlot); }
+    void OnDisable() override { EnabledRegistry<Light>::Remove(_registrySlot); }
+
+private:
+    std::size_t _registrySlot = EnabledRegistry<Light>::kNotListed;
 };
 
 } // namespace engine

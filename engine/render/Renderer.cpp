@@ -4,7 +4,19 @@
 
 namespace engine {
 
-Renderer::Renderer() : _materials{Material::Create()} {}
+Renderer::Renderer(Kind kind) : _materials{Material::Create()}, _kind(kind) {}
+
+Renderer::~Renderer() {
+    EnabledRegistry<Renderer>::Remove(_registrySlot);
+}
+
+void Renderer::OnEnable() {
+    EnabledRegistry<Renderer>::Add(*this, _registrySlot);
+}
+
+void Renderer::OnDisable() {
+    EnabledRegistry<Renderer>::Remove(_registrySlot);
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _materials.front() = material ? std::move(material) : Material::Create();

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SkinnedMeshRenderer::SkinnedMeshRenderer(std::string mesh, std::vector<std::string> blendShapes) {
+SkinnedMeshRenderer::SkinnedMeshRenderer(std::string mesh, std::vector<std::string> blendShapes)
+    : Renderer(Kind::SkinnedMesh) {
     SetMesh(std::move(mesh), std::move(blendShapes));
 }
 

@@ -39,7 +39,12 @@ public:
     void AddPosition(glm::vec3 worldPosition); // lays a point now, whatever the distance
     void Clear();
 
-    void OnEnable() override { Clear(); }
+    TrailRenderer() : Renderer(Kind::Trail) {}
+
+    void OnEnable() override {
+        Renderer::OnEnable();
+        Clear();
+    }
     void LateUpdate() override;
 
 private:

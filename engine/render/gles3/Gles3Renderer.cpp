@@ -93,6 +93,29 @@ float ViewDepth(const glm::mat4& view, glm::vec3 world) {
     return (view * glm::vec4(world, 1.0f)).z;
 }
 
+// Whether a mesh item is in the view and whether its shadow can reach it. The bounds widen for
+// what the vertex stage does: the growth look scales towards the origin (so the origin joins
+// the box), the ripple pushes along the normals by its strength, and the sway leans up to
+// strength times height sideways.
+template <class Item, class Mesh>
+void Place(Item& item, const Mesh& mesh, const Frustum& frustum, glm::vec3 lightTravel) {
+    glm::vec3 lo = mesh.boundsMin;
+    glm::vec3 hi = mesh.boundsMax;
+    if (item.instance.params.y != 0.0f) {
+        lo = glm::min(lo, glm::vec3(0.0f));
+        hi = glm::max(hi, glm::vec3(0.0f));
+    }
+    glm::vec3 center, extents;
+    Frustum::WorldBox(item.instance.model, lo, hi, std::abs(item.instance.params.w), center, extents);
+    if (const float strength = std::abs(item.instance.effector.w); strength > 0.0f) {
+        const float height = std::max(center.y + extents.y - item.instance.model[3].y, 0.0f);
+        extents.x += strength * height;
+        extents.z += strength * height;
+    }
+    item.inView = frustum.Intersects(center, extents);
+    item.shadowInView = item.inView || frustum.IntersectsSwept(center, extents, lightTravel);
+}
+
 // The quad the particles are drawn on, as a triangle strip of corners.
 constexpr float kQuadCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
@@ -142,6 +165,15 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
                           reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uLightViewProjection"),
+                     _meshProgram.Uniform("uLightDirection"),  _meshProgram.Uniform("uLightColor"),
+                     _meshProgram.Uniform("uAmbient"),         _meshProgram.Uniform("uTime"),
+                     _meshProgram.Uniform("uShadowMode"),      _meshProgram.Uniform("uShadowTexel"),
+                     _meshProgram.Uniform("uShadowMap")};
+    _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
+    _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
+    _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
 
     _ready = _meshProgram.Valid() && _depthProgram.Valid() && _outlineProgram.Valid() &&
              _particleProgram.Valid() && _coloredProgram.Valid() && _ui->Valid() &&
@@ -236,6 +268,7 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
          glm::vec4(glm::vec3(renderer.EffectiveVector(EffectorPositionId())),
                    renderer.EffectiveFloat(EffectStrengthId())),
          glm::vec4(glm::vec2(renderer.EffectiveVector(WaterFlowSpeedId())), 0.0f, 0.0f), glm::vec4(0.0f)}};
+    Place(item, *mesh, _frustum, _lightTravel);
     if (skin) {
         for (std::size_t k = 0; k < mesh->blendShapes.size() && k < 4; ++k) {
             const int index = skin->GetBlendShapeIndex(mesh->blendShapes[k]);
@@ -243,7 +276,11 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
         }
     }
     if (color.a < 1.0f || ShaderNameHas(renderer, "Transparent")) {
-        _transparent.push_back(item);
+        if (item.inView) {
+            _transparent.push_back(item);
+        } else {
+            ++_stats.culledInstances;
+        }
     } else {
         _opaque.push_back(item);
     }
@@ -344,44 +381,43 @@ void Gles3Renderer::CollectWorld(World& world) {
     _particleSystems.clear();
     _trails.clear();
     _sun = nullptr;
-    for (const Transform* root : world.PersistentScene().Roots()) {
-        CollectTree(*root);
-    }
-    for (const Scene* scene : world.LoadedScenes()) {
-        for (const Transform* root : scene->Roots()) {
-            CollectTree(*root);
-        }
-    }
-}
-
-void Gles3Renderer::CollectTree(const Transform& transform) {
-    const GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) {
-        return; // and so is everything below it
-    }
-    for (const auto& component : object.Components()) {
-        const Component* c = component.get();
-        if (c->IsBeingDestroyed() || !c->Enabled()) {
+    // Listed means enabled on an active object; what is being destroyed waits for its OnDisable.
+    const auto drawable = [&world](const Component& c, const World* of) {
+        return of == &world && !c.IsBeingDestroyed() && !c.GetGameObject().IsBeingDestroyed();
+    };
+    for (const auto& entry : EnabledRegistry<Renderer>::Entries()) {
+        const Renderer& r = *entry.item;
+        if (!drawable(r, entry.world)) {
             continue;
         }
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            _meshRenderers.push_back(mesh);
-        } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(c)) {
-            if (!skinned->Mesh().empty()) {
+        switch (r.GetKind()) {
+        case Renderer::Kind::Mesh:
+            _meshRenderers.push_back(static_cast<const MeshRenderer*>(&r));
+            break;
+        case Renderer::Kind::SkinnedMesh:
+            if (const auto* skinned = static_cast<const SkinnedMeshRenderer*>(&r); !skinned->Mesh().empty()) {
                 _skinnedRenderers.push_back(skinned);
             }
-        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
-            _trails.push_back(trail);
-        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
-            _particleSystems.push_back(system);
-        } else if (const auto* light = dynamic_cast<const Light*>(c)) {
-            if (!_sun && light->Type == LightType::Directional) {
-                _sun = light;
+            break;
+        case Renderer::Kind::Trail:
+            _trails.push_back(static_cast<const TrailRenderer*>(&r));
+            break;
+        case Renderer::Kind::Other:
+            // A particle system's renderer: the system on the same object draws through it.
+            if (dynamic_cast<const ParticleSystemRenderer*>(&r)) {
+                const auto* system = r.GetGameObject().GetComponent<ParticleSystem>();
+                if (system && system->Enabled() && !system->IsBeingDestroyed()) {
+                    _particleSystems.push_back(system);
+                }
             }
+            break;
         }
     }
-    for (const Transform* child : transform.Children()) {
-        CollectTree(*child);
+    for (const auto& entry : EnabledRegistry<Light>::Entries()) {
+        if (drawable(*entry.item, entry.world) && entry.item->Type == LightType::Directional) {
+            _sun = entry.item;
+            break;
+        }
     }
 }
 
@@ -412,6 +448,52 @@ void Gles3Renderer::DrawMeshRuns(std::size_t first, std::size_t count) {
     }
 }
 
+std::size_t Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
+    for (const MeshItem& item : items) {
+        _instances.push_back(item.instance);
+        _instanceMeshes.push_back(item.mesh);
+    }
+    return items.size();
+}
+
+// The opaque meshes in view, nearest first, so the depth test turns away what they hide before
+// it is shaded: each mesh's instances by depth, and the meshes by their nearest instance (one
+// instanced draw a mesh, as before). The shadow casters go by mesh alone.
+void Gles3Renderer::OrderOpaque() {
+    _byMesh.clear();
+    _shadowCasters.clear();
+    for (const MeshItem& item : _opaque) {
+        if (item.inView) {
+            _byMesh.push_back(item);
+        } else {
+            ++_stats.culledInstances;
+        }
+        if (item.shadowInView) {
+            _shadowCasters.push_back(item);
+        }
+    }
+    std::sort(_shadowCasters.begin(), _shadowCasters.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    std::sort(_byMesh.begin(), _byMesh.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+    });
+    _runs.clear();
+    for (std::size_t i = 0; i < _byMesh.size();) {
+        std::size_t j = i + 1;
+        while (j < _byMesh.size() && _byMesh[j].mesh == _byMesh[i].mesh) {
+            ++j;
+        }
+        _runs.push_back({i, j, _byMesh[i].depth});
+        i = j;
+    }
+    std::sort(_runs.begin(), _runs.end(), [](const MeshRun& a, const MeshRun& b) { return a.depth < b.depth; });
+    _visibleOpaque.clear();
+    for (const MeshRun& run : _runs) {
+        _visibleOpaque.insert(_visibleOpaque.end(), _byMesh.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                              _byMesh.begin() + static_cast<std::ptrdiff_t>(run.end));
+    }
+}
+
 void Gles3Renderer::DrawScene(const Camera& camera) {
     World& world = *World::Current();
     const glm::mat4 view = camera.ViewMatrix();
@@ -426,6 +508,12 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
     const auto* effect = camera.GetGameObject().GetComponent<OutlineEffect>();
     _outlinesOn = effect && effect->IsActiveAndEnabled();
     CollectWorld(world);
+    const Light* sun = _sun;
+    const glm::vec3 lightDirection =
+        sun ? glm::normalize(sun->GetTransform().Forward()) : glm::vec3(0, -1, 0);
+    const glm::vec3 lightColor = sun ? glm::vec3(sun->Color) * sun->Intensity : glm::vec3(0.0f);
+    _frustum = Frustum(viewProjection);
+    _lightTravel = lightDirection;
     for (const MeshRenderer* renderer : _meshRenderers) {
         CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
                     glm::vec4(1.0f), true);
@@ -438,33 +526,27 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
     CollectParticles(view);
     CollectTrails(eye.Position(), eye.Right());
 
-    // Opaque by mesh so each mesh is one instanced draw; transparent far to near.
-    std::sort(_opaque.begin(), _opaque.end(),
-              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    // Transparent far to near; outlines by mesh; opaque nearest first (OrderOpaque).
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
-    _instances.clear();
-    _instanceMeshes.clear();
     std::sort(_outlines.begin(), _outlines.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
-    for (const auto* list : {&_opaque, &_transparent, &_outlines}) {
-        for (const MeshItem& item : *list) {
-            _instances.push_back(item.instance);
-            _instanceMeshes.push_back(item.mesh);
-        }
-    }
-
-    const Light* sun = _sun;
-    const glm::vec3 lightDirection =
-        sun ? glm::normalize(sun->GetTransform().Forward()) : glm::vec3(0, -1, 0);
-    const glm::vec3 lightColor = sun ? glm::vec3(sun->Color) * sun->Intensity : glm::vec3(0.0f);
+    OrderOpaque();
+    _instances.clear();
+    _instanceMeshes.clear();
+    const std::size_t opaqueCount = AppendInstances(_visibleOpaque);
+    const std::size_t transparentCount = AppendInstances(_transparent);
+    const std::size_t outlineCount = AppendInstances(_outlines);
+    const std::size_t castersFirst = _instances.size();
+    const std::size_t casterCount = AppendInstances(_shadowCasters);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
 
     if (!_instances.empty()) {
-        _stats.meshInstances = static_cast<int>(_opaque.size() + _transparent.size());
+        _stats.meshInstances = static_cast<int>(opaqueCount + transparentCount);
+        _stats.shadowCasters = 0;
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
                      _instances.data(), GL_STREAM_DRAW);
@@ -477,10 +559,11 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
                                    : 0;
         glm::mat4 lightViewProjection(1.0f);
         if (shadowMode != 0) {
+            // Fitted around every opaque mesh, seen or not, so what the camera sees does not
+            // move the shadow map's texels.
             _shadows->BeginFit(lightDirection);
-            for (std::size_t i = 0; i < _opaque.size(); ++i) {
-                _shadows->Fit(_instances[i].model, _instanceMeshes[i]->boundsMin,
-                              _instanceMeshes[i]->boundsMax);
+            for (const MeshItem& item : _opaque) {
+                _shadows->Fit(item.instance.model, item.mesh->boundsMin, item.mesh->boundsMax);
             }
             lightViewProjection = _shadows->ViewProjection();
             _shadows->BeginDepthPass();
@@ -488,43 +571,41 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.0f, 4.0f);
             glUseProgram(_depthProgram.Id());
-            glUniformMatrix4fv(_depthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(lightViewProjection));
-            DrawMeshRuns(0, _opaque.size());
+            glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            DrawMeshRuns(castersFirst, casterCount);
+            _stats.shadowCasters = static_cast<int>(casterCount);
             glDisable(GL_POLYGON_OFFSET_FILL);
             _target.Bind();
             glViewport(0, 0, _target.Size().x, _target.Size().y);
         }
 
         glUseProgram(_meshProgram.Id());
-        glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(_meshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        glUniform3fv(_meshProgram.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-        glUniform3fv(_meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(AmbientColor));
-        glUniform1f(_meshProgram.Uniform("uTime"), static_cast<float>(Time::RealtimeSinceStartup()));
-        glUniform1i(_meshProgram.Uniform("uShadowMode"), shadowMode);
-        glUniform1f(_meshProgram.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
+        const MeshUniforms& u = _meshUniforms;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
+        glUniform1f(u.time, static_cast<float>(Time::RealtimeSinceStartup()));
+        glUniform1i(u.shadowMode, shadowMode);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
-        glUniform1i(_meshProgram.Uniform("uShadowMap"), 1);
+        glUniform1i(u.shadowMap, 1);
         glActiveTexture(GL_TEXTURE0);
         glDepthMask(GL_TRUE);
-        DrawMeshRuns(0, _opaque.size());
+        DrawMeshRuns(0, opaqueCount);
         if (!_outlines.empty()) {
             // The rims are back faces: the meshes' own front faces cover all but the part that
             // sticks out past their silhouettes.
             glUseProgram(_outlineProgram.Id());
-            glUniformMatrix4fv(_outlineProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(viewProjection));
-            glUniform2f(_outlineProgram.Uniform("uViewportSize"), static_cast<float>(_target.Size().x),
+            glUniformMatrix4fv(_outlineUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform2f(_outlineUniforms.viewportSize, static_cast<float>(_target.Size().x),
                         static_cast<float>(_target.Size().y));
             glEnable(GL_CULL_FACE);
             glFrontFace(GL_CW);
             glCullFace(GL_FRONT);
-            DrawMeshRuns(_opaque.size() + _transparent.size(), _outlines.size());
+            DrawMeshRuns(opaqueCount + transparentCount, outlineCount);
             glCullFace(GL_BACK);
             glDisable(GL_CULL_FACE);
             glUseProgram(_meshProgram.Id());
@@ -537,7 +618,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        DrawMeshRuns(_opaque.size(), _transparent.size());
+        DrawMeshRuns(opaqueCount, transparentCount);
         glDisable(GL_CULL_FACE);
     }
 
@@ -584,8 +665,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_colored.size() * sizeof(ColoredVertex)),
                      _colored.data(), GL_STREAM_DRAW);
         glUseProgram(_coloredProgram.Id());
-        glUniformMatrix4fv(_coloredProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(_coloredViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glBindVertexArray(_coloredArray);
         if (trailVertices > 0) {
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices));

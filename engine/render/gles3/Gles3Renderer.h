@@ -11,7 +11,14 @@
 //   5. the UI canvases (UiRenderer.h);
 //   6. whatever AfterUi draws (the debug panel).
 // Meshes that share a registered mesh are drawn instanced, so draw calls grow with the number of
-// different meshes, not of objects.
+// different meshes, not of objects. Opaque meshes are drawn nearest first (each mesh's
+// instances, and the meshes by their nearest instance), so hidden surfaces cost little.
+//
+// What to draw comes from the components' own registrations (EnabledRegistry): no search of the
+// world and no casts a frame. Meshes outside the camera's frustum are not drawn (culled by their
+// bounds, widened for what the vertex stage adds: ripple, sway); into the shadow map go only
+// the meshes whose shadow can reach the view, while the shadow's box is still fitted around
+// every opaque mesh, so the shadows look the same whatever the camera sees.
 //
 //     auto context = EglOffscreenContext::Create(540, 960); // or GlfwWindowContext::Create()
 //     Gles3Renderer renderer(*context);                     // before the Engine, outlives it
@@ -43,8 +50,7 @@
 // shapes (MeshData::blendShapes) by the renderer's weight of the shape of that name (0..100); a
 // shape the renderer does not name stays at 0. Normals are not blended.
 //
-// Gles3Renderer does not cull: everything visible is
-// submitted. Only opaque meshes cast shadows.
+// Only opaque meshes cast shadows. Outlines, particles and trails are not culled.
 #include "engine/render/gles3/FrameStats.h"
 #include "engine/render/gles3/GlContext.h"
 #include "engine/render/gles3/MeshRegistry.h"
@@ -54,6 +60,8 @@
 #include "engine/render/gles3/ShadowMap.h"
 #include "engine/render/gles3/UiRenderer.h"
 #include "engine/time/EngineSystem.h"
+
+#include "engine/render/Frustum.h"
 
 #include <glm/glm.hpp>
 
@@ -122,6 +130,21 @@ private:
         const GpuMesh* mesh;
         float depth; // along the camera's view
         Instance instance;
+        bool inView = true;          // inside the camera's frustum
+        bool shadowInView = true;    // opaque: its shadow can fall inside the frustum
+    };
+    struct MeshRun { // consecutive opaque items of one mesh, nearest first
+        std::size_t begin;
+        std::size_t end;
+        float depth; // of the nearest
+    };
+    // Uniform locations, looked up once when the programs are made.
+    struct MeshUniforms {
+        GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowMode,
+            shadowTexel, shadowMap;
+    };
+    struct OutlineUniforms {
+        GLint viewProjection, viewportSize;
     };
     struct Billboard {
         glm::vec4 centreSize;
@@ -138,7 +161,6 @@ private:
     // One walk over the active objects of every loaded scene, sorting what draws into the
     // per-frame lists below (no per-type searches, and no allocation once they have grown).
     void CollectWorld(World& world);
-    void CollectTree(const Transform& transform);
     void DrawScene(const Camera& camera);
     // `tint` multiplies what the renderer shows (a mesh particle's own colour); mesh renderers
     // pass `outlined` to get their outline when marked.
@@ -148,6 +170,9 @@ private:
     void CollectParticles(const glm::mat4& view);
     void CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight);
     void DrawMeshRuns(std::size_t first, std::size_t count);
+    // Appends `items` to the frame's instances in the order they are drawn; returns how many.
+    std::size_t AppendInstances(const std::vector<MeshItem>& items);
+    void OrderOpaque();
     const GpuMesh* FindMesh(const std::string& name);
 
     GlContext& _context;
@@ -168,11 +193,21 @@ private:
     GLuint _coloredArray = 0;
     GLuint _coloredBuffer = 0;
     FrameStats _stats;
+    MeshUniforms _meshUniforms{};
+    OutlineUniforms _outlineUniforms{};
+    GLint _depthLightViewProjection = -1;
+    GLint _coloredViewProjection = -1;
 
     // Per-frame lists, cleared and refilled without giving back their memory.
     std::vector<MeshItem> _opaque;
     std::vector<MeshItem> _transparent;
     std::vector<MeshItem> _outlines;
+    std::vector<MeshItem> _visibleOpaque; // _opaque in view, in drawing order
+    std::vector<MeshItem> _shadowCasters; // _opaque whose shadow can reach the view, by mesh
+    std::vector<MeshItem> _byMesh;        // _opaque in view, by mesh and depth
+    std::vector<MeshRun> _runs;
+    Frustum _frustum;                   // the main camera's, this frame
+    glm::vec3 _lightTravel{0, -1, 0};   // the sun's direction, this frame
     bool _outlinesOn = false;                    // the main camera's outline effect, this frame
     std::vector<Instance> _instances;            // opaque then transparent, as uploaded
     std::vector<const GpuMesh*> _instanceMeshes; // the mesh of each instance

@@ -190,12 +190,53 @@ TEST_F(SceneRender, RenderersOfOneMeshShareOneInstancedDraw) {
     GameObject& ball = CreatePrimitive(PrimitiveType::Sphere);
     ball.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
     Frame();
-    EXPECT_EQ(renderer->LastFrame().meshInstances, 301);
+    // The grid is wider than the view: the cubes outside it are culled, not drawn.
+    const int inView = renderer->LastFrame().meshInstances;
+    EXPECT_GT(renderer->LastFrame().culledInstances, 0);
+    EXPECT_EQ(inView + renderer->LastFrame().culledInstances, 301);
     EXPECT_EQ(renderer->LastFrame().drawCalls, 2);
     ball.SetActive(false);
     Frame();
-    EXPECT_EQ(renderer->LastFrame().meshInstances, 300);
+    EXPECT_EQ(renderer->LastFrame().meshInstances, inView - 1);
     EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
+}
+
+TEST_F(SceneRender, MeshesOutsideTheViewAreCulledButTheirShadowsStillFallIntoIt) {
+    renderer->AmbientColor = glm::vec3(0.2f);
+    Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    sun.Shadows = LightShadows::Hard;
+    GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
+    wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+    wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+    struct Case {
+        glm::vec3 at;
+        bool drawn;
+        bool casts; // into the view
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, true, true},     // in the middle
+        {{1.9f, 0.0f, 0.0f}, true, true},     // across the right edge
+        {{6.0f, 0.0f, 0.0f}, false, false},   // right of the view, shadow thrown further right
+        {{0.0f, 0.0f, -8.0f}, false, false},  // behind the camera
+        {{-4.0f, -1.0f, 0.0f}, false, true},  // left of the view, shadow thrown onto the wall
+    };
+    int drawn = 1, casts = 1; // the wall
+    for (const Case& c : cases) {
+        AddCube({1, 1, 1, 1}, c.at);
+        drawn += c.drawn ? 1 : 0;
+        casts += c.casts ? 1 : 0;
+    }
+    const PixelImage image = Frame();
+    EXPECT_EQ(renderer->LastFrame().meshInstances, drawn);
+    EXPECT_EQ(renderer->LastFrame().culledInstances, static_cast<int>(std::size(cases)) + 1 - drawn);
+    EXPECT_EQ(renderer->LastFrame().shadowCasters, casts);
+    auto brightness = [&](glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return image.AtScreen(static_cast<int>(p.x), static_cast<int>(p.y)).r / 255.0f;
+    };
+    // The culled cube's shadow, 2 units to the right of it on the wall; open wall above it.
+    EXPECT_NEAR(brightness({-2.0f, -1.0f, 2.0f}), 0.2f, 0.03f);
+    EXPECT_NEAR(brightness({-2.0f, 1.2f, 2.0f}), 0.2f + 0.7071f, 0.03f);
 }
 
 TEST_F(SceneRender, ProceduralMeshesDrawByNameAndBadDataIsRefused) {
