@@ -116,6 +116,15 @@ void Place(Item& item, const Mesh& mesh, const Frustum& frustum, glm::vec3 light
     item.shadowInView = item.inView || frustum.IntersectsSwept(center, extents, lightTravel);
 }
 
+// A shader source with `defines` put right after its #version line.
+std::string WithDefines(std::string_view source, std::string_view defines) {
+    const std::size_t line = source.find('\n') + 1;
+    std::string out(source.substr(0, line));
+    out += defines;
+    out += source.substr(line);
+    return out;
+}
+
 // The quad the particles are drawn on, as a triangle strip of corners.
 constexpr float kQuadCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
@@ -130,7 +139,22 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     _ui = std::make_unique<UiRenderer>();
     _shadows = std::make_unique<ShadowMap>();
     _depthProgram = ShaderProgram("depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    _meshProgram = ShaderProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    bool meshesValid = true;
+    for (int shadow = 0; shadow < 3; ++shadow) {
+        for (int flow = 0; flow < 2; ++flow) {
+            const std::string defines = fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
+            MeshVariant& v = _meshVariants[shadow][flow];
+            v.program = ShaderProgram(fmt::format("mesh (shadows {}, flow {})", shadow, flow),
+                                      WithDefines(shaders::kMeshVertex, defines),
+                                      WithDefines(shaders::kMeshFragment, defines));
+            const ShaderProgram& m = v.program;
+            v.uniforms = {m.Uniform("uViewProjection"), m.Uniform("uLightViewProjection"),
+                          m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
+                          m.Uniform("uAmbient"),        m.Uniform("uTime"),
+                          m.Uniform("uShadowTexel"),    m.Uniform("uShadowMap")};
+            meshesValid = meshesValid && m.Valid();
+        }
+    }
     _outlineProgram = ShaderProgram("outline", shaders::kOutlineVertex, shaders::kColoredFragment);
     _particleProgram = ShaderProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     _coloredProgram = ShaderProgram("colored", shaders::kColoredVertex, shaders::kColoredFragment);
@@ -166,16 +190,11 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uLightViewProjection"),
-                     _meshProgram.Uniform("uLightDirection"),  _meshProgram.Uniform("uLightColor"),
-                     _meshProgram.Uniform("uAmbient"),         _meshProgram.Uniform("uTime"),
-                     _meshProgram.Uniform("uShadowMode"),      _meshProgram.Uniform("uShadowTexel"),
-                     _meshProgram.Uniform("uShadowMap")};
     _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
     _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
     _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
 
-    _ready = _meshProgram.Valid() && _depthProgram.Valid() && _outlineProgram.Valid() &&
+    _ready = meshesValid && _depthProgram.Valid() && _outlineProgram.Valid() &&
              _particleProgram.Valid() && _coloredProgram.Valid() && _ui->Valid() &&
              _target.Resize(_context.DrawableSize());
     if (!_ready) {
@@ -268,6 +287,9 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
          glm::vec4(glm::vec3(renderer.EffectiveVector(EffectorPositionId())),
                    renderer.EffectiveFloat(EffectStrengthId())),
          glm::vec4(glm::vec2(renderer.EffectiveVector(WaterFlowSpeedId())), 0.0f, 0.0f), glm::vec4(0.0f)}};
+    const bool flow = item.instance.flow.x != 0.0f || item.instance.flow.y != 0.0f;
+    const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(model)) < 0.0f;
+    item.group = (flow ? kFlowGroup : 0) + (twoSided ? kTwoSidedGroup : 0);
     Place(item, *mesh, _frustum, _lightTravel);
     if (skin) {
         for (std::size_t k = 0; k < mesh->blendShapes.size() && k < 4; ++k) {
@@ -458,8 +480,9 @@ std::size_t Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
 
 // The opaque meshes in view, nearest first, so the depth test turns away what they hide before
 // it is shaded: each mesh's instances by depth, and the meshes by their nearest instance (one
-// instanced draw a mesh, as before). The shadow casters go by mesh alone.
-void Gles3Renderer::OrderOpaque() {
+// instanced draw a mesh, as before), in groups of one program and one face culling (the closed
+// meshes skip their inside faces). The shadow casters go by mesh alone.
+std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
     _byMesh.clear();
     _shadowCasters.clear();
     for (const MeshItem& item : _opaque) {
@@ -475,23 +498,45 @@ void Gles3Renderer::OrderOpaque() {
     std::sort(_shadowCasters.begin(), _shadowCasters.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
     std::sort(_byMesh.begin(), _byMesh.end(), [](const MeshItem& a, const MeshItem& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+        if (a.mesh != b.mesh || a.group != b.group) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.group < b.group;
+        }
+        return a.depth < b.depth;
     });
     _runs.clear();
     for (std::size_t i = 0; i < _byMesh.size();) {
         std::size_t j = i + 1;
-        while (j < _byMesh.size() && _byMesh[j].mesh == _byMesh[i].mesh) {
+        while (j < _byMesh.size() && _byMesh[j].mesh == _byMesh[i].mesh && _byMesh[j].group == _byMesh[i].group) {
             ++j;
         }
-        _runs.push_back({i, j, _byMesh[i].depth});
+        _runs.push_back({i, j, _byMesh[i].depth, _byMesh[i].group});
         i = j;
     }
-    std::sort(_runs.begin(), _runs.end(), [](const MeshRun& a, const MeshRun& b) { return a.depth < b.depth; });
+    std::sort(_runs.begin(), _runs.end(), [](const MeshRun& a, const MeshRun& b) {
+        return a.group != b.group ? a.group < b.group : a.depth < b.depth;
+    });
     _visibleOpaque.clear();
+    std::array<std::size_t, kGroups> sizes{};
     for (const MeshRun& run : _runs) {
         _visibleOpaque.insert(_visibleOpaque.end(), _byMesh.begin() + static_cast<std::ptrdiff_t>(run.begin),
                               _byMesh.begin() + static_cast<std::ptrdiff_t>(run.end));
+        sizes[static_cast<std::size_t>(run.group)] += run.end - run.begin;
     }
+    return sizes;
+}
+
+void Gles3Renderer::UseMeshProgram(int shadowMode, bool flow) {
+    const MeshVariant& v = _meshVariants[shadowMode][flow ? 1 : 0];
+    const MeshUniforms& u = v.uniforms;
+    glUseProgram(v.program.Id());
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(_frameValues.viewProjection));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(_frameValues.lightViewProjection));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(_frameValues.lightDirection));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(_frameValues.lightColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
+    glUniform1f(u.time, static_cast<float>(Time::RealtimeSinceStartup()));
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniform1i(u.shadowMap, 1);
 }
 
 void Gles3Renderer::DrawScene(const Camera& camera) {
@@ -531,7 +576,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     std::sort(_outlines.begin(), _outlines.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
-    OrderOpaque();
+    const std::array<std::size_t, kGroups> groups = OrderOpaque();
     _instances.clear();
     _instanceMeshes.clear();
     const std::size_t opaqueCount = AppendInstances(_visibleOpaque);
@@ -579,22 +624,32 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
             glViewport(0, 0, _target.Size().x, _target.Size().y);
         }
 
-        glUseProgram(_meshProgram.Id());
-        const MeshUniforms& u = _meshUniforms;
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
-        glUniform1f(u.time, static_cast<float>(Time::RealtimeSinceStartup()));
-        glUniform1i(u.shadowMode, shadowMode);
-        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
+        _frameValues = {viewProjection, lightViewProjection, lightDirection, lightColor};
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
-        glUniform1i(u.shadowMap, 1);
         glActiveTexture(GL_TEXTURE0);
         glDepthMask(GL_TRUE);
-        DrawMeshRuns(0, opaqueCount);
+        // Closed meshes show only their outside, which winds clockwise on screen (MeshData.h).
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        std::size_t first = 0;
+        for (int g = 0; g < kGroups; ++g) {
+            const std::size_t count = groups[static_cast<std::size_t>(g)];
+            if (count == 0) {
+                continue;
+            }
+            UseMeshProgram(shadowMode, (g & kFlowGroup) != 0);
+            if ((g & kTwoSidedGroup) != 0) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+            DrawMeshRuns(first, count);
+            first += count;
+        }
+        glDisable(GL_CULL_FACE);
+        // The transparent pass below takes the flow variant too (it is exact without flow).
+        UseMeshProgram(shadowMode, true);
         if (!_outlines.empty()) {
             // The rims are back faces: the meshes' own front faces cover all but the part that
             // sticks out past their silhouettes.
@@ -608,7 +663,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
             DrawMeshRuns(opaqueCount + transparentCount, outlineCount);
             glCullFace(GL_BACK);
             glDisable(GL_CULL_FACE);
-            glUseProgram(_meshProgram.Id());
+            UseMeshProgram(shadowMode, true);
         }
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);

@@ -65,6 +65,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -130,18 +131,29 @@ private:
         const GpuMesh* mesh;
         float depth; // along the camera's view
         Instance instance;
+        int group = 0; // opaque: kFlowGroup if it has a flow speed, + kTwoSidedGroup if its back faces can show
         bool inView = true;          // inside the camera's frustum
         bool shadowInView = true;    // opaque: its shadow can fall inside the frustum
     };
-    struct MeshRun { // consecutive opaque items of one mesh, nearest first
+    // Opaque items are drawn in groups of one program and one face culling.
+    static constexpr int kFlowGroup = 2;     // drawn with the flow variant
+    static constexpr int kTwoSidedGroup = 1; // an open mesh or a mirrored placement: both faces
+    static constexpr int kGroups = 4;
+    struct MeshRun { // consecutive opaque items of one mesh and group, nearest first
         std::size_t begin;
         std::size_t end;
         float depth; // of the nearest
+        int group;
     };
     // Uniform locations, looked up once when the programs are made.
     struct MeshUniforms {
-        GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowMode,
-            shadowTexel, shadowMap;
+        GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowTexel,
+            shadowMap;
+    };
+    // The mesh program's variants: by shadow mode (none, hard, soft) and with the flow bands.
+    struct MeshVariant {
+        ShaderProgram program;
+        MeshUniforms uniforms{};
     };
     struct OutlineUniforms {
         GLint viewProjection, viewportSize;
@@ -172,7 +184,10 @@ private:
     void DrawMeshRuns(std::size_t first, std::size_t count);
     // Appends `items` to the frame's instances in the order they are drawn; returns how many.
     std::size_t AppendInstances(const std::vector<MeshItem>& items);
-    void OrderOpaque();
+    // Fills _visibleOpaque group by group; returns how many items each group has.
+    std::array<std::size_t, kGroups> OrderOpaque();
+    // Binds the mesh program variant and sets this frame's values in it.
+    void UseMeshProgram(int shadowMode, bool flow);
     const GpuMesh* FindMesh(const std::string& name);
 
     GlContext& _context;
@@ -182,7 +197,7 @@ private:
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<ShadowMap> _shadows;
     ShaderProgram _depthProgram;
-    ShaderProgram _meshProgram;
+    MeshVariant _meshVariants[3][2];
     ShaderProgram _outlineProgram;
     ShaderProgram _particleProgram;
     ShaderProgram _coloredProgram;
@@ -193,7 +208,10 @@ private:
     GLuint _coloredArray = 0;
     GLuint _coloredBuffer = 0;
     FrameStats _stats;
-    MeshUniforms _meshUniforms{};
+    struct { // what UseMeshProgram sets, this frame
+        glm::mat4 viewProjection, lightViewProjection;
+        glm::vec3 lightDirection, lightColor;
+    } _frameValues{};
     OutlineUniforms _outlineUniforms{};
     GLint _depthLightViewProjection = -1;
     GLint _coloredViewProjection = -1;

@@ -5,9 +5,69 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 
 namespace engine::gles3 {
+namespace {
+
+bool IsClosedOutwards(const MeshData& data) {
+    // Joins vertices that sit at the same place (to a hundred-thousandth of the mesh's size) in
+    // the base mesh and in every blend shape, so the faces split for their own normals or uvs
+    // still share their edges. Two that fall either side of a rounding step stay apart: the
+    // mesh then counts as open, which only costs it the saving.
+    glm::vec3 lo = data.vertices.front().position, hi = lo;
+    for (const MeshVertex& v : data.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const float step = 1e-5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-3f});
+    std::map<std::vector<long long>, std::uint32_t> places;
+    std::vector<std::uint32_t> place(data.vertices.size());
+    std::vector<long long> key;
+    const auto add = [&key, step](glm::vec3 p) {
+        for (int k = 0; k < 3; ++k) {
+            key.push_back(std::llround(p[k] / step));
+        }
+    };
+    for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+        key.clear();
+        add(data.vertices[i].position);
+        for (const BlendShapeTarget& shape : data.blendShapes) {
+            add(shape.positions[i]);
+        }
+        place[i] = places.emplace(key, static_cast<std::uint32_t>(places.size())).first->second;
+    }
+    // Each edge counts +1 one way and -1 the other: a closed surface sums to 0 on every edge.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    double volume = 0.0;
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const std::uint32_t corner[3] = {place[data.indices[t]], place[data.indices[t + 1]],
+                                         place[data.indices[t + 2]]};
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = corner[k];
+            const std::uint32_t b = corner[(k + 1) % 3];
+            if (a != b) {
+                edges[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+            }
+        }
+        const glm::dvec3 a = data.vertices[data.indices[t]].position;
+        const glm::dvec3 b = data.vertices[data.indices[t + 1]].position;
+        const glm::dvec3 c = data.vertices[data.indices[t + 2]].position;
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    for (const auto& [edge, count] : edges) {
+        if (count != 0) {
+            return false;
+        }
+    }
+    return !edges.empty() && volume > 0.0;
+}
+
+} // namespace
 
 MeshRegistry::MeshRegistry() {
     for (std::string_view name : kPrimitiveNames) {
@@ -33,6 +93,7 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
         mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
         mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
     }
+    mesh.closed = IsClosedOutwards(data);
     for (const BlendShapeTarget& shape : data.blendShapes) {
         mesh.blendShapes.push_back(shape.name);
         for (glm::vec3 p : shape.positions) {

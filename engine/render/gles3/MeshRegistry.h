@@ -31,6 +31,10 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     glm::vec3 boundsMin{0.0f}; // of the base mesh and every blend shape
     glm::vec3 boundsMax{0.0f};
+    // A closed surface facing outwards (every edge met once each way, once vertices at the same
+    // place in the mesh and every blend shape are joined; positive volume): its inside faces
+    // never show, so opaque draws can skip them.
+    bool closed = false;
     // Blend shapes: their names in order, and a buffer of kMaxBlendShapes offsets (target minus
     // base position) per vertex, 0 when the mesh has none.
     std::vector<std::string> blendShapes;

@@ -14,6 +14,11 @@
 //              4 style (x: corner or hole radius, or radial fill amount; y: mode: 0 shape, 1 text,
 //              2 mask with a round hole, 3 sprite, 4 sprite cut by a radial fill; z: 1 when the
 //              radial fill runs counter-clockwise)
+//
+// The mesh program comes in variants (MeshVariant), made by defining before the sources:
+//   SHADOW_MODE 0, 1 or 2: no shadows, hard, soft; FLOW 0 or 1: whether the flow bands are
+//   worked out (an instance without flow shows none either way). The software rasteriser runs
+//   every branch of a shader for every pixel, so what a draw cannot use is compiled out.
 namespace engine::gles3::shaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 300 es
@@ -86,34 +91,41 @@ in float vFlowShade;
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowMode; // 0 none, 1 hard, 2 soft
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 float Visibility(float facing) {
-    if (uShadowMode == 0 || facing <= 0.0 || any(lessThan(vShadowCoord, vec3(0.0))) ||
-        any(greaterThan(vShadowCoord, vec3(1.0)))) {
+#if SHADOW_MODE == 0
+    return 1.0;
+#else
+    if (facing <= 0.0 || any(lessThan(vShadowCoord, vec3(0.0))) || any(greaterThan(vShadowCoord, vec3(1.0)))) {
         return 1.0;
     }
     // Surfaces at a grazing angle to the light need more bias against self-shadowing.
     float bias = mix(0.004, 0.0008, facing);
     vec3 c = vec3(vShadowCoord.xy, vShadowCoord.z - bias);
-    if (uShadowMode == 1) {
-        return texture(uShadowMap, c);
-    }
+#if SHADOW_MODE == 1
+    return texture(uShadowMap, c);
+#else
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 o = vec2(i % 2 == 0 ? -1.0 : 1.0, i < 2 ? -1.0 : 1.0) * 1.5 * uShadowTexel;
         sum += texture(uShadowMap, vec3(c.xy + o, c.z));
     }
     return sum * 0.25;
+#endif
+#endif
 }
 void main() {
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDirection);
     float diffuse = max(facing, 0.0) * Visibility(facing);
+#if FLOW
     float band = 0.5 + 0.5 * sin(6.2831853 * 4.0 * (vFlowUv.x + vFlowUv.y));
     vec3 base = mix(vColor.rgb, min(vColor.rgb * 1.35 + 0.08, vec3(1.0)), vFlowShade * band);
+#else
+    vec3 base = vColor.rgb;
+#endif
     vec3 lit = base * (uAmbient + uLightColor * diffuse);
     fragColor = vec4(mix(base, lit, vLit), vColor.a);
 }

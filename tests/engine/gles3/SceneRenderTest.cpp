@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/gles3/PrimitiveMeshes.h"
 
 #include <optional>
 
@@ -237,6 +238,49 @@ TEST_F(SceneRender, MeshesOutsideTheViewAreCulledButTheirShadowsStillFallIntoIt)
     // The culled cube's shadow, 2 units to the right of it on the wall; open wall above it.
     EXPECT_NEAR(brightness({-2.0f, -1.0f, 2.0f}), 0.2f, 0.03f);
     EXPECT_NEAR(brightness({-2.0f, 1.2f, 2.0f}), 0.2f + 0.7071f, 0.03f);
+}
+
+// Opaque draws skip the inside faces of closed meshes only; whatever can show its back still
+// shows it: an open quad seen from behind, a cube placed mirrored, a mesh wound inside out. Lit
+// from behind the camera, a near face shows bright and an inside face dark (ambient only).
+TEST_F(SceneRender, OnlyClosedOutwardMeshesLoseTheirBackFaces) {
+    AddSun({0.0f, 0.0f, 1.0f});
+    MeshData open = BuildPrimitive("Cube");
+    for (std::size_t t = 0; t < open.indices.size(); t += 3) { // one triangle short, at the back
+        if (open.vertices[open.indices[t]].normal.z > 0.5f) {
+            open.indices.erase(open.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                               open.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+            break;
+        }
+    }
+    MeshData insideOut = BuildPrimitive("Cube");
+    for (std::size_t t = 0; t < insideOut.indices.size(); t += 3) {
+        std::swap(insideOut.indices[t + 1], insideOut.indices[t + 2]);
+    }
+    ASSERT_TRUE(renderer->Meshes().Register("OpenCube", open));
+    ASSERT_TRUE(renderer->Meshes().Register("InsideOutCube", insideOut));
+    const glm::vec3 lit{1, 0, 1};
+    const glm::vec3 back = lit * renderer->AmbientColor;
+    const struct {
+        const char* mesh;
+        bool closed;
+        glm::vec3 scale;
+        glm::vec3 centre;
+    } cases[] = {
+        {"Cube", true, {1, 1, 1}, lit},          {"Sphere", true, {1, 1, 1}, lit},
+        {"Cube", true, {-1, 1, 1}, lit},         {"Quad", false, {1, 1, -1}, back}, // turned away
+        {"OpenCube", false, {1, 1, 1}, lit},     {"InsideOutCube", false, {1, 1, 1}, lit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + (c.scale.x < 0 ? ", mirrored" : ""));
+        EXPECT_EQ(renderer->Meshes().Find(c.mesh)->closed, c.closed);
+        MeshRenderer& shape = AddCube({1, 0, 1, 1});
+        shape.SetMesh(c.mesh);
+        shape.GetTransform().SetLocalScale(c.scale);
+        const glm::u8vec4 centre = Centre(Frame());
+        EXPECT_TRUE(Near(centre, c.centre, 8.0f)) << Str(Rgb(centre));
+        Object::Destroy(&shape.GetGameObject());
+    }
 }
 
 TEST_F(SceneRender, ProceduralMeshesDrawByNameAndBadDataIsRefused) {
