@@ -18,12 +18,14 @@
 #include "engine/base/Log.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/core/DevelopmentSwitch.h"
+#include "game/core/LevelFileRules.h"
 #include "game/core/VibrationController.h"
 #include "game/debug/DebugOptions.h"
 #include "game/farm_land/FieldLinks.h"
 #include "game/utilities/RandomNumber.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <vector>
 
@@ -95,6 +97,12 @@ bool Fail(std::string* error, const std::string& message) {
 // them, environments before the catalogue that names them.
 bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) {
     std::string message;
+    // A set of data files half replaced by a stopped build-all is neither the old game nor the new.
+    if (std::error_code ec; std::filesystem::exists(root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL, ec)) {
+        return Fail(error, root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
+                               ": harvest-author build-all was stopped while it replaced the data files; run "
+                               "harvest-author build-all to finish it");
+    }
     if (!LoadGameSettings(root, assets.settings, &message)) {
         return Fail(error, message);
     }

@@ -8,8 +8,13 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -112,7 +117,118 @@ std::vector<std::string> TierTables(const std::string& root) {
     return tables;
 }
 
+std::function<void(const std::string&)>& StepHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void Step(const std::string& step) {
+    if (StepHook()) {
+        StepHook()(step);
+    }
+}
+
+// `text` into `path` and onto the disk, without replacing anything.
+bool WriteTemporary(const std::string& path, const std::string& text, Console& console) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                   std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    if (file && std::fclose(file) != 0) {
+        written = false;
+    }
+    if (!written) {
+        console.err << fmt::format("{}: cannot write the file: {}\n", path, std::strerror(errno));
+        std::remove(path.c_str());
+    }
+    return written;
+}
+
+// What an earlier build-all left when it was stopped. With a journal it had begun replacing the
+// set: the replacements it names are finished (each one's new text is on the disk, next to its
+// file). Without one it had not: its temporaries are removed and the old set stays. Either way the
+// set is then all old or all new. False when the journal cannot be read or a replacement fails.
+bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<std::string>& outputs,
+                                    Console& console) {
+    const std::string journal = Under(root, BUILD_JOURNAL);
+    std::error_code ec;
+    if (fs::exists(journal, ec)) {
+        engine::data::Document document = engine::data::Document::Load(journal);
+        const std::vector<std::string> files = document.Root()["replacing"].Strings();
+        if (!document.Ok()) {
+            console.err << document.FirstError() << "\n";
+            return false;
+        }
+        int finished = 0;
+        for (const std::string& file : files) {
+            const std::string path = Under(root, file);
+            if (fs::exists(path + ".tmp", ec)) {
+                fs::rename(path + ".tmp", path, ec);
+                if (ec) {
+                    console.err << fmt::format("{}: cannot replace the file: {}\n", path, ec.message());
+                    return false;
+                }
+                ++finished;
+            }
+        }
+        fs::remove(journal, ec);
+        console.out << fmt::format("build-all: finished the {} replacements an interrupted build-all had left\n",
+                                   finished);
+        return true;
+    }
+    for (const std::string& path : outputs) {
+        if (fs::exists(path + ".tmp", ec)) {
+            fs::remove(path + ".tmp", ec);
+            console.out << fmt::format("build-all: removed {}.tmp, left by an interrupted build\n", path);
+        }
+    }
+    return true;
+}
+
+// Replaces the changed files as one set: every new text is first written next to its file
+// ("FILE.tmp", on the disk); then the journal naming them is put in place, from which moment the
+// set counts as new; then each is renamed over its file and the journal removed. Stopped before
+// the journal, the old set stands; after it, the next build-all finishes the renames.
+bool ReplaceSet(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files,
+                Console& console) {
+    if (files.empty()) {
+        return true;
+    }
+    nlohmann::ordered_json replacing = nlohmann::ordered_json::array();
+    for (const auto& [path, text] : files) {
+        if (!WriteTemporary(path + ".tmp", text, console)) {
+            for (const auto& [written, unused] : files) {
+                std::remove((written + ".tmp").c_str());
+            }
+            return false;
+        }
+        Step("temporary " + path);
+        replacing.push_back(fs::path(path).lexically_relative(root.empty() ? "." : root).generic_string());
+    }
+    const std::string journal = Under(root, BUILD_JOURNAL);
+    if (!WriteDataFile(journal, WriteJson({{"replacing", replacing}}), console)) {
+        for (const auto& [path, unused] : files) {
+            std::remove((path + ".tmp").c_str());
+        }
+        return false;
+    }
+    Step("journal");
+    for (const auto& [path, text] : files) {
+        if (std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
+            console.err << fmt::format("{}: cannot replace the file: {} (the next build-all finishes it)\n", path,
+                                       std::strerror(errno));
+            return false;
+        }
+        Step("replaced " + path);
+    }
+    std::remove(journal.c_str());
+    return true;
+}
+
 } // namespace
+
+void SetBuildStepHook(std::function<void(const std::string& step)> hook) {
+    StepHook() = std::move(hook);
+}
 
 int CheckCatalogueCommand(const CommandLine& line, Console& console) {
     float baseX = 0.0f;
@@ -162,6 +278,16 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
     if (!ReadCatalogue(catalogue, entries, console)) {
         return EXIT_BAD_DATA;
     }
+    // First what a stopped build-all left: its set is made whole (old or new) before anything else.
+    {
+        std::vector<std::string> outputs = TierTables(line.root);
+        for (const CatalogueEntry& entry : entries) {
+            outputs.push_back(Under(line.root, entry.file));
+        }
+        if (!FinishOrForgetInterruptedBuild(line.root, outputs, console)) {
+            return EXIT_BAD_DATA;
+        }
+    }
     // Everything is built first; files are written only when all of it succeeded.
     struct Output {
         std::string path;
@@ -203,6 +329,7 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
     }
 
     int changed = 0;
+    std::vector<std::pair<std::string, std::string>> replacements;
     for (const Output& output : outputs) {
         if (!output.changed) {
             continue;
@@ -212,10 +339,18 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
             console.err << fmt::format("{}: expected the file as build-all writes it (run harvest-author "
                                        "build-all)\n",
                                        output.path);
-        } else if (!WriteDataFile(output.path, output.text, console)) {
-            return EXIT_BAD_DATA;
         } else {
-            console.out << output.summary << "\n";
+            replacements.emplace_back(output.path, output.text);
+        }
+    }
+    if (!check && !ReplaceSet(line.root, replacements, console)) {
+        return EXIT_BAD_DATA;
+    }
+    if (!check) {
+        for (const Output& output : outputs) {
+            if (output.changed) {
+                console.out << output.summary << "\n";
+            }
         }
     }
     if (check && changed > 0) {

@@ -1,7 +1,10 @@
 #pragma once
 // The commands behind HarvestAuthor::Run, each given its parsed command line.
+#include "game/core/LevelFileRules.h"
+
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -36,6 +39,14 @@ bool ParseCount(const std::string& text, long long max, long long& value);
 bool ReadLevelFile(const std::string& path, std::string& text, Console& console);
 // Replaces `path` atomically with `text`; prints the fault and returns false on failure.
 bool WriteDataFile(const std::string& path, const std::string& text, Console& console);
+
+// Where build-all records, while it replaces a set of files, which files are being replaced
+// (relative to the root); the game refuses to start while it exists.
+inline constexpr const char* BUILD_JOURNAL = Pelloria::Level::LevelFileRules::BUILD_JOURNAL;
+
+// For tests: called after each step of build-all's writing ("temporary PATH", "journal",
+// "replaced PATH"), so a test can stop the process at any of them.
+void SetBuildStepHook(std::function<void(const std::string& step)> hook);
 
 // The text of a data file: two-space indents, with arrays of plain values and objects of plain
 // values (or arrays of them) kept on one line, so layouts read as grids and blocks one a line.

@@ -24,6 +24,11 @@ class Node;
 
 namespace Pelloria::Level::LevelFileRules {
 
+// Where harvest-author build-all records the files it is replacing as one set (relative to the
+// root). While it exists the set is half replaced: the game refuses to start, and the next
+// build-all finishes the replacement.
+inline constexpr const char* BUILD_JOURNAL = "assets/.build-all-journal.json";
+
 // Checks the three members above on the level's root. `treeBlocks`: the tree blocks the level
 // has, counted in `counted` (its layout for the tool, its built field for the game), where a
 // level without trees is reported.

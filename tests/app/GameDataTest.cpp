@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/GameSettings.h"
+#include "game/core/LevelFileRules.h"
 #include "engine/core/Template.h"
 #include "engine/data/Files.h"
 #include "game/controllers/GameStartUpModeController.h"
@@ -132,6 +133,16 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
         EXPECT_EQ(error.rfind(Path(c.file) + ": " + c.expected, 0), 0u) << error;
         Write(c.file, original);
     }
+}
+
+// A build-all stopped while it replaced the data files leaves its journal: the game will not
+// start on a set that is half old and half new.
+TEST_F(GameDataTest, AHalfReplacedSetOfDataFilesStopsTheStart) {
+    Write(Pelloria::Level::LevelFileRules::BUILD_JOURNAL, R"({"replacing": ["assets/levels/level_01.json"]})");
+    const std::string error = CreateFails();
+    EXPECT_EQ(error.rfind(Path(Pelloria::Level::LevelFileRules::BUILD_JOURNAL) + ": harvest-author build-all was stopped", 0),
+              0u)
+        << error;
 }
 
 TEST_F(GameDataTest, UnreadableFilesAreFaultsToo) {

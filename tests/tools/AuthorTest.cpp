@@ -1,7 +1,12 @@
 // The authoring tool's commands, each run on temporary copies of data files.
 #include "tests/tools/AuthorFixture.h"
+#include "tools/Commands.h"
 
 #include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -283,6 +288,78 @@ TEST_F(Author, TiersRefusesBadInputsAndLeavesTheTableAlone) {
     ExpectRefused({"tiers", out.string(), "--start-price", "500", "--end-price", "100"}, out,
                   HarvestAuthor::EXIT_BAD_DATA,
                   "expected prices that do not fall, found tier 1 costing 300 after 500");
+}
+
+} // namespace
+
+namespace {
+
+// A build-all stopped at any step of its writing leaves the set all old, or (once its journal is
+// in place) a set the game refuses and the next build-all finishes; a new build-all removes what
+// a stopped one left and ends with the whole set new.
+TEST_F(Author, BuildAllStoppedAtAnyStepLeavesTheSetAllOldOrFinishesItNext) {
+    const fs::path pristine = CopyOfAssets();
+    // Three files to rebuild: two levels and a tier table.
+    auto edit = [](const fs::path& file, const std::function<void(json&)>& change) {
+        json j = json::parse(ReadText(file));
+        change(j);
+        WriteText(file, j.dump(2));
+    };
+    edit(pristine / "assets/levels/level_01.json", [](json& j) { j["layout"]["rows"][0][1] = "Tree/Money"; });
+    edit(pristine / "assets/levels/level_02.json", [](json& j) { j["layout"]["rows"][0][0] = "Tree/Peach"; });
+    edit(pristine / "assets/tiers/energy.json", [](json& j) { j["generator"]["endPrice"] = 13000; });
+    const std::vector<std::string> set = {"assets/levels/level_01.json", "assets/levels/level_02.json",
+                                          "assets/tiers/energy.json"};
+    std::map<std::string, std::string> before;
+    for (const std::string& file : set) {
+        before[file] = ReadText(pristine / file);
+    }
+
+    for (int stopAt = 0;; ++stopAt) {
+        SCOPED_TRACE("stopped at step " + std::to_string(stopAt));
+        const fs::path root = dir / ("run" + std::to_string(stopAt));
+        fs::copy(pristine, root, fs::copy_options::recursive);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int steps = 0;
+            HarvestAuthor::SetBuildStepHook([&](const std::string&) {
+                if (steps++ == stopAt) {
+                    raise(SIGKILL);
+                }
+            });
+            std::ostringstream out;
+            std::ostringstream err;
+            _exit(HarvestAuthor::Run({"build-all", "--root", root.string()}, out, err));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const bool finished = WIFEXITED(status);
+        if (finished) {
+            ASSERT_EQ(WEXITSTATUS(status), HarvestAuthor::EXIT_DONE);
+        }
+        const bool journal = fs::exists(root / HarvestAuthor::BUILD_JOURNAL);
+        int changed = 0;
+        for (const std::string& file : set) {
+            changed += ReadText(root / file) != before[file] ? 1 : 0;
+        }
+        if (!journal) {
+            EXPECT_TRUE(changed == 0 || changed == 3) << changed << " of 3 files new";
+            EXPECT_EQ(changed == 3, finished);
+        }
+
+        // The next build-all makes the set whole and new, with nothing left over.
+        const Result next = RunAt(root, {"build-all"});
+        ASSERT_EQ(next.code, HarvestAuthor::EXIT_DONE) << next.err;
+        EXPECT_FALSE(fs::exists(root / HarvestAuthor::BUILD_JOURNAL));
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+        EXPECT_EQ(RunAt(root, {"build-all", "--check"}).code, HarvestAuthor::EXIT_DONE);
+        if (finished) {
+            EXPECT_GE(stopAt, 7) << "three temporaries, the journal and three replacements";
+            break;
+        }
+    }
 }
 
 } // namespace
