@@ -7,7 +7,7 @@ PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-sanitize bench play format clean deps-web web-build web test-web
+.PHONY: all deps build test test-sanitize bench play format clean soak fuzz deps-web web-build web test-web
 
 all: build
 
@@ -29,6 +29,34 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The long checks, outside CI's `make test`: the bot plays SOAK_LEVELS levels (asserting no level
+# beyond its bound, memory flat after the warm-up and a steady rate, and printing the curve), and
+# the game is killed at random moments SOAK_KILLS times on one save.
+SOAK_LEVELS ?= 300
+SOAK_KILLS  ?= 200
+soak: build
+	$(BUILD)/tests/soak_game --levels $(SOAK_LEVELS)
+	cd $(BUILD)/tests && HARVEST_KILLS=$(SOAK_KILLS) ./test_integration --gtest_filter='KillTest.*'
+
+# The fuzz targets under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, built by
+# clang in $(FUZZ_BUILD), each for FUZZ_SECONDS from a copy of its checked-in corpus (new inputs
+# stay in the build folder; a crash leaves its input there and fails the target).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS := fuzz_document fuzz_level_file fuzz_store fuzz_rich_text
+fuzz:
+	@./scripts/deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEST_FUZZ=ON \
+		-DHARVEST_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t && \
+		cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ && \
+		echo "== $$t for $(FUZZ_SECONDS) s" && \
+		ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

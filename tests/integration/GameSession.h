@@ -137,6 +137,7 @@ inline void ExpectStoredKeysFollowTheRules(engine::Store& store) {
         {"a_p_o", 0, 1},
         {"css_", 0, 1},
         {"chs_", 0, 1},
+        {"REWARD_OWED", 1, 2147483647},
     };
     for (const engine::StoreEntry& entry : store.Entries()) {
         SCOPED_TRACE(entry.key);
