@@ -481,7 +481,7 @@ std::size_t Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
 // The opaque meshes in view, nearest first, so the depth test turns away what they hide before
 // it is shaded: each mesh's instances by depth, and the meshes by their nearest instance (one
 // instanced draw a mesh, as before), in groups of one program and one face culling (the closed
-// meshes skip their inside faces). The shadow casters go by mesh alone.
+// meshes skip their inside faces). The shadow casters go by mesh, the closed ones first.
 std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
     _byMesh.clear();
     _shadowCasters.clear();
@@ -495,8 +495,14 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
             _shadowCasters.push_back(item);
         }
     }
-    std::sort(_shadowCasters.begin(), _shadowCasters.end(),
-              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+    std::sort(_shadowCasters.begin(), _shadowCasters.end(), [](const MeshItem& a, const MeshItem& b) {
+        const int sidedA = a.group & kTwoSidedGroup, sidedB = b.group & kTwoSidedGroup;
+        return sidedA != sidedB ? sidedA < sidedB : a.mesh < b.mesh;
+    });
+    _closedCasters = 0;
+    while (_closedCasters < _shadowCasters.size() && (_shadowCasters[_closedCasters].group & kTwoSidedGroup) == 0) {
+        ++_closedCasters;
+    }
     std::sort(_byMesh.begin(), _byMesh.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.mesh != b.mesh || a.group != b.group) {
             return a.mesh != b.mesh ? a.mesh < b.mesh : a.group < b.group;
@@ -617,7 +623,15 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
             glPolygonOffset(2.0f, 4.0f);
             glUseProgram(_depthProgram.Id());
             glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            DrawMeshRuns(castersFirst, casterCount);
+            // A closed mesh's faces turned away from the light lie behind its faces towards it,
+            // so they never set the map's depth: skipping them changes nothing in the map. The
+            // light's view is left-handed like the camera's: outside faces wind clockwise.
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+            DrawMeshRuns(castersFirst, _closedCasters);
+            glDisable(GL_CULL_FACE);
+            DrawMeshRuns(castersFirst + _closedCasters, casterCount - _closedCasters);
             _stats.shadowCasters = static_cast<int>(casterCount);
             glDisable(GL_POLYGON_OFFSET_FILL);
             _target.Bind();

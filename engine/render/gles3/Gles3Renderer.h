@@ -222,6 +222,7 @@ private:
     std::vector<MeshItem> _outlines;
     std::vector<MeshItem> _visibleOpaque; // _opaque in view, in drawing order
     std::vector<MeshItem> _shadowCasters; // _opaque whose shadow can reach the view, by mesh
+    std::size_t _closedCasters = 0;       // how many of them, first, skip their far faces
     std::vector<MeshItem> _byMesh;        // _opaque in view, by mesh and depth
     std::vector<MeshRun> _runs;
     Frustum _frustum;                   // the main camera's, this frame
