@@ -7,8 +7,11 @@
 // BM_RenderGame:
 // the whole game with its look on the catalogue's largest level, 300 money bundles thrown over the
 // field and thrown again every second so they stay in the air, beside an empty scene drawn by the
-// same kind of renderer in the same run. Counters: the main thread's CPU time per frame and the
-// draw calls, mesh instances and collectables per frame.
+// same kind of renderer in the same run. A frame is the engine's tick and the wait for the
+// rasteriser to finish it. Counters per frame: frame_ms_mean and frame_ms_p99 (wall time),
+// cpu_ms_per_frame (the main thread's CPU time), all_cpu_ms (every thread's, the rasteriser's
+// included: the work, whatever else the machine runs), draw_calls, instances drawn, culled
+// (outside the view) and the collectables.
 #include "engine/Engine.h"
 #include "engine/base/AllocCounter.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "app/Game.h"
@@ -207,6 +211,8 @@ void BM_RenderGame(benchmark::State& state) {
 
     double cpu = 0, allCpu = 0;
     long long frames = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(4096);
     double drawCalls = 0, instances = 0, culled = 0;
     for (auto _ : state) {
         if (game && frames % 60 == 59) {
@@ -218,9 +224,11 @@ void BM_RenderGame(benchmark::State& state) {
         }
         const double t0 = ThreadCpuSeconds();
         const double p0 = ProcessCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
         engine->Tick(1.0 / 60.0);
         cpu += ThreadCpuSeconds() - t0;
         glFinish();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
         allCpu += ProcessCpuSeconds() - p0;
         ++frames;
         if (drawn) {
@@ -230,6 +238,15 @@ void BM_RenderGame(benchmark::State& state) {
         }
     }
     const double n = static_cast<double>(std::max<long long>(frames, 1));
+    if (!frameMs.empty()) {
+        double sum = 0;
+        for (double ms : frameMs) {
+            sum += ms;
+        }
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["frame_ms_mean"] = sum / static_cast<double>(frameMs.size());
+        state.counters["frame_ms_p99"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    }
     state.counters["cpu_ms_per_frame"] = cpu / n * 1e3;
     state.counters["all_cpu_ms"] = allCpu / n * 1e3;
     state.counters["draw_calls"] = drawCalls / n;
