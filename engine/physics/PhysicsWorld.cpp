@@ -101,6 +101,21 @@ public:
     }
 };
 
+// The solver's scratch lists grow to the busiest step seen so far, allocating at every new
+// peak; reserved for a thousand bodies in contact, a step of a busy field allocates nothing.
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        constexpr int kBodies = 1024;
+        constexpr int kContacts = 4 * 4 * kBodies; // four points on up to four floors each
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    }
+};
+
 enum TriggerPhase : int { kEnter, kStay, kExit };
 
 struct TriggerEvent {
@@ -112,7 +127,7 @@ struct PhysicsState {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btEmptyShape emptyShape; // the shape of a body without a solid collider
     PairFilter filter;
@@ -292,7 +307,7 @@ void PhysicsWorld::Unregister(Collider& c, bool callbacks) {
         c._shapeOf = nullptr;
         s.dirty.push_back(body->Id());
     }
-    c._shape.reset();
+    // The shape stays with the collider (sized as it was): switched on again, it is reused.
     Collider* last = s.colliders.back();
     s.colliders[c._index] = last;
     last->_index = c._index;
@@ -306,10 +321,16 @@ void PhysicsWorld::Unregister(Collider& c, bool callbacks) {
         s.leaving.emplace_back();
     }
     s.leaving[slot].clear();
-    auto keep = std::stable_partition(s.inside.begin(), s.inside.end(),
-                                      [&](const TriggerContact& x) { return x.a != &c && x.b != &c; });
-    s.leaving[slot].assign(keep, s.inside.end());
-    s.inside.erase(keep, s.inside.end());
+    // A stable partition by hand: std::stable_partition takes a temporary buffer from the heap.
+    std::size_t kept = 0;
+    for (const TriggerContact& x : s.inside) {
+        if (x.a != &c && x.b != &c) {
+            s.inside[kept++] = x;
+        } else {
+            s.leaving[slot].push_back(x);
+        }
+    }
+    s.inside.resize(kept);
     if (callbacks) {
         const ObjectId leaverId = c.Id();
         for (std::size_t i = 0; i < s.leaving[slot].size(); ++i) {
@@ -349,7 +370,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         if (body._inBulletWorld) {
             s.world.removeRigidBody(body._body.get());
         }
-        body._body.reset();
+        body._spare = std::move(body._body);
         body._inBulletWorld = false;
     }
     if (Collider* shape = body._shapeCollider) {
@@ -444,7 +465,7 @@ void PhysicsWorld::ReleaseBody(Rigidbody& body) {
         if (body._inBulletWorld) {
             _state->world.removeRigidBody(body._body.get());
         }
-        body._body.reset();
+        body._spare = std::move(body._body); // rebuilt in place by the next BuildBody
         body._inBulletWorld = false;
     }
     body._shapeCollider = nullptr;
@@ -635,7 +656,15 @@ void PhysicsWorld::BuildBody(Rigidbody& body, Collider* shape) {
     info.m_startWorldTransform = PoseOf(body.GetTransform(), offset);
     info.m_friction = shape ? shape->_friction : 0.6f;
     info.m_restitution = shape ? shape->_bounciness : 0.0f;
-    body._body = std::make_unique<btRigidBody>(info);
+    if (body._spare) {
+        // A body switched off and on (a collectable thrown again) reuses its Bullet object's
+        // memory: taking part in the world again allocates nothing but Bullet's broadphase entry.
+        btRigidBody* memory = body._spare.release();
+        memory->~btRigidBody();
+        body._body.reset(new (memory) btRigidBody(info));
+    } else {
+        body._body = std::make_unique<btRigidBody>(info);
+    }
     btRigidBody& b = *body._body;
     b.setUserPointer(shape);
     body._shapeCollider = shape;
@@ -924,6 +953,10 @@ void PhysicsWorld::SwitchKinematic(Rigidbody& body) {
         return; // it is built in its new mode
     }
     if (!body._inBulletWorld || !body._shapeCollider) {
+        body._velocity = glm::vec3(0.0f); // rebuilt at the next flush, from rest
+        body._angularVelocity = glm::vec3(0.0f);
+        body._force = glm::vec3(0.0f);
+        body._torque = glm::vec3(0.0f);
         MarkDirty(body.GetGameObject());
         return;
     }

@@ -118,6 +118,7 @@ private:
     std::size_t _index = 0;
     std::uint64_t _serial = 0; // creation order, shared with colliders: orders rebuilds
     std::unique_ptr<btRigidBody> _body;
+    std::unique_ptr<btRigidBody> _spare; // released from the world; its memory is built on again
     Collider* _shapeCollider = nullptr;
     bool _inBulletWorld = false;
     glm::vec3 _syncedPosition{0.0f}; // the transform as last written or read, to see teleports

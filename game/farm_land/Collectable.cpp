@@ -15,8 +15,8 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -84,10 +84,12 @@ void Collectable::OnTriggerStay(engine::Collider& other) {
 }
 
 void Collectable::Collect(engine::Collider& vacuum) {
+    // The collider goes first: the body then has no shape and turns kinematic outside the
+    // physics world, instead of leaving and entering it again.
+    Switch(m_Collider.Get(), false);
     if (auto* body = m_Rigidbody.Get()) {
         body->SetIsKinematic(true);
     }
-    Switch(m_Collider.Get(), false);
     Switch(m_TrailRenderer.Get(), true);
     if (auto* currency = CurrencyManager::Instance.Get()) {
         currency->AddCurrencyToAccount(Value());
@@ -101,19 +103,20 @@ void Collectable::Collect(engine::Collider& vacuum) {
 
     // Pulled to the pipe's mouth, which is read anew at every step so the collectable follows
     // the moving pipe. Should the pipe vanish meanwhile, it heads for where the mouth was last.
-    const glm::vec3 p0 = GetTransform().Position();
-    auto mouth = std::make_shared<glm::vec3>(PipeMouth(vacuum.GetTransform()));
-    engine::ObjectRef<engine::Transform> pipe = &vacuum.GetTransform();
-    engine::Transform* self = &GetTransform();
-    engine::Tweens::Value(0.0f, 1.0f, kPullDuration,
-                          [self, p0, mouth, pipe](float t) {
-                              if (const engine::Transform* vacuumTransform = pipe.Get()) {
-                                  *mouth = PipeMouth(*vacuumTransform);
-                              }
-                              self->SetPosition(p0 + std::clamp(t, 0.0f, 1.0f) * (*mouth - p0));
-                          })
+    // The pull's state lives here, so the step captures only `this` and allocates nothing.
+    _pullFrom = GetTransform().Position();
+    _pullMouth = PipeMouth(vacuum.GetTransform());
+    _pullPipe = &vacuum.GetTransform();
+    engine::Tweens::Value(0.0f, 1.0f, kPullDuration, [this](float t) { PullStep(t); })
         .SetLink(GetGameObject())
         .OnComplete([this] { OnReachedPipe(); });
+}
+
+void Collectable::PullStep(float t) {
+    if (const engine::Transform* vacuumTransform = _pullPipe.Get()) {
+        _pullMouth = PipeMouth(*vacuumTransform);
+    }
+    GetTransform().SetPosition(_pullFrom + std::clamp(t, 0.0f, 1.0f) * (_pullMouth - _pullFrom));
 }
 
 void Collectable::OnReachedPipe() {
@@ -130,11 +133,13 @@ void Collectable::OnReachedPipe() {
 }
 
 engine::Routine Collectable::MoveMoneyThroughPipe() {
-    std::vector<engine::ObjectRef<engine::Transform>> pieces;
+    // The pieces as they are now, kept in the routine's own (pooled) frame.
+    std::array<engine::ObjectRef<engine::Transform>, kMostPieces> pieces;
+    std::size_t pieceCount = 0;
     if (const auto* arm = Pelloria::Controllers::ArmController::Instance.Get()) {
         for (const auto& piece : arm->ArmPieces()) {
-            if (const auto* controller = piece.Get()) {
-                pieces.emplace_back(&controller->GetTransform());
+            if (const auto* controller = piece.Get(); controller && pieceCount < pieces.size()) {
+                pieces[pieceCount++] = &controller->GetTransform();
             }
         }
     }
@@ -149,7 +154,7 @@ engine::Routine Collectable::MoveMoneyThroughPipe() {
 
     // Tip first, back along the arm to its base. The routine ends by itself when this object
     // dies or is switched off; a piece that has gone ends the trip where it is.
-    const int count = static_cast<int>(pieces.size());
+    const int count = static_cast<int>(pieceCount);
     for (int index = count - 1; index >= 0; --index) {
         engine::Transform* piece = pieces[static_cast<std::size_t>(index)].Get();
         if (!piece) {

@@ -65,11 +65,18 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
 
 private:
+    // Pieces a collectable hops along, at most (the longest arm has 20 and the tip).
+    static constexpr std::size_t kMostPieces = 32;
+
     void Collect(engine::Collider& vacuum);
+    void PullStep(float t); // t 0..1 of the pull to the pipe's mouth
     void OnReachedPipe();
 
     engine::ObjectRef<Pelloria::FarmLand::Trees> _parentTree;
     bool _isCollected = false;
     glm::vec3 _initialPos{0.0f};
     glm::vec3 _initialScale{1.0f};
+    glm::vec3 _pullFrom{0.0f};                          // where the pull started
+    glm::vec3 _pullMouth{0.0f};                         // the pipe's mouth as last read
+    engine::ObjectRef<engine::Transform> _pullPipe;     // the vacuum collider's transform
 };

@@ -23,7 +23,7 @@ AudioVoiceId NullAudioBackend::StartVoice(AudioClipId clipId, float volume, floa
     const double start = std::max(startTime, _time);
     const double end = loop ? std::numeric_limits<double>::infinity() : start + clip.seconds / pitch;
     const AudioVoiceId id = _nextVoice++;
-    _voices.emplace(id, Voice{clipId, end});
+    _voices.push_back({id, clipId, end});
     if (_record) {
         _calls.push_back(
             {Call::Kind::Start, clip.group, clip.variation, id, volume, pitch, loop, start, _time});
@@ -31,27 +31,33 @@ AudioVoiceId NullAudioBackend::StartVoice(AudioClipId clipId, float volume, floa
     return id;
 }
 
+const NullAudioBackend::Voice* NullAudioBackend::Find(AudioVoiceId id) const {
+    const auto it = std::lower_bound(_voices.begin(), _voices.end(), id,
+                                     [](const Voice& v, AudioVoiceId key) { return v.id < key; });
+    return it != _voices.end() && it->id == id ? &*it : nullptr;
+}
+
 void NullAudioBackend::StopVoice(AudioVoiceId voice) {
-    const auto it = _voices.find(voice);
-    if (it == _voices.end()) {
+    const Voice* found = Find(voice);
+    if (!found) {
         return;
     }
-    const bool wasActive = !Ended(it->second);
-    const Clip& clip = _clips[it->second.clip - 1];
+    const bool wasActive = !Ended(*found);
+    const Clip& clip = _clips[found->clip - 1];
     if (_record && wasActive) {
         _calls.push_back({Call::Kind::Stop, clip.group, clip.variation, voice, 0, 0, false, 0, _time});
     }
-    _voices.erase(it);
+    _voices.erase(_voices.begin() + (found - _voices.data()));
 }
 
 bool NullAudioBackend::IsVoiceActive(AudioVoiceId voice) const {
-    const auto it = _voices.find(voice);
-    return it != _voices.end() && !Ended(it->second);
+    const Voice* found = Find(voice);
+    return found && !Ended(*found);
 }
 
 void NullAudioBackend::Update(double realSeconds) {
     _time += std::max(realSeconds, 0.0);
-    std::erase_if(_voices, [this](const auto& entry) { return Ended(entry.second); });
+    std::erase_if(_voices, [this](const Voice& v) { return Ended(v); });
 }
 
 } // namespace engine

@@ -11,7 +11,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,15 +50,18 @@ private:
         double seconds = 0; // at pitch 1
     };
     struct Voice {
+        AudioVoiceId id = 0;
         AudioClipId clip = 0;
         double endTime = 0; // infinity for a loop
     };
     bool Ended(const Voice& voice) const { return _time >= voice.endTime; }
+    // The voice with `id`, or nullptr; _voices is sorted by id (ids only go up).
+    const Voice* Find(AudioVoiceId id) const;
 
     bool _record;
     double _time = 0;
     std::vector<Clip> _clips; // clip id - 1
-    std::unordered_map<AudioVoiceId, Voice> _voices;
+    std::vector<Voice> _voices; // live voices by id; keeps its capacity, so a voice allocates nothing
     AudioVoiceId _nextVoice = 1;
     std::vector<Call> _calls;
 };
