@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -91,6 +92,17 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 
 template <class T> T* GameObject::GetComponent() const {
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from T: a component is one exactly when it was added as one, which
+        // its type key tells without a cast (the layout asks this of every UI node each frame).
+        const TypeKey key = TypeKeyOf<T>();
+        for (const auto& c : _components) {
+            if (c->_type == key && !c->IsBeingDestroyed()) {
+                return static_cast<T*>(c.get());
+            }
+        }
+        return nullptr;
+    }
     for (const auto& c : _components) {
         if (c->IsBeingDestroyed()) {
             continue;

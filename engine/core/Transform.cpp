@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -193,7 +194,9 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+// World matrices are affine (translations, rotations and scales), so the cheaper affine inverse
+// is exact; every SetPosition of a child object goes through it.
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::affineInverse(LocalToWorldMatrix()); }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 

@@ -34,7 +34,7 @@ struct GraphicEntry {
     bool blocksRaycasts = true; // false under a canvas group that lets touches through
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int SortOrder = 0;            // higher draws on top
     bool OverrideSorting = false; // nested canvases only: use SortOrder instead of the root's

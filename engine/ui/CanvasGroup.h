@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float Alpha = 1.0f;
     bool Interactable = true;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
 public:
     float PreferredWidth = -1.0f;
     float PreferredHeight = -1.0f;

@@ -30,7 +30,7 @@
 
 namespace engine {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 AnchorMin{0.5f};
     glm::vec2 AnchorMax{0.5f};

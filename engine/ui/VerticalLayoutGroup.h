@@ -44,7 +44,7 @@ struct RectOffset {
     float bottom = 0.0f;
 };
 
-class VerticalLayoutGroup : public Component {
+class VerticalLayoutGroup final : public Component {
 public:
     RectOffset Padding;
     float Spacing = 0.0f;
