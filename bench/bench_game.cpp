@@ -15,8 +15,11 @@
 //   in flight, thrown again every 60 frames from the trees' places the way a chopped tree throws
 //   (nobody steers); the frame figures over every frame, and the allocations of the throws.
 // - BM_LargestLevelIdle: the largest level in play, nothing thrown, nobody steering.
-// - BM_StartUp: from nothing to the end of the first frame (data read, templates registered, the
-//   level scene composed and started), wall-clock time.
+// - BM_StartUp: Game::Create and the first frame in this process (data read, templates
+//   registered, the level scene composed and started), wall-clock time; fonts stay loaded
+//   between iterations, as in one process they do.
+// - BM_StartUpProcess: `harvest-arm --headless --frames 1` from exec to exit: the program's
+//   headless start-up to the first frame, libraries, save and font included.
 // - BM_FieldIdle: BM_LargestLevelIdle on the level in HARVEST_BENCH_ROOT (default this checkout),
 //   with the trees it has as a counter; scripts/bench-scaling.sh runs it on fields of 8 to 560
 //   trees made with `harvest-author resize`.
@@ -44,6 +47,10 @@
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -548,6 +555,41 @@ void BM_StartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartUpProcess(benchmark::State& state) {
+    // A folder of its own: the program keeps its analytics next to the save.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench-start-up-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string save = (folder / "save.db").string();
+    const std::string root = Root();
+    std::vector<std::string> args = {HARVEST_ARM_PROGRAM, "--headless", "--frames", "1", "--save", save,
+                                     "--root", root};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("harvest-arm --headless --frames 1 did not run cleanly");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_StartUpProcess)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptySceneFrame(benchmark::State& state) {
     engine::Engine engine;

@@ -102,17 +102,18 @@ public:
 };
 
 // The solver's scratch lists grow to the busiest step seen so far, allocating at every new
-// peak; reserved for a thousand bodies in contact, a step of a busy field allocates nothing.
+// peak. Reserved for a few hundred bodies lying on floors, a busy field's steps allocate nothing
+// after the first seconds (larger peaks still grow them, once each).
 class Solver final : public btSequentialImpulseConstraintSolver {
 public:
     Solver() {
-        constexpr int kBodies = 1024;
-        constexpr int kContacts = 4 * 4 * kBodies; // four points on up to four floors each
+        constexpr int kBodies = 512;
+        constexpr int kContacts = 4 * kBodies; // four points a body on a floor
         m_tmpSolverBodyPool.reserve(kBodies);
         m_tmpSolverContactConstraintPool.reserve(kContacts);
-        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
         m_orderTmpConstraintPool.reserve(kContacts);
-        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
     }
 };
 
