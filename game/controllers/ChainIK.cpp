@@ -108,8 +108,14 @@ void ChainIK::FollowTarget() {
         return;
     }
     const glm::vec3 root = _initialRootPos;
+    _loaded.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        _loaded[static_cast<std::size_t>(i)] = _chains[i].node->Position();
+    }
+    _solved = _loaded;
+    _solving = true;
+    const glm::vec3 targetPos = target->Position();
     for (int pass = 0; pass < m_Iteration; ++pass) {
-        const glm::vec3 targetPos = target->Position();
 
         // The tip stops a little short of the target, on the side it comes from.
         glm::vec3 tip = PositionOf(n - 1);
@@ -144,6 +150,13 @@ void ChainIK::FollowTarget() {
             const float dz = Normalize(targetPos - root).z;
             _targetMaxZPos =
                 std::max(root.z + dz * (_stretchedRadius + kRadiusPadding), root.z + _radius * 0.5f);
+        }
+    }
+    _solving = false;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (_solved[k] != _loaded[k]) {
+            _chains[i].node->SetPosition(_solved[k]);
         }
     }
 }

@@ -124,8 +124,17 @@ private:
     int Count() const { return static_cast<int>(_chains.size()); }
     // Every node still exists: the per-frame step and the operations work on nothing else.
     bool IsIntact() const;
-    glm::vec3 PositionOf(int index) const { return _chains[index].node->Position(); }
-    void SetPositionOf(int index, glm::vec3 position) const { _chains[index].node->SetPosition(position); }
+    // A node's world position: while FollowTarget solves, the solver's own copy.
+    glm::vec3 PositionOf(int index) const {
+        return _solving ? _solved[static_cast<std::size_t>(index)] : _chains[index].node->Position();
+    }
+    void SetPositionOf(int index, glm::vec3 position) {
+        if (_solving) {
+            _solved[static_cast<std::size_t>(index)] = position;
+        } else {
+            _chains[index].node->SetPosition(position);
+        }
+    }
     void GetInsideNextOne();
     void MoveTargetToTip() const;
     // Desktop builds: key I retracts without a callback, key O extends.
@@ -147,4 +156,9 @@ private:
     float _targetMaxZPos = 0;
     engine::Tween _getInsideTween;  // the node sliding in now
     engine::Tween _getOutsideTween; // the tip coming out now
+    // FollowTarget's passes work on plain positions, read from the nodes once and written back
+    // once: through the transforms, every read after a write recomputed a node's matrices.
+    std::vector<glm::vec3> _solved; // the nodes' positions while solving
+    std::vector<glm::vec3> _loaded; // as read before the passes, to write back only what moved
+    bool _solving = false;
 };
