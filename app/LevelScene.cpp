@@ -67,7 +67,9 @@
 #include "game/utilities/InternetReachabilityService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace harvest {
@@ -489,6 +491,82 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
 
 // --- the environment ------------------------------------------------------------------------------
 
+// Every block carries a floor of its own cell (1 x 0.1 x 1) for thrown collectables to land on, and
+// a collectable lying across the seam of two floors touches both, which doubles its contacts: a
+// field of collectables spent a sixth of its frame on seams. The floors of whole rectangles of
+// blocks are merged into one box each (greedy, along the columns, then down the rows); the same
+// surface at the same height, the blocks' own floors switched off. Floors that are not plain unit
+// cells on the field's grid are left as they are.
+void MergeBlockFloors(Transform& farm, Transform& under) {
+    struct Cell {
+        engine::BoxCollider* floor = nullptr;
+        bool merged = false;
+    };
+    std::map<std::pair<int, int>, Cell> cells; // (x, z) steps from the first floor
+    glm::vec3 origin(0.0f);
+    bool haveOrigin = false;
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    for (Transform* block : farm.Children()) {
+        Transform* floorTransform = block->Find("Floor");
+        auto* floor = floorTransform ? floorTransform->GetGameObject().GetComponent<engine::BoxCollider>() : nullptr;
+        if (!floor || !floor->Enabled() || floor->Size() != glm::vec3(1.0f, 0.1f, 1.0f) ||
+            floorTransform->LossyScale() != glm::vec3(1.0f) ||
+            glm::abs(glm::dot(floorTransform->Rotation(), identity)) < 1.0f - 1e-6f) {
+            continue;
+        }
+        const glm::vec3 at = floorTransform->Position() + floor->Center();
+        if (!haveOrigin) {
+            origin = at;
+            haveOrigin = true;
+        }
+        const glm::vec3 steps = at - origin;
+        const int i = static_cast<int>(std::lround(steps.x));
+        const int j = static_cast<int>(std::lround(steps.z));
+        if (std::abs(steps.x - static_cast<float>(i)) > 1e-4f || std::abs(steps.z - static_cast<float>(j)) > 1e-4f ||
+            std::abs(steps.y) > 1e-4f || cells.contains({i, j})) {
+            continue;
+        }
+        cells[{i, j}].floor = floor;
+    }
+    auto free = [&](int i, int j) {
+        const auto it = cells.find({i, j});
+        return it != cells.end() && !it->second.merged;
+    };
+    for (auto& [key, cell] : cells) {
+        if (cell.merged) {
+            continue;
+        }
+        const auto [i0, j0] = key;
+        int j1 = j0;
+        while (free(i0, j1 + 1)) {
+            ++j1;
+        }
+        int i1 = i0;
+        for (bool whole = true; whole; ) {
+            for (int j = j0; j <= j1 && whole; ++j) {
+                whole = free(i1 + 1, j);
+            }
+            if (whole) {
+                ++i1;
+            }
+        }
+        for (int i = i0; i <= i1; ++i) {
+            for (int j = j0; j <= j1; ++j) {
+                Cell& c = cells[{i, j}];
+                c.merged = true;
+                c.floor->SetEnabled(false);
+            }
+        }
+        GameObject& merged = GameObject::Create("Floors", &under);
+        merged.SetLayer(Pelloria::Constants::GameLayers::FarmLand);
+        merged.GetTransform().SetPosition(origin + glm::vec3(0.5f * static_cast<float>(i0 + i1), 0.0f,
+                                                             0.5f * static_cast<float>(j0 + j1)));
+        merged.GetTransform().SetRotation(identity);
+        merged.AddComponent<engine::BoxCollider>().SetSize(
+            {static_cast<float>(i1 - i0 + 1), 0.1f, static_cast<float>(j1 - j0 + 1)});
+    }
+}
+
 void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFile& level) {
     const GameSettings& s = assets.settings;
 
@@ -508,6 +586,7 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
     }
     engine::data::Document document = engine::data::Document::Parse(level.text, level.path);
     manager.LoadBuiltField(document.Root()["field"]); // checked at start-up
+    MergeBlockFloors(farm.GetTransform(), root.GetTransform());
     for (Pelloria::FarmLand::FarmLandBlockBaseData* block : manager.FarmLandBlocks()) {
         if (auto* tree = dynamic_cast<Pelloria::FarmLand::Trees*>(block)) {
             if (engine::CapsuleCollider* resistance = tree->m_ResistanceCollider.Get()) {
