@@ -153,7 +153,13 @@ void CameraFraming::Frame() {
     const float fieldWidth = (_framedHi.x - _framedLo.x) / (1.0f - 2.0f * m_Margin);
     const float width = std::max(fieldWidth * m_GamePlayShare, m_GamePlayMinWidth);
     const float wanted = std::min(0.5f * width / tanH, sight);
-    play->FollowOffset = _gamePlayLookAtOffset / sight * (sight - wanted);
+    const glm::vec3 along = _gamePlayLookAtOffset / sight;
+    play->FollowOffset = along * (sight - wanted);
+    // Aimed a little above the tool, so it sits low in the free band with the field ahead of it
+    // in view rather than under the HUD.
+    const Basis b = BasisOf(along);
+    const float tanV = std::tan(glm::radians(m_FieldOfView) * 0.5f);
+    play->LookAtOffset = _gamePlayLookAtOffset + b.up * (m_GamePlayAim * wanted * tanV);
 }
 
 } // namespace harvest

@@ -8,10 +8,11 @@
 // free (m_TopReserve and m_BottomReserve canvas units of the Expand-scaled 1080 x 1920 canvas);
 // the field's middle sits in the middle of that band. The gameplay view keeps following the tool
 // follower as it does, moved along its line of sight so it spans m_GamePlayShare of the start
-// view's width at the field (at least m_GamePlayMinWidth metres), never farther than before.
+// view's width at the field (at least m_GamePlayMinWidth metres), never farther than before, and
+// aimed a little above the tool so the tool sits low and the field ahead stays clear of the HUD.
 //
 // It moves only the two virtual cameras (the start view's transform and look-at point, the
-// gameplay camera's FollowOffset), in LateUpdate whenever the screen's size or the field
+// gameplay camera's FollowOffset and LookAtOffset), in LateUpdate whenever the screen's size or the field
 // changes. Nothing the game simulates reads them.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -35,6 +36,7 @@ public:
     float m_FieldHeight = 0.3f;                     // metres of the field counted above its ground
     float m_GamePlayShare = 0.85f;
     float m_GamePlayMinWidth = 5.5f; // metres
+    float m_GamePlayAim = 0.3f;      // how far below the middle the tool sits (of half the height)
 
     // The field's bounds in the world (blocks of a metre round their centres); false without one.
     static bool FieldBounds(glm::vec3& lo, glm::vec3& hi);

@@ -6,7 +6,9 @@
 #include "engine/render/ParticleForceField.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Joystick.h"
+#include "game/ui/CountUpLabel.h"
 #include "game/ui/CustomToggleButton.h"
+#include "game/ui/DragHintHand.h"
 #include "game/ui/CycleEndReportData.h"
 #include "game/ui/CycleEndReportItem.h"
 #include "game/ui/CycleEndUI.h"
@@ -29,6 +31,7 @@ constexpr int SCREEN_SORT_ORDER = 20;
 constexpr int SETTINGS_SORT_ORDER = 30;
 
 using Pelloria::FarmLand::TreeType;
+namespace sprites = content::sprites;
 
 TreeType TreeTypeNamed(const std::string& name) {
     constexpr const char* kNames[] = {"None", "Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"};
@@ -70,49 +73,59 @@ void ComposeCycleEnd(const SceneAssets& assets) {
     const GameSettings& s = assets.settings;
     MakePanel<CycleEndUI>(
         "CycleEndUI", s.cycleEnd, SCREEN_SORT_ORDER, [&](CycleEndUI& panel, Transform& content) {
-            engine::Image& total = MakeImage("Total", content, Row(40.0f, 120.0f), glm::vec4(0.0f), false);
+            // The headline on a ribbon, then a card per tree type: its picture, name, pieces and
+            // money.
+            UIRect totalRect = Row(60.0f, 130.0f, 0.08f, 0.92f);
+            engine::Image& total = MakeImage("Total", content, totalRect, kPanelColor, false, sprites::Bar);
+            total.BorderScale = 3.0f;
             panel.m_TotalMoneyCollectedRect = total.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_Text = &MakeLabel("Headline", total.GetTransform(), Stretched(), 64.0f, "");
 
             GameObject& rows = engine::CreateUIObject("Rows", &content);
-            Place(rows, Row(200.0f, 140.0f * static_cast<float>(s.cycleEndRowSlots), 0.05f, 0.95f));
+            Place(rows, Row(230.0f, 150.0f * static_cast<float>(s.cycleEndRowSlots), 0.06f, 0.94f));
             auto& layout = rows.AddComponent<engine::VerticalLayoutGroup>();
-            layout.Spacing = 10.0f;
+            layout.Spacing = 14.0f;
             layout.ChildAlignment = engine::TextAnchor::UpperCenter;
             layout.ControlChildWidth = true;
             layout.ChildForceExpandWidth = true;
             panel.m_VerticalLayoutGroup = &layout;
             for (int i = 0; i < s.cycleEndRowSlots; ++i) {
-                engine::Image& slot =
-                    MakeImage("Row (" + std::to_string(i) + ")", rows.GetTransform(),
-                              Centered({900.0f, 120.0f}), glm::vec4(1.0f, 1.0f, 1.0f, 0.15f), false);
+                engine::Image& slot = MakeImage("Row (" + std::to_string(i) + ")", rows.GetTransform(),
+                                                Centered({900.0f, 130.0f}), kCardColor, false, sprites::Panel);
+                slot.BorderScale = 0.8f;
                 Transform& at = slot.GetTransform();
                 auto& item = slot.GetGameObject().AddComponent<CycleEndReportItem>();
                 item.m_ReportItemRect = slot.GetGameObject().GetComponent<engine::RectTransform>();
                 UIRect icon;
                 icon.anchorMin = icon.anchorMax = {0.0f, 0.5f};
                 icon.pivot = {0.0f, 0.5f};
-                icon.position = {10.0f, 0.0f};
-                icon.size = {100.0f, 100.0f};
-                item.m_PlantIcon = &MakeImage("Icon", at, icon, glm::vec4(1.0f), false);
+                icon.position = {18.0f, 0.0f};
+                icon.size = {112.0f, 112.0f};
+                item.m_PlantIcon = &MakeIcon("Icon", at, icon, "");
                 UIRect title = Stretched();
-                title.anchorMin = {0.14f, 0.5f};
-                title.anchorMax = {0.5f, 1.0f};
-                item.m_TitleText = &MakeLabel("Title", at, title, 40.0f, "");
+                title.anchorMin = {0.16f, 0.5f};
+                title.anchorMax = {0.56f, 0.95f};
+                item.m_TitleText = &MakeLabel("Title", at, title, 42.0f, "", kDarkTextColor);
+                item.m_TitleText->Alignment = engine::HorizontalAlignment::Left;
                 UIRect amount = Stretched();
-                amount.anchorMin = {0.14f, 0.0f};
-                amount.anchorMax = {0.5f, 0.5f};
-                item.m_AmountCollectedText = &MakeLabel("Amount", at, amount, 40.0f, "");
+                amount.anchorMin = {0.16f, 0.05f};
+                amount.anchorMax = {0.56f, 0.5f};
+                item.m_AmountCollectedText =
+                    &MakeLabel("Amount", at, amount, 38.0f, "", glm::vec4(0.2f, 0.55f, 0.25f, 1.0f));
+                item.m_AmountCollectedText->Alignment = engine::HorizontalAlignment::Left;
                 UIRect money = Stretched();
-                money.anchorMin = {0.55f, 0.0f};
-                item.m_TotalMoneyGainText = &MakeLabel("Money", at, money, 48.0f, "");
+                money.anchorMin = {0.56f, 0.0f};
+                money.anchorMax = {0.96f, 1.0f};
+                item.m_TotalMoneyGainText = &MakeLabel("Money", at, money, 50.0f, "", kDarkTextColor);
+                item.m_TotalMoneyGainText->Alignment = engine::HorizontalAlignment::Right;
                 slot.GetGameObject().SetActive(false);
                 panel.m_CycleEndReportItems.emplace_back(&item);
             }
             panel.m_CycleEndReportData = MakeReportData(assets);
 
-            engine::Button& next = MakeButton("ContinueButton", content, s.cycleEndContinue, kButtonColor);
-            MakeLabel("Text", next.GetTransform(), Stretched(), 56.0f, "CONTINUE");
+            engine::Button& next =
+                MakeButton("ContinueButton", content, s.cycleEndContinue, kButtonColor, sprites::Pill);
+            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "CONTINUE", kButtonTextColor);
             panel.m_ContinueButton = &next;
         });
 }
@@ -122,25 +135,40 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
     MakePanel<LevelCompletedUI>(
         "LevelCompletedUI", s.levelCompleted, SCREEN_SORT_ORDER,
         [&](LevelCompletedUI& panel, Transform& content) {
+            // A title on a ribbon, the reward counting up with the coin over a turning shine.
+            engine::Image& ribbon = MakeImage("TitleRibbon", content, Centered({860.0f, 170.0f}, {0.0f, 600.0f}),
+                                              glm::vec4(1.0f, 0.55f, 0.18f, 1.0f), false, sprites::Pill);
+            MakeLabel("Title", ribbon.GetTransform(), Stretched(), 80.0f, "LEVEL COMPLETED");
+
             engine::Image& shineContainer =
-                MakeImage("ShineContainer", content, Centered({700.0f, 700.0f}, {0.0f, 200.0f}),
+                MakeImage("ShineContainer", content, Centered({900.0f, 900.0f}, {0.0f, 200.0f}),
                           glm::vec4(0.0f), false);
+            MakeImage("Glow", shineContainer.GetTransform(), Inset(180.0f), glm::vec4(1.0f, 0.92f, 0.55f, 0.8f),
+                      false, sprites::Glow);
             engine::Image& shine = MakeImage("RadialShine", shineContainer.GetTransform(), Stretched(),
-                                             glm::vec4(1.0f, 0.95f, 0.6f, 0.5f), false);
+                                             glm::vec4(1.0f, 0.93f, 0.55f, 0.55f), false, sprites::Rays);
             panel.m_RadialShineContainer = &shineContainer.GetTransform();
             panel.m_RadialShine = &shine.GetTransform();
 
             engine::Image& reward = MakeImage("Reward", content, Centered({600.0f, 160.0f}, {0.0f, 200.0f}),
                                               glm::vec4(0.0f), false);
             panel.m_TotalMoneyRewardedContainer = &reward.GetTransform();
-            panel.m_TotalRewardedAmountText =
-                &MakeLabel("Amount", reward.GetTransform(), Stretched(), 96.0f, "");
+            // The screen's own label keeps the reward's text, unseen; the one shown counts up to it.
+            engine::Label& amount = MakeLabel("Amount", reward.GetTransform(), Stretched(), 110.0f, "",
+                                              glm::vec4(0.0f));
+            panel.m_TotalRewardedAmountText = &amount;
+            engine::Label& shown = MakeLabel("CountUp", reward.GetTransform(), Stretched(), 110.0f, "");
+            auto& countUp = shown.GetGameObject().AddComponent<CountUpLabel>();
+            countUp.m_Source = &amount;
+            countUp.m_Target = &shown;
+            countUp.m_Value = LevelCompletedUI::GetRewardCurrencyForCompletion();
 
             UIRect balance;
             balance.anchorMin = balance.anchorMax = balance.pivot = {0.0f, 1.0f};
             balance.position = {40.0f, -60.0f};
             balance.size = {320.0f, 100.0f};
-            engine::Image& placeholder = MakeImage("Balance", content, balance, kPanelColor, false);
+            engine::Image& placeholder = MakeImage("Balance", content, balance, kPanelColor, false, sprites::Bar);
+            placeholder.BorderScale = 2.5f;
             panel.m_MoneyPlaceholder = placeholder.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_TotalCurrencyText =
                 &MakeLabel("Text", placeholder.GetTransform(), Stretched(), 56.0f, "");
@@ -163,20 +191,21 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             panel.m_MoneyCollectionParticle = &burst;
             panel.m_CollectMoneySfx = s.collectMoneySFX;
 
-            engine::Button& next = MakeButton("NextButton", content, s.levelCompletedNext, kButtonColor);
-            MakeLabel("Text", next.GetTransform(), Stretched(), 56.0f, "NEXT");
+            engine::Button& next = MakeButton("NextButton", content, s.levelCompletedNext, kButtonColor, sprites::Pill);
+            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "NEXT", kButtonTextColor);
             panel.m_NextButton = &next;
         });
 }
 
 CustomToggleButton& MakeToggle(const std::string& name, Transform& parent, const UIRect& rect,
                                const GameSettings& s) {
-    engine::Button& button = MakeButton(name, parent, rect, s.toggleOnColor);
+    engine::Button& button = MakeButton(name, parent, rect, s.toggleOnColor, sprites::Bar);
     auto& toggle = button.GetGameObject().AddComponent<CustomToggleButton>();
     toggle.m_ToggleButton = &button;
     toggle.m_ToggleImage = button.GetGameObject().GetComponent<engine::Image>();
-    engine::Image& knob = MakeImage("Handle", button.GetTransform(), Centered({rect.size.y, rect.size.y}),
-                                    glm::vec4(1.0f), false);
+    toggle.m_ToggleImage->BorderScale = rect.size.y / 40.0f;
+    engine::Image& knob = MakeImage("Handle", button.GetTransform(), Centered({rect.size.y - 12.0f, rect.size.y - 12.0f}),
+                                    glm::vec4(1.0f), false, sprites::Knob);
     toggle.m_Handles = knob.GetGameObject().GetComponent<engine::RectTransform>();
     toggle.m_HandlesXOffset = s.toggleHandleOffset;
     toggle.m_ToggleOnColor = s.toggleOnColor;
@@ -187,47 +216,67 @@ CustomToggleButton& MakeToggle(const std::string& name, Transform& parent, const
 void ComposeSettings(const GameSettings& s) {
     MakePanel<SettingIconUI>(
         "SettingIconUI", s.settingIcon, ICON_SORT_ORDER, [&](SettingIconUI& panel, Transform& content) {
-            engine::Button& gear = MakeButton("SettingButton", content, Stretched(), kPanelColor);
-            gear.GetGameObject().GetComponent<engine::Image>()->Sprite = content::sprites::Circle;
-            UIRect iconRect = Stretched();
-            iconRect.size = {-36.0f, -36.0f};
-            engine::Image& icon = MakeImage("Icon", gear.GetTransform(), iconRect, glm::vec4(1.0f), false);
-            icon.Sprite = content::sprites::Gear;
-            icon.PreserveAspect = true;
+            engine::Button& gear = MakeButton("SettingButton", content, Stretched(), kPanelColor, sprites::Circle);
+            MakeIcon("Icon", gear.GetTransform(), Inset(18.0f), sprites::Gear);
             panel.m_SettingButton = &gear;
         });
     MakeClosedPanel<SettingUI>(
         "SettingUI", s.settingScreen, SETTINGS_SORT_ORDER, [&](SettingUI& panel, Transform& content) {
-            panel.m_CloseButton = &MakeButton("CloseButton", content, s.settingClose, kButtonColor);
-            MakeLabel("Text", panel.m_CloseButton->GetTransform(), Stretched(), 48.0f, "X");
-            UIRect soundLabel = s.soundToggle;
-            soundLabel.position.x -= soundLabel.size.x + 40.0f;
-            soundLabel.size.x *= 2.0f;
-            MakeLabel("SoundLabel", content, soundLabel, 48.0f, "Sound");
-            panel.m_SoundToggleButton = &MakeToggle("SoundToggle", content, s.soundToggle, s);
-            UIRect hapticLabel = s.hapticToggle;
-            hapticLabel.position.x -= hapticLabel.size.x + 40.0f;
-            hapticLabel.size.x *= 2.0f;
-            MakeLabel("HapticLabel", content, hapticLabel, 48.0f, "Vibration");
-            panel.m_HapticToggleButton = &MakeToggle("HapticToggle", content, s.hapticToggle, s);
+            // A card with its title, a row per switch (icon, name, switch) and a round close button
+            // on its corner.
+            engine::Image& card =
+                MakeImage("Card", content, Centered({880.0f, 620.0f}, {0.0f, 60.0f}), kCardColor, false, sprites::Panel);
+            MakeLabel("Title", card.GetTransform(), At({0.5f, 1.0f}, {700.0f, 110.0f}, {0.0f, -90.0f}), 72.0f,
+                      "Settings", kDarkTextColor);
+            panel.m_CloseButton = &MakeButton("CloseButton", card.GetTransform(),
+                                              At({1.0f, 1.0f}, s.settingClose.size, {-40.0f, -40.0f}),
+                                              glm::vec4(0.95f, 0.32f, 0.26f, 1.0f), sprites::Circle);
+            MakeIcon("Icon", panel.m_CloseButton->GetTransform(), Inset(30.0f), sprites::Close);
+            struct Row {
+                const char* name;
+                const char* text;
+                const char* icon;
+                const UIRect* rect;
+            };
+            const Row rows[] = {{"Sound", "Sound", sprites::Sound, &s.soundToggle},
+                                {"Haptic", "Vibration", sprites::Phone, &s.hapticToggle}};
+            for (const Row& row : rows) {
+                const glm::vec2 at = row.rect->position - glm::vec2(0.0f, 60.0f); // on the card
+                MakeIcon(std::string(row.name) + "Icon", card.GetTransform(),
+                         At({0.5f, 0.5f}, {80.0f, 80.0f}, {-340.0f, at.y}), row.icon, kDarkTextColor);
+                engine::Label& label = MakeLabel(std::string(row.name) + "Label", card.GetTransform(),
+                                                 At({0.5f, 0.5f}, {380.0f, 90.0f}, {-100.0f, at.y}), 52.0f,
+                                                 row.text, kDarkTextColor);
+                label.Alignment = engine::HorizontalAlignment::Left;
+                UIRect toggleRect = At({0.5f, 0.5f}, row.rect->size, at + glm::vec2(80.0f, 0.0f));
+                CustomToggleButton& toggle = MakeToggle(std::string(row.name) + "Toggle", card.GetTransform(), toggleRect, s);
+                (row.rect == &s.soundToggle ? panel.m_SoundToggleButton : panel.m_HapticToggleButton) = &toggle;
+            }
         });
 }
 
 void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
     MakePanel<PlayButtonUI>(
         "PlayButtonUI", s.playButton, PLAY_SORT_ORDER, [&](PlayButtonUI& panel, Transform& content) {
-            engine::Button& play = MakeButton("PlayButton", content, s.playButtonRect, kButtonColor);
-            MakeLabel("Text", play.GetTransform(), Stretched(), 64.0f, "PLAY");
+            engine::Button& play = MakeButton("PlayButton", content, s.playButtonRect, kButtonColor, sprites::Pill);
+            MakeLabel("Text", play.GetTransform(), Stretched(), 72.0f, "PLAY", kButtonTextColor);
             panel.m_Next = &play;
         });
-    MakeClosedPanel<LevelStartTutorialUI>("LevelStartTutorialUI", s.tutorial, PLAY_SORT_ORDER,
-                                          [&](LevelStartTutorialUI& panel, Transform& content) {
-                                              panel.m_TutorialText = &MakeLabel("Text", content, Stretched(),
-                                                                                56.0f, s.tutorialText);
-                                              panel.m_DragTextOpacity = s.tutorialOpacity;
-                                              panel.m_DragTextBlinkDuration = s.tutorialBlink;
-                                              panel.m_Joystick = joystick;
-                                          });
+    MakeClosedPanel<LevelStartTutorialUI>(
+        "LevelStartTutorialUI", s.tutorial, PLAY_SORT_ORDER, [&](LevelStartTutorialUI& panel, Transform& content) {
+            // The text over the joystick's area, and a finger that shows the drag on the joystick.
+            engine::Image& plate = MakeImage("Backing", content, Stretched(), kPanelColor, false, sprites::Bar);
+            plate.BorderScale = 3.0f;
+            panel.m_TutorialText = &MakeLabel("Text", content, Stretched(), 52.0f, s.tutorialText);
+            panel.m_DragTextOpacity = s.tutorialOpacity;
+            panel.m_DragTextBlinkDuration = s.tutorialBlink;
+            panel.m_Joystick = joystick;
+            const float toJoystick = s.joystick.rect.position.y - s.tutorial.rect.position.y;
+            engine::Image& hand = MakeIcon("Hand", content, At({0.5f, 0.5f}, {150.0f, 150.0f}, {0.0f, toJoystick - 40.0f}),
+                                           sprites::Hand);
+            auto& drag = hand.GetGameObject().AddComponent<DragHintHand>();
+            drag.m_Hand = hand.GetGameObject().GetComponent<engine::RectTransform>();
+        });
 }
 
 } // namespace

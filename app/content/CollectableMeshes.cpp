@@ -16,6 +16,30 @@ engine::gles3::MeshData BuildMoneyBundle() {
     return b.Build();
 }
 
+engine::gles3::MeshData BuildBriefCaseShell() {
+    MeshBuilder b;
+    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.06f, 0.5f});   // the floor
+    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.3f, -0.42f});  // front wall
+    b.Box({-0.75f, 0.0f, 0.42f}, {0.75f, 0.3f, 0.5f});    // back wall
+    b.Box({-0.75f, 0.0f, -0.5f}, {-0.67f, 0.3f, 0.5f});   // sides
+    b.Box({0.67f, 0.0f, -0.5f}, {0.75f, 0.3f, 0.5f});
+    MeshBuilder lid;
+    lid.Box({-0.75f, 0.0f, -0.04f}, {0.75f, 1.0f, 0.04f});
+    // Open behind the case, leaning back a little.
+    b.Append(lid, {0.0f, 0.26f, 0.5f}, glm::angleAxis(glm::radians(-20.0f), glm::vec3(1, 0, 0)));
+    return b.Build();
+}
+
+engine::gles3::MeshData BuildBriefCaseTrim() {
+    MeshBuilder b;
+    b.Box({-0.25f, 0.22f, -0.58f}, {0.25f, 0.27f, -0.5f}); // the handle's grip
+    b.Box({-0.25f, 0.12f, -0.56f}, {-0.2f, 0.27f, -0.5f});
+    b.Box({0.2f, 0.12f, -0.56f}, {0.25f, 0.27f, -0.5f});
+    b.Box({-0.55f, 0.14f, -0.53f}, {-0.43f, 0.28f, -0.5f}); // clasps
+    b.Box({0.43f, 0.14f, -0.53f}, {0.55f, 0.28f, -0.5f});
+    return b.Build();
+}
+
 engine::gles3::MeshData BuildGoldBar() {
     MeshBuilder b;
     const glm::vec3 inside{0.0f};

@@ -9,6 +9,10 @@
 namespace harvest::content {
 
 engine::gles3::MeshData BuildMoneyBundle();
+// The money case the bundles stack in: an open leather case (tray, walls, handle, clasps) with its
+// lid standing open behind; about 1.5 x 0.35 x 1 metres, its floor at y = 0.
+engine::gles3::MeshData BuildBriefCaseShell();
+engine::gles3::MeshData BuildBriefCaseTrim(); // its handle and clasps, in another colour
 engine::gles3::MeshData BuildGoldBar();
 engine::gles3::MeshData BuildDiamondRing();
 

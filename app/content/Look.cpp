@@ -79,6 +79,8 @@ void RegisterAll(NameRecorder& out) {
     out.Add("GrassTuft", BuildGrassTuft());
     out.Add("ArmBase", BuildArmBase());
     out.Add("MoneyBundle", BuildMoneyBundle());
+    out.Add("BriefCaseShell", BuildBriefCaseShell());
+    out.Add("BriefCaseTrim", BuildBriefCaseTrim());
     out.Add("GoldBar", BuildGoldBar());
     out.Add("DiamondRing", BuildDiamondRing());
     out.Add("ArmSegment", BuildArmSegment());
@@ -154,6 +156,8 @@ struct LookMaterials {
     std::shared_ptr<engine::Material> base = Colored("ArmBase", Palette::Base);
     std::shared_ptr<engine::Material> bundle = Colored("BriefCaseBundle", Palette::MoneyLeaf);
     std::shared_ptr<engine::Material> notes = Colored("MoneyNotes", Palette::MoneyLeaf);
+    std::shared_ptr<engine::Material> caseLeather = Colored("BriefCaseLeather", Palette::CaseLeather);
+    std::shared_ptr<engine::Material> caseTrim = Colored("BriefCaseTrim", Palette::CaseTrim);
 
     static std::shared_ptr<engine::Material> Colored(const char* name, glm::vec4 color) {
         auto material = engine::Material::Create(name);
@@ -317,6 +321,21 @@ void DressBareObjects(engine::World& world) {
         base.AddComponent<engine::MeshRenderer>("ArmBase").SetSharedMaterial(Materials().base);
     }
     for (auto* briefCase : world.FindObjectsOfType<BriefCase>(true)) {
+        // The case the bundles stack in, so the stack reads as money put away, not as stray
+        // blocks: a renderer-only child, made once.
+        engine::Transform& caseTransform = briefCase->GetTransform();
+        bool hasShell = false;
+        for (const engine::Transform* child : caseTransform.Children()) {
+            hasShell = hasShell || child->GetGameObject().Name() == "CaseShell";
+        }
+        if (!hasShell) {
+            engine::GameObject& shell = engine::GameObject::Create("CaseShell", &caseTransform);
+            shell.GetTransform().SetLocalPosition({0.0f, -0.08f, 0.0f});
+            shell.GetTransform().SetLocalScale(glm::vec3(0.5f));
+            shell.AddComponent<engine::MeshRenderer>("BriefCaseShell").SetSharedMaterial(Materials().caseLeather);
+            engine::GameObject& trim = engine::GameObject::Create("CaseTrim", &shell.GetTransform());
+            trim.AddComponent<engine::MeshRenderer>("BriefCaseTrim").SetSharedMaterial(Materials().caseTrim);
+        }
         for (const auto& bundle : briefCase->m_Money) {
             if (engine::GameObject* go = bundle.Get()) {
                 for (auto* renderer : go->GetComponents<engine::MeshRenderer>()) {

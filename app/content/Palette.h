@@ -24,6 +24,10 @@ inline constexpr glm::vec4 Peach{1.00f, 0.66f, 0.44f, 1.0f};
 inline constexpr glm::vec4 Diamond{0.62f, 0.90f, 1.00f, 1.0f};
 inline constexpr glm::vec4 MoneyLeaf{0.66f, 0.90f, 0.46f, 1.0f}; // banknote green, paler than leaves
 
+// The money case beside the arm.
+inline constexpr glm::vec4 CaseLeather{0.50f, 0.30f, 0.16f, 1.0f};
+inline constexpr glm::vec4 CaseTrim{0.95f, 0.76f, 0.25f, 1.0f};
+
 // The arm.
 inline constexpr glm::vec4 ArmBody{1.00f, 0.74f, 0.16f, 1.0f};   // the saw arm: machine yellow
 inline constexpr glm::vec4 Steel{0.80f, 0.84f, 0.88f, 1.0f};     // the saw blade

@@ -477,9 +477,12 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
         ApplyLook(*world);
     }
     engine::gles3::MeshIconPainter painter(renderer.Meshes());
-    // Trees a little from above and in front, tools from the side and above.
+    // Trees a little from above and in front.
     const glm::vec3 treeView{0.35f, -0.45f, 1.0f};
-    const glm::vec3 toolView{1.0f, -0.8f, 0.6f};
+    auto toolView = [](ArmType tool) {
+        // The blade from nearly above, so it reads as a round saw; the hoses from the side.
+        return tool == ArmType::SawBlade ? glm::vec3(0.15f, -1.0f, 0.35f) : glm::vec3(1.0f, -0.7f, 0.6f);
+    };
     for (TreeType type : kTreeTypes) {
         const auto recipe = std::find_if(assets.field.trees.begin(), assets.field.trees.end(),
                                          [type](const auto& tree) { return tree.type == type; });
@@ -490,7 +493,7 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
     }
     for (ArmType tool : kTools) {
         CopyPicture(*texture, *sheet->Find(ToolIconName(tool)),
-                    painter.Paint(ToolMeshes(assets.arm.tipTemplate, tool), {kMeshCell, kMeshCell}, toolView));
+                    painter.Paint(ToolMeshes(assets.arm.tipTemplate, tool), {kMeshCell, kMeshCell}, toolView(tool)));
     }
     times.meshesMs = MillisecondsSince(meshStart);
     texture->MarkChanged();
