@@ -7,7 +7,7 @@ PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-sanitize bench play format clean soak fuzz deps-web web-build web test-web
+.PHONY: all deps build test test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web
 
 all: build
 
@@ -79,6 +79,10 @@ web: web-build
 # The page in headless Chromium on a phone's viewport, served from 127.0.0.1.
 test-web: web-build
 	cd web && HARVEST_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/page node --test --test-concurrency=1 tests/
+
+# The pictures in docs/, taken offscreen while the bot plays (ARGS="--size 1440x3200" for another screen).
+shots: build
+	$(BUILD)/app/harvest-shots --out docs $(ARGS)
 
 format:
 	find engine app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

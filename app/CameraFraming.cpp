@@ -148,11 +148,10 @@ void CameraFraming::Frame() {
     if (sight <= 0.0f) {
         return;
     }
-    // The width the start view shows at the field, and the share of it the play view keeps.
+    // A share of the start view's distance (which fits the field by its width on a portrait
+    // screen, by its depth on a landscape one), no narrower than the least width.
     const float tanH = std::tan(glm::radians(m_FieldOfView) * 0.5f) * aspect;
-    const float fieldWidth = (_framedHi.x - _framedLo.x) / (1.0f - 2.0f * m_Margin);
-    const float width = std::max(fieldWidth * m_GamePlayShare, m_GamePlayMinWidth);
-    const float wanted = std::min(0.5f * width / tanH, sight);
+    const float wanted = std::min(std::max(distance * m_GamePlayShare, 0.5f * m_GamePlayMinWidth / tanH), sight);
     const glm::vec3 along = _gamePlayLookAtOffset / sight;
     play->FollowOffset = along * (sight - wanted);
     // Aimed a little above the tool, so it sits low in the free band with the field ahead of it

@@ -7,8 +7,8 @@
 // side, or, where the field is deep rather than wide, the band of screen height the HUD leaves
 // free (m_TopReserve and m_BottomReserve canvas units of the Expand-scaled 1080 x 1920 canvas);
 // the field's middle sits in the middle of that band. The gameplay view keeps following the tool
-// follower as it does, moved along its line of sight so it spans m_GamePlayShare of the start
-// view's width at the field (at least m_GamePlayMinWidth metres), never farther than before, and
+// follower as it does, moved along its line of sight to m_GamePlayShare of the start view's
+// distance (showing at least m_GamePlayMinWidth metres across), never farther than before, and
 // aimed a little above the tool so the tool sits low and the field ahead stays clear of the HUD.
 //
 // It moves only the two virtual cameras (the start view's transform and look-at point, the

@@ -72,9 +72,16 @@ UIRect Row(float top, float height, float left = 0.0f, float right = 1.0f) {
 void ComposeCycleEnd(const SceneAssets& assets) {
     const GameSettings& s = assets.settings;
     MakePanel<CycleEndUI>(
-        "CycleEndUI", s.cycleEnd, SCREEN_SORT_ORDER, [&](CycleEndUI& panel, Transform& content) {
+        "CycleEndUI", s.cycleEnd, SCREEN_SORT_ORDER, [&](CycleEndUI& panel, Transform& screen) {
             // The headline on a ribbon, then a card per tree type: its picture, name, pieces and
-            // money.
+            // money; in a column of the reference width, so a wide screen does not stretch them.
+            GameObject& column = engine::CreateUIObject("Column", &screen);
+            UIRect columnRect = Stretched();
+            columnRect.anchorMin = {0.5f, 0.0f};
+            columnRect.anchorMax = {0.5f, 1.0f};
+            columnRect.size = {engine::CanvasScaler::kReferenceResolution.x, 0.0f};
+            Place(column, columnRect);
+            Transform& content = column.GetTransform();
             UIRect totalRect = Row(60.0f, 130.0f, 0.08f, 0.92f);
             engine::Image& total = MakeImage("Total", content, totalRect, kPanelColor, false, sprites::Bar);
             total.BorderScale = 3.0f;
@@ -272,6 +279,9 @@ void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
             panel.m_DragTextBlinkDuration = s.tutorialBlink;
             panel.m_Joystick = joystick;
             const float toJoystick = s.joystick.rect.position.y - s.tutorial.rect.position.y;
+            // The joystick is still see-through for a new player: a ghost of it shows where to drag.
+            MakeImage("JoystickGhost", content, At({0.5f, 0.5f}, s.joystick.rect.size, {0.0f, toJoystick}),
+                      glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), false, sprites::Ring);
             engine::Image& hand = MakeIcon("Hand", content, At({0.5f, 0.5f}, {150.0f, 150.0f}, {0.0f, toJoystick - 40.0f}),
                                            sprites::Hand);
             auto& drag = hand.GetGameObject().AddComponent<DragHintHand>();

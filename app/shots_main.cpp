@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         {"screenshot-water.png", [&] { return started() && Tool() == ArmType::WaterPipe; }, 2.5},
         {"screenshot-saw.png", [&] { return started() && Tool() == ArmType::SawBlade; }, 1.5},
         {"screenshot-vacuum.png", [&] { return started() && Tool() == ArmType::VacuumPipe; }, 1.2},
-        {"screenshot-level-completed.png", [] { return State() == LevelStateCollectionBase::Completed; }, 3.2,
+        {"screenshot-level-completed.png", [] { return State() == LevelStateCollectionBase::Completed; }, 5.0,
          nullptr, nullptr, true},
         {"screenshot-idle.png", idleWithCards, 1.5, nullptr, nullptr, true},
         {"screenshot-settings.png", idleWithCards, 0.8,

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProperty.h"
@@ -273,15 +274,16 @@ void DressParticles(engine::World& world) {
         float sizeScale;
         float grow;
         glm::vec4 tint;
+        float gravity; // water falls; a share of the world's gravity
     };
     static const ParticleLook looks[] = {
-        {"Spray", sprites::Droplet, 0.30f, 0.0f, {0.72f, 0.92f, 1.0f, 0.75f}},
-        {"InnerJet", sprites::Droplet, 0.24f, 0.0f, {0.78f, 0.95f, 1.0f, 0.85f}},
-        {"Droplets", sprites::Droplet, 0.18f, 0.0f, {0.55f, 0.82f, 1.0f, 0.8f}},
-        {"Air", sprites::Puff, 0.45f, 0.8f, {1.0f, 1.0f, 1.0f, 0.28f}},
-        {"Dust", sprites::Puff, 0.40f, 1.0f, {0.86f, 0.78f, 0.62f, 0.45f}},
-        {"CuttingParticles", sprites::Puff, 0.65f, 1.2f, {0.96f, 0.92f, 0.84f, 0.75f}},
-        {"Sparkles", sprites::Glow, 0.5f, 0.0f, {1.0f, 0.96f, 0.7f, 0.9f}},
+        {"Spray", sprites::Droplet, 0.30f, 0.0f, {0.72f, 0.92f, 1.0f, 0.75f}, 0.9f},
+        {"InnerJet", sprites::Droplet, 0.24f, 0.0f, {0.78f, 0.95f, 1.0f, 0.85f}, 0.6f},
+        {"Droplets", sprites::Droplet, 0.18f, 0.0f, {0.55f, 0.82f, 1.0f, 0.8f}, 1.0f},
+        {"Air", sprites::Puff, 0.45f, 0.8f, {1.0f, 1.0f, 1.0f, 0.28f}, 0.0f},
+        {"Dust", sprites::Puff, 0.40f, 1.0f, {0.86f, 0.78f, 0.62f, 0.45f}, 0.0f},
+        {"CuttingParticles", sprites::Puff, 0.65f, 1.2f, {0.96f, 0.92f, 0.84f, 0.75f}, 0.0f},
+        {"Sparkles", sprites::Glow, 0.5f, 0.0f, {1.0f, 0.96f, 0.7f, 0.9f}, 0.0f},
     };
     static const int colorId = engine::ShaderProperty::ToId("_Color");
     for (auto* renderer : world.FindObjectsOfType<engine::ParticleSystemRenderer>(true)) {
@@ -295,6 +297,12 @@ void DressParticles(engine::World& world) {
                 engine::PropertySet block = renderer->Overrides();
                 block.SetVector(colorId, look.tint);
                 renderer->SetPropertyBlock(block);
+                if (look.gravity > 0.0f) {
+                    // Only where these particles fly: nothing in play reads their places.
+                    if (auto* system = renderer->GetGameObject().GetComponent<engine::ParticleSystem>()) {
+                        system->Main.GravityModifier = look.gravity;
+                    }
+                }
             }
         }
     }

@@ -15,7 +15,8 @@
 // the floor round the field, the base the arm comes out of).
 //
 // ApplyLook DOES NOT change what the game does: it only sets meshes, materials, colours, the
-// sun's strength and trail lengths, and adds renderer-only objects (never under the arm, whose
+// sun's strength, trail lengths, how particles are drawn (and that the water's droplets fall,
+// which nothing in play reads), and adds renderer-only objects (never under the arm, whose
 // every child is a link of its chain). It may run any number of times; a second run changes
 // nothing.
 #include "engine/render/gles3/MeshRegistry.h"

@@ -416,16 +416,16 @@ std::shared_ptr<const engine::SpriteSheet> InstallUiSheet() {
     if (!installed) {
         std::vector<engine::SpriteRequest> requests;
         for (const Shape& shape : Shapes()) {
-            requests.push_back({shape.name, shape.size, shape.border});
+            requests.push_back({shape.name, shape.size, shape.border, shape.name == std::string(sprites::Coin)});
         }
         for (const FontIcon& icon : kFontIcons) {
             requests.push_back({icon.name, {kIconCell, kIconCell}, glm::vec4(0.0f)});
         }
         for (TreeType type : kTreeTypes) {
-            requests.push_back({TreeIconName(type), {kMeshCell, kMeshCell}, glm::vec4(0.0f)});
+            requests.push_back({TreeIconName(type), {kMeshCell, kMeshCell}, glm::vec4(0.0f), true});
         }
         for (ArmType tool : kTools) {
-            requests.push_back({ToolIconName(tool), {kMeshCell, kMeshCell}, glm::vec4(0.0f)});
+            requests.push_back({ToolIconName(tool), {kMeshCell, kMeshCell}, glm::vec4(0.0f), true});
         }
         std::string error;
         auto sheet = engine::SpriteSheet::Pack(kAtlasTexture, kAtlasSize, requests, &error);

@@ -53,7 +53,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ive
                             " x " + std::to_string(textureSize.y) + " texture");
             return nullptr;
         }
-        if (!sheet->Add({r.name, {x, y, r.size.x, r.size.y}, r.border})) {
+        if (!sheet->Add({r.name, {x, y, r.size.x, r.size.y}, r.border, r.colored})) {
             Fail(error, "sprite \"" + r.name + "\" is named twice");
             return nullptr;
         }

@@ -29,6 +29,7 @@ struct Sprite {
     std::string name;
     glm::ivec4 rect{0};   // x, y (rows from the top), width, height, in texels
     glm::vec4 border{0};  // left, bottom, right, top, in texels
+    bool colored = false; // painted in its own colours: inline in a text it keeps them
     bool HasBorder() const { return border != glm::vec4(0.0f); }
     glm::ivec2 Size() const { return {rect.z, rect.w}; }
 };
@@ -37,6 +38,7 @@ struct SpriteRequest {
     std::string name;
     glm::ivec2 size{0}; // texels
     glm::vec4 border{0};
+    bool colored = false;
 };
 
 class SpriteSheet {
@@ -62,7 +64,8 @@ public:
     // counting rows from the top (as the pixels are stored and uploaded).
     glm::vec4 Uv(const Sprite& sprite) const;
 
-    // The sprites a label's <sprite=N> shows, by N. Unknown names read as no sprite.
+    // The sprites a label's <sprite=N> shows, by N, tinted by the text's colour unless they are
+    // `colored` (then only its alpha fades them). Unknown names read as no sprite.
     void SetInlineIcons(std::vector<std::string> names) { _inline = std::move(names); }
     const Sprite* InlineIcon(int index) const;
     std::size_t InlineIconCount() const { return _inline.size(); }

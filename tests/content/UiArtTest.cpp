@@ -11,6 +11,10 @@
 #include "engine/render/gles3/Gles3Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/store/memory/MemoryStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/LevelController.h"
+#include "game/ui/JoystickUI.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,40 @@ TEST_F(PaintedAtlas, EveryIconCellHoldsAPictureOfItsOwn) {
             EXPECT_GT(differing, static_cast<int>(cells[i].size()) / 50) << names[i] << " looks like " << names[j];
         }
     }
+}
+
+TEST_F(PaintedAtlas, TheJoysticksKnobIsRoundAndTheWholeHudIsOneBatch) {
+    game->GetEngine().AddSystem(*renderer);
+    game->GetEngine().Run(60);
+    Pelloria::Level::LevelController::Current()->SetCurrentLevelState(
+        Corvane::Core::LevelStateCollectionBase::Started);
+    game->GetEngine().Run(60);
+    engine::Image* knob = JoystickUI::Instance->m_JoystickHandle.Get();
+    ASSERT_NE(knob, nullptr);
+    const engine::gles3::PixelImage with = renderer->ReadPixels();
+    EXPECT_LE(renderer->LastFrame().uiDrawCalls, 2) << "the HUD stays one batch";
+    EXPECT_GT(renderer->LastFrame().uiQuads, 20);
+    const float alpha = knob->Color.a;
+    knob->Color.a = 0.0f;
+    game->Tick(1.0 / 60.0);
+    const engine::gles3::PixelImage without = renderer->ReadPixels();
+    knob->Color.a = alpha;
+    game->GetEngine().RemoveSystem(*renderer);
+
+    const engine::Rect r = knob->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_GT(r.width, 20.0f);
+    auto same = [&](glm::vec2 p) {
+        const glm::ivec4 a(with.AtScreen(int(p.x), int(p.y)));
+        const glm::ivec4 b(without.AtScreen(int(p.x), int(p.y)));
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec4(2)));
+    };
+    // The corners of its square show what lies under it; its middle is the knob.
+    const glm::vec2 in(3.0f);
+    for (glm::vec2 corner : {r.Min() + in, r.Max() - in, glm::vec2(r.x + 3, r.y + r.height - 3),
+                             glm::vec2(r.x + r.width - 3, r.y + 3)}) {
+        EXPECT_TRUE(same(corner)) << "the knob draws in its corner at " << corner.x << "," << corner.y;
+    }
+    EXPECT_FALSE(same(r.Center())) << "the knob draws nothing in its middle";
 }
 
 } // namespace

@@ -9,7 +9,8 @@ struct FrameStats {
     int shadowCasters = 0;   // drawn into the shadow map
     int particles = 0;     // camera-facing particles drawn
     int trailSegments = 0;
-    int uiQuads = 0; // images, glyphs and inline sprites
+    int uiQuads = 0;     // images, glyphs and inline sprites
+    int uiDrawCalls = 0; // of drawCalls, those of the UI (one batch unless the glyph atlas filled)
 };
 
 } // namespace engine::gles3

@@ -271,6 +271,9 @@ void UiRenderer::AddInlineIcons(const GraphicEntry& entry, const Label& label, g
         quad.uvMin = {uv.x, uv.w};
         quad.uvMax = {uv.z, uv.y};
         quad.color = s.hasColor ? glm::vec4(glm::vec3(s.color), s.color.a * base.a) : base;
+        if (sprite->colored) {
+            quad.color = glm::vec4(1.0f, 1.0f, 1.0f, quad.color.a);
+        }
         quad.mode = Quad::Mode::Sprite;
         quad.shapeCentre = centre;
         quad.shapeHalf = 0.5f * extent;
@@ -336,6 +339,7 @@ void UiRenderer::Flush(glm::vec2 screenSize, FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    ++stats.uiDrawCalls;
     stats.uiQuads += static_cast<int>(quads);
     glBindVertexArray(0);
     _vertices.clear();

@@ -233,6 +233,8 @@ protected:
         sheet->Add({"white", {0, 0, 16, 16}, {}});
         sheet->Add({"green", {20, 0, 16, 16}, {}});
         sheet->Add({"frame", {40, 0, 16, 16}, glm::vec4(4.0f)});
+        sheet->Add({"green own", {20, 0, 16, 16}, {}, true});
+        sheet->SetInlineIcons({"white", "green own"});
         auto texture = Texture::Create("test sprites", {64, 64});
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -271,6 +273,24 @@ TEST_F(SpriteRender, ASpriteDrawsTintedByItsImagesColour) {
     const glm::u8vec4 darker = Frame().AtScreen(int(b.x), int(b.y));
     EXPECT_TRUE(Near(darker, {0, 0.5f, 0}, 8)) << int(darker.g);
     EXPECT_EQ(renderer->LastFrame().drawCalls, 1) << "sprites join the one batch";
+}
+
+TEST_F(SpriteRender, InlineIconsTakeTheTextsColourUnlessPaintedInTheirOwn) {
+    auto& rect = Element("Label", canvas->GetTransform(), {800, 300});
+    auto& label = rect.GetGameObject().AddComponent<Label>();
+    label.FontSize = 200;
+    label.Color = {1, 0, 0, 1};
+    label.SetText("<sprite=0><sprite=1>");
+    ASSERT_EQ(label.Layout().sprites.size(), 2u);
+    const PixelImage frame = Frame();
+    const glm::mat4& toScreen = label.GetTransform().LocalToWorldMatrix();
+    const glm::vec3 expected[] = {{1, 0, 0}, {0, 1, 0}}; // white tinted red; green kept
+    for (int i = 0; i < 2; ++i) {
+        const TextSprite& s = label.Layout().sprites[static_cast<std::size_t>(i)];
+        const glm::vec2 local = label.LineOrigin(rect.LocalRect(), s.line) + s.position + glm::vec2(0.5f * s.side);
+        const glm::vec4 p = toScreen * glm::vec4(local, 0.0f, 1.0f);
+        EXPECT_TRUE(Near(frame.AtScreen(int(p.x), int(p.y)), expected[i], 10)) << "icon " << i;
+    }
 }
 
 TEST_F(SpriteRender, NineSliceKeepsItsCornersAtAnySize) {
