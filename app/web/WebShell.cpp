@@ -1,6 +1,8 @@
 #include "app/web/WebShell.h"
 
+#include "app/LevelScene.h"
 #include "app/content/Look.h"
+#include "app/content/UiArt.h"
 #include "engine/core/Screen.h"
 #include "engine/debugpanel/imgui/DebugPanelWindow.h"
 #include "engine/haptics/web/WebHaptics.h"
@@ -77,6 +79,7 @@ std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& op
     content::RegisterMeshes(p.renderer->Meshes());
     content::ConfigureRenderer(*p.renderer);
     content::InstallLook(game);
+    content::PaintUiAtlas(*p.renderer, game.Assets()); // the interface's pictures, before the first frame
 
     p.panel = std::make_unique<engine::DebugPanelWindow>();
     p.gate = std::make_unique<PanelGate>(*p.panel);
