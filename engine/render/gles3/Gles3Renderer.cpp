@@ -243,7 +243,8 @@ void Gles3Renderer::Render() {
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glClearColor(ClearColor.r, ClearColor.g, ClearColor.b, ClearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); // all of the depth buffer at once
     if (World::Current()) {
         if (const Camera* camera = Camera::Main()) {
             DrawScene(*camera);
