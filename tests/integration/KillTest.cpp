@@ -29,7 +29,7 @@ TEST(KillTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) {
     const std::string save = FreshPath("kills.db");
     const int kills = Kills();
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> waitMs(30, 700);
+    std::uniform_int_distribution<int> waitMs(30, 900);
     int lastLevel = 1;
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
@@ -64,7 +64,11 @@ TEST(KillTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) {
         restart.Frame();
         ExpectStoredKeysFollowTheRules(restart.store());
     }
+#ifndef __SANITIZE_ADDRESS__
+    // Not a test of nothing: the kills met games that got on (under the sanitizers a run is too
+    // slow to finish a level in the time before its kill).
     EXPECT_GT(lastLevel, 1) << "the bot completed no level in " << kills << " runs";
+#endif
 }
 
 } // namespace
