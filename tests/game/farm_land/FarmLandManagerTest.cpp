@@ -49,6 +49,7 @@ using TiledLevelSystem::TileableLevelBlock;
 class RecordingRuleSet : public TiledLevelSystem::BlockRuleSet {
 public:
     mutable std::optional<BlockNeighbours> last;
+    mutable int updates = 0; // GetMeshId calls
     std::int32_t DefaultMeshId() const override { return 0; }
     const std::vector<std::shared_ptr<TiledLevelSystem::BlockRule>>& BlockRules() const override {
         return _rules;
@@ -57,6 +58,7 @@ public:
     std::string_view BlockRulesSerializedVariableName() const override { return "rules"; }
     std::int32_t GetMeshId(const BlockNeighbours& neighbours, glm::vec3& rotation) const override {
         last = neighbours;
+        ++updates;
         return BlockRuleSet::GetMeshId(neighbours, rotation);
     }
 
@@ -295,6 +297,24 @@ TEST(FarmLandManager, EachTreesSoilSeesTheSoilOfTheTreesAroundIt) {
                                                     nullptr, s(0, 1), s(1, 1)}))
             << "an edge tree, wet " << wet;
     }
+}
+
+// Continue into a saw-mode cycle: the tree that was chopped goes back to dry soil while its
+// neighbour stands wet. The standing tree's wet piece must be fitted again to neighbours that are
+// no longer wet, not only the dry pieces.
+TEST(FarmLandManager, AResetRefreshesTheWetSoilOfTheTreesThatStand) {
+    game_test::SavedGame save;
+    Field field({"TT"}, /*sawMode=*/true);
+    field.Tree(0).ActiveWetSoil(true);
+    field.Tree(1).ActiveWetSoil(true);
+    save.Store().SetString("save_f_s", R"({"states":[true,false]})"); // tree 0 was chopped
+    const auto& standingWet = dynamic_cast<const RecordingRuleSet&>(*field.Tree(1).WetSoil()->RuleSet());
+    const int before = standingWet.updates;
+    field.manager->ResetFarm(false, false);
+    EXPECT_EQ(field.Tree(0).CurrentTreeState(), TreeState::NotGrown);
+    EXPECT_FALSE(field.Tree(0).WetSoil()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(field.Tree(1).WetSoil()->GetGameObject().ActiveSelf());
+    EXPECT_GT(standingWet.updates, before) << "the standing tree's wet soil kept its old fit";
 }
 
 // --- the cycle's counts and the tools they offer
