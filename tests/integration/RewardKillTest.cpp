@@ -57,11 +57,24 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
     }
     ASSERT_EQ(CurrentLevelState(), LevelStateCollectionBase::Completed) << "level 1 not completed";
 
-    // From the frame after Completed until a few frames into the next level's scene.
+    // From the frame after Completed until a few frames into the next level's scene. Under the
+    // sanitizers, where a fork costs a hundred times more, every fifth frame: the saves a kill
+    // can leave each last for many frames.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kEvery = 5;
+#else
+    constexpr int kEvery = 1;
+#endif
     const int scenes = game->LevelScenesLoaded();
     std::vector<std::string> saves;
     int after = 0;
     while (after < 5 && frames < 40000) {
+        if (frames % kEvery != 0) {
+            frame();
+            ++frames;
+            after += game->LevelScenesLoaded() > scenes ? 1 : 0;
+            continue;
+        }
         const std::string save = FreshPath("reward-kill-" + std::to_string(saves.size()) + ".db");
         saves.push_back(save);
         const pid_t pid = fork();

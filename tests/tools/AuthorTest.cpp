@@ -315,7 +315,14 @@ TEST_F(Author, BuildAllStoppedAtAnyStepLeavesTheSetAllOldOrFinishesItNext) {
         before[file] = ReadText(pristine / file);
     }
 
-    for (int stopAt = 0;; ++stopAt) {
+    // Under the sanitizers, where each build takes seconds, one stop of each kind: after a
+    // temporary, after the journal, after a replacement.
+#ifdef __SANITIZE_ADDRESS__
+    const auto next = [](int at) { return at < 1 ? 1 : at < 3 ? 3 : at < 5 ? 5 : at + 1; };
+#else
+    const auto next = [](int at) { return at + 1; };
+#endif
+    for (int stopAt = next(-1);; stopAt = next(stopAt)) {
         SCOPED_TRACE("stopped at step " + std::to_string(stopAt));
         const fs::path root = dir / ("run" + std::to_string(stopAt));
         fs::copy(pristine, root, fs::copy_options::recursive);
