@@ -483,17 +483,24 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
         // The blade from nearly above, so it reads as a round saw; the hoses from the side.
         return tool == ArmType::SawBlade ? glm::vec3(0.15f, -1.0f, 0.35f) : glm::vec3(1.0f, -0.7f, 0.6f);
     };
+    // One pass for all nine pictures: the trees, then the tools.
+    std::vector<engine::gles3::MeshIconPainter::Request> requests;
+    std::vector<std::string> names;
     for (TreeType type : kTreeTypes) {
         const auto recipe = std::find_if(assets.field.trees.begin(), assets.field.trees.end(),
                                          [type](const auto& tree) { return tree.type == type; });
         if (recipe != assets.field.trees.end()) {
-            CopyPicture(*texture, *sheet->Find(TreeIconName(type)),
-                        painter.Paint(TreeMeshes(recipe->templateName), {kMeshCell, kMeshCell}, treeView));
+            requests.push_back({TreeMeshes(recipe->templateName), treeView});
+            names.push_back(TreeIconName(type));
         }
     }
     for (ArmType tool : kTools) {
-        CopyPicture(*texture, *sheet->Find(ToolIconName(tool)),
-                    painter.Paint(ToolMeshes(assets.arm.tipTemplate, tool), {kMeshCell, kMeshCell}, toolView(tool)));
+        requests.push_back({ToolMeshes(assets.arm.tipTemplate, tool), toolView(tool)});
+        names.push_back(ToolIconName(tool));
+    }
+    const std::vector<engine::gles3::PixelImage> pictures = painter.PaintAll(requests, {kMeshCell, kMeshCell});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        CopyPicture(*texture, *sheet->Find(names[i]), pictures[i]);
     }
     times.meshesMs = MillisecondsSince(meshStart);
     texture->MarkChanged();

@@ -40,6 +40,15 @@ public:
     PixelImage Paint(const std::vector<IconMesh>& meshes, glm::ivec2 size, glm::vec3 viewDirection,
                      float margin = 0.06f);
 
+    struct Request {
+        std::vector<IconMesh> meshes;
+        glm::vec3 viewDirection{0.0f, 0.0f, 1.0f};
+        float margin = 0.06f;
+    };
+    // Several pictures of one size at once: drawn side by side into one target and read back
+    // together (one wait for the GPU instead of one each). The pictures come in request order.
+    std::vector<PixelImage> PaintAll(const std::vector<Request>& requests, glm::ivec2 size);
+
 private:
     const MeshRegistry& _meshes;
     ShaderProgram _program;
