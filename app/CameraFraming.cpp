@@ -125,8 +125,9 @@ void CameraFraming::Frame() {
     const float aspect = static_cast<float>(std::max(_framedScreen.x, 1)) / static_cast<float>(std::max(_framedScreen.y, 1));
     const float scale = engine::CanvasScaler::ExpandScaleFor(engine::CanvasScaler::kReferenceResolution);
     const float canvasHeight = static_cast<float>(_framedScreen.y) / std::max(scale, 1e-6f);
+    const float top = _framedScreen.x > _framedScreen.y ? m_TopReserveLandscape : m_TopReserve;
     const float bandBottom = std::clamp(m_BottomReserve / canvasHeight, 0.0f, 0.45f);
-    const float bandTop = std::clamp(1.0f - m_TopReserve / canvasHeight, 0.55f, 1.0f);
+    const float bandTop = std::clamp(1.0f - top / canvasHeight, 0.55f, 1.0f);
     float distance = 0.0f;
     const glm::vec3 eye = StartPosition(_framedLo, _framedHi, aspect, bandBottom, bandTop, &distance);
     if (engine::Transform* start = m_StartCamera.Get()) {

@@ -5,7 +5,8 @@
 // The start view keeps its direction (from the settings' start position towards the start
 // look-at point) and is moved so the whole field fills the screen's width less m_Margin on each
 // side, or, where the field is deep rather than wide, the band of screen height the HUD leaves
-// free (m_TopReserve and m_BottomReserve canvas units of the Expand-scaled 1080 x 1920 canvas);
+// free (m_TopReserve, or m_TopReserveLandscape on a landscape canvas where the level bars sit
+// in a corner, and m_BottomReserve canvas units of the Expand-scaled 1080 x 1920 canvas);
 // the field's middle sits in the middle of that band. The gameplay view keeps following the tool
 // follower as it does, moved along its line of sight to m_GamePlayShare of the start view's
 // distance (showing at least m_GamePlayMinWidth metres across), never farther than before, and
@@ -32,6 +33,7 @@ public:
     float m_FieldOfView = 60.0f;                    // degrees, vertical
     float m_Margin = 0.04f;                         // of the screen's width, each side
     float m_TopReserve = 580.0f;                    // canvas units the HUD holds at the top
+    float m_TopReserveLandscape = 300.0f;           // there, on a landscape canvas
     float m_BottomReserve = 620.0f;                 // and at the bottom
     float m_FieldHeight = 0.3f;                     // metres of the field counted above its ground
     float m_GamePlayShare = 0.85f;

@@ -52,6 +52,7 @@
 #include "game/farm_land/Plant.h"
 #include "game/farm_land/PlantEffector.h"
 #include "game/farm_land/Trees.h"
+#include "game/ui/AspectLayout.h"
 #include "game/ui/ButtonClickPop.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/EnergyArrowAnimation.h"
@@ -383,6 +384,13 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
                                .GetComponent<engine::RectTransform>();
             }
             panel.m_SliderSpeed = s.sliderSpeed;
+            // On a landscape screen the label and bars go to the top-left corner under the
+            // money, leaving the middle above the field free.
+            auto& aspect = content.GetGameObject().AddComponent<AspectLayout>();
+            aspect.m_Rect = content.GetGameObject().GetComponent<engine::RectTransform>();
+            const UIRect& r = s.progression.rect;
+            aspect.m_Portrait = {r.anchorMin, r.anchorMax, r.pivot, r.position};
+            aspect.m_Landscape = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {kIconRoom + 70.0f, -280.0f}};
         });
 
     MakePanel<UpgradeUI>("UpgradeUI", s.upgrades, HUD_SORT_ORDER, [&](UpgradeUI& panel, Transform& content) {
