@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
+#include "game/analytics/AnalyticsController.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/ui/CurrencyUI.h"
 
@@ -29,6 +30,7 @@ void CurrencyManager::Awake() {
     SetTotalCurrencyInAccount(stored);
     if (const int owed = PayOwedReward(); owed > 0) {
         engine::Log::Info(fmt::format("the reward of {} for the last level completed is paid now", owed));
+        _paidOnWaking = owed;
     }
     _totalCurrencyGainFromCurrentCycle = 0;
 }
@@ -60,6 +62,13 @@ int CurrencyManager::PayOwedReward() {
 }
 
 void CurrencyManager::Start() {
+    // A reward paid on waking is reported as Next reports it, now that analytics is up.
+    if (_paidOnWaking > 0) {
+        if (auto* analytics = Pelloria::Controllers::AnalyticsController::Instance.Get()) {
+            analytics->OnContinueButtonClicked(static_cast<float>(_paidOnWaking));
+        }
+        _paidOnWaking = 0;
+    }
     if (auto* controller = Corvane::Core::LevelControllerBase::Instance.Get()) {
         _levelStateConnection =
             controller->OnLevelStateChange.Subscribe([this](const Corvane::Core::LevelState* state) {

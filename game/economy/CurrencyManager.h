@@ -47,10 +47,12 @@ public:
 
     // Registers as Instance, loads the stored balance and pays a reward still owed.
     void Awake() override;
-    void Start() override; // resets the cycle gain at every Idle from now on
+    // Reports a reward paid on waking to analytics; resets the cycle gain at every Idle from now on.
+    void Start() override;
 
 private:
     int _totalCurrencyInAccount = 0;
     int _totalCurrencyGainFromCurrentCycle = 0;
+    int _paidOnWaking = 0; // a reward owed from the last run, paid in Awake, reported in Start
     engine::ScopedConnection _levelStateConnection;
 };

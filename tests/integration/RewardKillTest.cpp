@@ -135,6 +135,14 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
             for (int i = 0; i < 10; ++i) {
                 restart.Frame();
             }
+            // A reward paid on the restart is reported as Next would have reported it.
+            const bool paidNow = contents.find("REWARD_OWED=") != std::string::npos;
+            int reported = 0;
+            for (const engine::AnalyticsEvent& event : restart.game().AnalyticsEvents()) {
+                const auto* resource = std::get_if<engine::ResourceEvent>(&event);
+                reported += resource && resource->itemId == "LevelEndBonus" ? 1 : 0;
+            }
+            EXPECT_EQ(reported, paidNow ? 1 : 0);
         }
         const std::vector<engine::StoreEntry> after = ReadSave(saves[static_cast<std::size_t>(first)]);
         EXPECT_EQ(StoredInt(after, "CURRENCY_IN_ACCOUNT"), money);
