@@ -319,13 +319,15 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             panel.m_WarningImageRect = warning.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_WarningOnGauge = true;
 
-            // The arrow that points at the gauge after a capacity purchase, from its right.
-            engine::Image& arrow = MakeIcon("EnergyArrow", gauge.GetTransform(), At({1.0f, 0.5f}, {80.0f, 80.0f}),
-                                            sprites::ArrowLeft, kButtonColor);
+            // The arrow that points down at the gauge after a capacity purchase, from the free
+            // middle of the top row (between the money and the settings icon), never over the
+            // level label below.
+            engine::Image& arrow = MakeIcon("EnergyArrow", gauge.GetTransform(), At({0.5f, 1.0f}, {80.0f, 80.0f}),
+                                            sprites::ArrowDown, kButtonColor);
             GameObject& pointA = engine::CreateUIObject("PointA", &gauge.GetTransform());
-            Place(pointA, At({1.0f, 0.5f}, {1.0f, 1.0f}, {150.0f, 0.0f}));
+            Place(pointA, At({0.5f, 1.0f}, {80.0f, 80.0f}, {0.0f, 115.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &gauge.GetTransform());
-            Place(pointB, At({1.0f, 0.5f}, {1.0f, 1.0f}, {70.0f, 0.0f}));
+            Place(pointB, At({0.5f, 1.0f}, {80.0f, 80.0f}, {0.0f, 48.0f}));
             auto& energyArrow = content.GetGameObject().AddComponent<EnergyArrowAnimation>();
             energyArrow.m_Arrow = arrow.GetGameObject().GetComponent<engine::RectTransform>();
             energyArrow.m_PointA = pointA.GetComponent<engine::RectTransform>();

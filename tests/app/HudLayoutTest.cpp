@@ -1,7 +1,7 @@
 // The HUD as composed, on phones from 360 x 640 to 1440 x 3200 and in landscape: nothing leaves
 // the screen, nothing overlaps what shows beside it, nothing covers the middle of the field, the
-// low-water warning stays on screen at every tank size, and the swap button shows the tool it
-// offers.
+// low-water warning and the tank's purchase arrow stay on screen at every tank size, and the swap
+// button shows the tool it offers.
 #include "tests/app/AppTestSupport.h"
 #include "tests/engine/ScreenSize.h"
 
@@ -12,6 +12,7 @@
 #include "game/core/LevelController.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/ui/CurrencyUI.h"
+#include "game/ui/EnergyArrowAnimation.h"
 #include "game/ui/LevelProgressionUI.h"
 #include "game/ui/PlayButtonUI.h"
 #include "game/ui/SettingIconUI.h"
@@ -138,6 +139,19 @@ TEST_P(HudLayoutTest, NothingLeavesTheScreenOverlapsOrCoversTheField) {
         EXPECT_TRUE(Inside(warning, screen)) << where << ": the warning leaves the screen at " << capacity;
         EXPECT_TRUE(Inside(gauge, screen)) << where << ": the gauge leaves the screen at " << capacity;
         EXPECT_TRUE(warning.Contains(glm::vec2(gauge.x, gauge.Center().y))) << where << ": off the gauge";
+        // The purchase arrow's path (its two markers are the arrow's size) stays on screen and
+        // clear of the money, the settings icon and the level label.
+        auto* arrow = engine::World::Current()->FindObjectOfType<EnergyArrowAnimation>();
+        ASSERT_NE(arrow, nullptr);
+        for (const engine::RectTransform* marker : {arrow->m_PointA.Get(), arrow->m_PointB.Get()}) {
+            const engine::Rect at = marker->ScreenRect();
+            EXPECT_TRUE(Inside(at, screen)) << where << ": the tank's arrow leaves the screen at " << capacity;
+            for (const Element& e : TopElements()) {
+                if (e.name != "tank") {
+                    EXPECT_FALSE(Overlap(at, e.rect)) << where << ": the tank's arrow covers " << e.name;
+                }
+            }
+        }
     }
 }
 
