@@ -39,6 +39,34 @@ TEST(RenderData, OverridesWinOverTheSharedMaterialForOneRendererOnly) {
     EXPECT_EQ(shared->Color(), glm::vec4(1.0f));
 }
 
+// The main camera is read from the cameras' own list: it must follow every switch-off, every
+// deactivation and every destruction, whichever list entry moves to fill the gap.
+TEST(RenderData, MainCameraFollowsEnablingActivationAndDestruction) {
+    Engine engine;
+    auto make = [](const char* name, bool tagged) -> Camera& {
+        GameObject& go = GameObject::Create(name);
+        if (tagged) {
+            go.SetTag("MainCamera");
+        }
+        return go.AddComponent<Camera>();
+    };
+    Camera& untagged = make("overlay", false);
+    Camera& first = make("first", true);
+    Camera& second = make("second", true);
+    EXPECT_EQ(Camera::Main(), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    second.GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    first.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), &first);
+    Object::Destroy(&untagged.GetGameObject()); // the list's first entry goes
+    Object::Destroy(&first.GetGameObject());
+    EXPECT_EQ(Camera::Main(), nullptr);
+    second.GetGameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(), &second);
+}
+
 TEST(RenderData, MainCameraViewportRoundTrip) {
     Engine engine;
     Screen::Set(1080, 2400, 440);
