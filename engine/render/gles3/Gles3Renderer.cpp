@@ -479,16 +479,17 @@ std::size_t Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
     return items.size();
 }
 
-// The opaque meshes in view, nearest first, so the depth test turns away what they hide before
-// it is shaded: each mesh's instances by depth, and the meshes by their nearest instance (one
-// instanced draw a mesh, as before), in groups of one program and one face culling (the closed
-// meshes skip their inside faces). The shadow casters go by mesh, the closed ones first.
+// The opaque meshes in view, in groups of one program and one face culling (the closed meshes
+// skip their inside faces), by mesh (one instanced draw a mesh, in the order of the meshes as
+// before, so surfaces that lie in one plane keep which one shows), and each mesh's instances
+// nearest first, so the depth test turns away what they hide before it is shaded. The shadow
+// casters go by mesh, the closed ones first.
 std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
-    _byMesh.clear();
+    _visibleOpaque.clear();
     _shadowCasters.clear();
     for (const MeshItem& item : _opaque) {
         if (item.inView) {
-            _byMesh.push_back(item);
+            _visibleOpaque.push_back(item);
         } else {
             ++_stats.culledInstances;
         }
@@ -504,30 +505,15 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
     while (_closedCasters < _shadowCasters.size() && (_shadowCasters[_closedCasters].group & kTwoSidedGroup) == 0) {
         ++_closedCasters;
     }
-    std::sort(_byMesh.begin(), _byMesh.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.mesh != b.mesh || a.group != b.group) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.group < b.group;
+    std::sort(_visibleOpaque.begin(), _visibleOpaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.group != b.group) {
+            return a.group < b.group;
         }
-        return a.depth < b.depth;
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
     });
-    _runs.clear();
-    for (std::size_t i = 0; i < _byMesh.size();) {
-        std::size_t j = i + 1;
-        while (j < _byMesh.size() && _byMesh[j].mesh == _byMesh[i].mesh && _byMesh[j].group == _byMesh[i].group) {
-            ++j;
-        }
-        _runs.push_back({i, j, _byMesh[i].depth, _byMesh[i].group});
-        i = j;
-    }
-    std::sort(_runs.begin(), _runs.end(), [](const MeshRun& a, const MeshRun& b) {
-        return a.group != b.group ? a.group < b.group : a.depth < b.depth;
-    });
-    _visibleOpaque.clear();
     std::array<std::size_t, kGroups> sizes{};
-    for (const MeshRun& run : _runs) {
-        _visibleOpaque.insert(_visibleOpaque.end(), _byMesh.begin() + static_cast<std::ptrdiff_t>(run.begin),
-                              _byMesh.begin() + static_cast<std::ptrdiff_t>(run.end));
-        sizes[static_cast<std::size_t>(run.group)] += run.end - run.begin;
+    for (const MeshItem& item : _visibleOpaque) {
+        ++sizes[static_cast<std::size_t>(item.group)];
     }
     return sizes;
 }
@@ -578,7 +564,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
     CollectParticles(view);
     CollectTrails(eye.Position(), eye.Right());
 
-    // Transparent far to near; outlines by mesh; opaque nearest first (OrderOpaque).
+    // Transparent far to near; outlines by mesh; opaque by group and mesh (OrderOpaque).
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     std::sort(_outlines.begin(), _outlines.end(),
@@ -625,8 +611,10 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
             glUseProgram(_depthProgram.Id());
             glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
             // A closed mesh's faces turned away from the light lie behind its faces towards it,
-            // so they never set the map's depth: skipping them changes nothing in the map. The
-            // light's view is left-handed like the camera's: outside faces wind clockwise.
+            // so they hardly ever set the map's depth; only at grazing silhouettes, where the
+            // slope offset pushed a near face back, did a far face win a texel (a shadow's edge
+            // moves by a texel there). The light's view is left-handed like the camera's:
+            // outside faces wind clockwise.
             glEnable(GL_CULL_FACE);
             glFrontFace(GL_CW);
             glCullFace(GL_BACK);

@@ -11,8 +11,8 @@
 //   5. the UI canvases (UiRenderer.h);
 //   6. whatever AfterUi draws (the debug panel).
 // Meshes that share a registered mesh are drawn instanced, so draw calls grow with the number of
-// different meshes, not of objects. Opaque meshes are drawn nearest first (each mesh's
-// instances, and the meshes by their nearest instance), so hidden surfaces cost little.
+// different meshes, not of objects. Each mesh's opaque instances are drawn nearest first, so
+// hidden surfaces cost little.
 //
 // What to draw comes from the components' own registrations (EnabledRegistry): no search of the
 // world and no casts a frame. Meshes outside the camera's frustum are not drawn (culled by their
@@ -139,12 +139,6 @@ private:
     static constexpr int kFlowGroup = 2;     // drawn with the flow variant
     static constexpr int kTwoSidedGroup = 1; // an open mesh or a mirrored placement: both faces
     static constexpr int kGroups = 4;
-    struct MeshRun { // consecutive opaque items of one mesh and group, nearest first
-        std::size_t begin;
-        std::size_t end;
-        float depth; // of the nearest
-        int group;
-    };
     // Uniform locations, looked up once when the programs are made.
     struct MeshUniforms {
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowTexel,
@@ -223,8 +217,6 @@ private:
     std::vector<MeshItem> _visibleOpaque; // _opaque in view, in drawing order
     std::vector<MeshItem> _shadowCasters; // _opaque whose shadow can reach the view, by mesh
     std::size_t _closedCasters = 0;       // how many of them, first, skip their far faces
-    std::vector<MeshItem> _byMesh;        // _opaque in view, by mesh and depth
-    std::vector<MeshRun> _runs;
     Frustum _frustum;                   // the main camera's, this frame
     glm::vec3 _lightTravel{0, -1, 0};   // the sun's direction, this frame
     bool _outlinesOn = false;                    // the main camera's outline effect, this frame
