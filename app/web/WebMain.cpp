@@ -29,6 +29,7 @@
 #include "game/ui/CycleEndUI.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/PlayButtonUI.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -85,6 +86,7 @@ EM_JS(void, harvest_targets, (const float* t), {
     s["play"] = at(3);
     s["continueButton"] = at(5);
     s["nextButton"] = at(7);
+    s["swapButton"] = at(9);
 });
 
 EM_JS(void, harvest_page_failed, (const char* message), {
@@ -190,7 +192,7 @@ float DefaultRenderScale() {
 
 // The touch targets in CSS pixels (see harvest_targets).
 void PublishTargets() {
-    float t[9];
+    float t[11];
     std::fill(std::begin(t), std::end(t), std::numeric_limits<float>::quiet_NaN());
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
@@ -218,6 +220,10 @@ void PublishTargets() {
     auto* completed = world ? world->FindObjectOfType<LevelCompletedUI>(true) : nullptr;
     if (completed && harvest::TouchableButtonCentre(completed->m_NextButton.Get(), &centre)) {
         put(7, centre);
+    }
+    auto* swap = SwappingButtonsUIManager::Instance.Get();
+    if (swap && harvest::TouchableButtonCentre(swap->m_NextButton.Get(), &centre)) {
+        put(9, centre);
     }
     harvest_targets(t);
 }

@@ -74,6 +74,24 @@ export async function openGame(context, url) {
            events: () => lines.filter((l) => l.startsWith('{"frame"')).map((l) => JSON.parse(l)) };
 }
 
+// Opens the game and waits until its run has ended; gives the game and the summary it printed.
+export async function runToSummary(context, url, timeout = 180000) {
+  const game = await openGame(context, url);
+  await game.page.waitForFunction(() => globalThis.harvestStatus && globalThis.harvestStatus.ended, null,
+                                  { timeout, polling: 100 });
+  return { game, summary: summaryOf(game.lines) };
+}
+
+// Records navigator.vibrate's calls in globalThis.vibrations and, on a fresh profile, stores the
+// settings switch for vibration (the game starts with it off).
+export async function recordVibrations(context, on) {
+  await context.addInitScript(([slot, on]) => {
+    globalThis.vibrations = [];
+    navigator.vibrate = (pattern) => { globalThis.vibrations.push(pattern); return true; };
+    if (!localStorage.getItem(slot)) localStorage.setItem(slot, JSON.stringify({ chs_: { int: on ? 1 : 0 } }));
+  }, [SAVE_SLOT, on]);
+}
+
 export async function status(page) {
   return page.evaluate(() => globalThis.harvestStatus || null);
 }
@@ -140,20 +158,39 @@ export function decodePng(buffer) {
   return { width, height, data: out };
 }
 
-// Touches through the DevTools protocol: a drag of `steps` moves 16 ms apart (CSS pixels).
-export async function drag(page, from, to, { steps = 20, holdMs = 0 } = {}) {
+// One finger through the DevTools protocol, as a phone's touch screen reports it (CSS pixels).
+export async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
-  const point = (p) => [{ x: p[0], y: p[1], id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
-  for (let i = 1; i <= steps; ++i) {
-    const t = i / steps;
-    await cdp.send("Input.dispatchTouchEvent",
-                   { type: "touchMove", touchPoints: point([from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]) });
-    await page.waitForTimeout(16);
+  const send = (type, p) => cdp.send("Input.dispatchTouchEvent",
+                                     { type, touchPoints: p ? [{ x: p[0], y: p[1], id: 1 }] : [] });
+  return {
+    down: (p) => send("touchStart", p),
+    move: (p) => send("touchMove", p),
+    up: () => send("touchEnd"),
+    async tap(p) { await send("touchStart", p); await page.waitForTimeout(60); await send("touchEnd"); },
+    // A drag of `steps` moves 16 ms apart.
+    async drag(from, to, steps = 20) {
+      await send("touchStart", from);
+      for (let i = 1; i <= steps; ++i) {
+        const t = i / steps;
+        await send("touchMove", [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
+        await page.waitForTimeout(16);
+      }
+      await send("touchEnd");
+    },
+    detach: () => cdp.detach(),
+  };
+}
+
+// Waits for a trace event that `match` accepts, among those from the `from`th on; returns it.
+export async function waitForEvent(game, match, timeout = 30000, from = 0) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const found = game.events().slice(from).find(match);
+    if (found) return found;
+    if (Date.now() > until) throw new Error("no such trace event within " + timeout + " ms");
+    await game.page.waitForTimeout(50);
   }
-  if (holdMs > 0) await page.waitForTimeout(holdMs);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
 }
 
 // The same build headless under node: its summary line for these arguments.
@@ -162,6 +199,14 @@ export function nodeSummary(args) {
                            { cwd: PAGE_DIR, encoding: "utf8", maxBuffer: 64 << 20 });
   return summaryOf(out.split("\n"));
 }
+
+// Everything of a summary but the wall-clock time, which no two runs share.
+export function comparable(summary) {
+  const { wallSeconds, ...rest } = summary;
+  return rest;
+}
+
+export const SAVE_SLOT = "harvest-arm/save";
 
 export function summaryOf(lines) {
   const line = lines.find((l) => l.startsWith('{"levelsCompleted"'));
