@@ -7,7 +7,7 @@ PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web
+.PHONY: all deps build test test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web bench-web
 
 all: build
 
@@ -76,9 +76,17 @@ web-build: deps-web
 web: web-build
 	./scripts/web-serve.sh $(WEB_BUILD)/page $(HOST) $(PORT)
 
-# The page in headless Chromium on a phone's viewport, served from 127.0.0.1.
+# The page in headless Chromium on a phone's viewport, served from 127.0.0.1; then its speed
+# (first frame, frames per second at device scale 1 and 3), also limited to two cores.
 test-web: web-build
 	cd web && HARVEST_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/page node --test --test-concurrency=1 tests/
+	@$(MAKE) --no-print-directory bench-web
+
+bench-web:
+	@echo "== the page on this machine"
+	@cd web && HARVEST_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/page node bench.mjs
+	@echo "== the page on two cores (taskset -c 0,1)"
+	@cd web && HARVEST_WEB_PAGE=$(CURDIR)/$(WEB_BUILD)/page taskset -c 0,1 node bench.mjs
 
 # The pictures in docs/, taken offscreen while the bot plays (ARGS="--size 1440x3200" for another screen).
 shots: build

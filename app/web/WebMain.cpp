@@ -9,7 +9,8 @@
 //   --frames N        the run ends after N frames (headless: 600 unless --levels is given)
 //   --levels N        the run ends once N levels are completed and the next one is in
 //   --trace           one JSON line per game event on the console
-//   --render-scale F  drawing-buffer pixels per device pixel in the page, 0.1 to 1
+//   --render-scale F  drawing-buffer pixels per device pixel in the page, 0.1 to 1 (default: one
+//                     per CSS pixel at most, lowered while frames come slower than 55 a second)
 //   --screen WxH      headless only: the screen size the page had (default 1080x1920)
 //   --dpi D           headless only: the screen density the page had
 // At the end of a run the summary JSON is printed on a line of its own (as --summary writes it).
@@ -23,6 +24,7 @@
 #include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/store/memory/MemoryStore.h"
 #include "engine/store/text/TextStore.h"
 #include "engine/store/web/LocalStorageSlots.h"
@@ -49,9 +51,11 @@ namespace {
 
 constexpr const char* kSaveSlot = "harvest-arm/save";
 constexpr double kFrame = 1.0 / 60.0;
-// The page's default: a third of the device's pixels along each side on a dense phone screen,
-// every CSS pixel once on a plain one (see WebMain's DefaultRenderScale).
+// The page's default cap: a buffer pixel for each CSS pixel (a third of the device's pixels
+// along each side on a dense phone screen); the dynamic resolution may go down to this share of
+// it to hold the frame rate.
 constexpr double kCssPixelsPerBufferPixel = 1.0;
+constexpr float kLowestShareOfTheCap = 0.35f;
 
 EM_JS(int, harvest_in_page, (), { return typeof document !== "undefined" && !!document.querySelector("#canvas"); });
 
@@ -239,6 +243,7 @@ struct Run {
     std::unique_ptr<harvest::WebShell> shell;
     std::unique_ptr<harvest::Trace> trace;
     std::unique_ptr<harvest::Bot> bot;
+    std::optional<engine::DynamicResolution> resolution; // without --render-scale
     harvest::ProgressTracker tracker;
     long long frames = 0;
     int scenesWhenDone = -1;
@@ -283,6 +288,14 @@ struct Run {
     // One frame in the page: a fixed step while the bot plays, else the real time since the last.
     void PageFrame() {
         const double now = emscripten_get_now();
+        if (resolution && shell) {
+            const float scale = resolution->Frame(now / 1000.0);
+            if (scale != shell->RenderScale()) {
+                shell->SetRenderScale(scale);
+                std::printf("harvest-arm: drawing %dx%d pixels (render scale %.3g) to hold the frame rate\n",
+                            engine::Screen::Width(), engine::Screen::Height(), scale);
+            }
+        }
         const double seconds = (bot && !ended) ? kFrame : std::clamp((now - lastMs) / 1000.0, 1e-4, 0.1);
         lastMs = now;
         if (!ended && !BeforeFrame()) {
@@ -311,6 +324,9 @@ struct Run {
                         frames, store->Entries().size());
         } else {
             lastMs = emscripten_get_now(); // the hidden time is not one long frame
+            if (resolution) {
+                resolution->Restart();
+            }
             emscripten_resume_main_loop();
             std::printf("harvest-arm: the page is shown again: playing on from frame %lld\n", frames);
         }
@@ -387,6 +403,10 @@ int main(int argc, char** argv) {
     }
     if (run.inPage) {
         const float scale = run.options.renderScale.value_or(DefaultRenderScale());
+        if (!run.options.renderScale) {
+            run.resolution.emplace(engine::DynamicResolution::Options{
+                .cap = scale, .floor = scale * kLowestShareOfTheCap, .lowFps = 52.0, .highFps = 58.0});
+        }
         run.shell = harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &error);
         if (!run.shell) {
             std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());

@@ -135,4 +135,20 @@ float WebShell::Dpi() const {
     return engine::Screen::Dpi();
 }
 
+float WebShell::RenderScale() const {
+    return _parts->context->RenderScale();
+}
+
+double WebShell::DevicePixelRatio() const {
+    return _parts->context->DevicePixelRatio();
+}
+
+void WebShell::SetRenderScale(float renderScale) {
+    engine::gles3::WebGlContext& context = *_parts->context;
+    context.SetRenderScale(renderScale);
+    context.PollEvents();
+    const glm::ivec2 size = glm::max(context.DrawableSize(), glm::ivec2(1));
+    engine::Screen::Set(size.x, size.y, PageDpi(context.DevicePixelRatio() * context.RenderScale()));
+}
+
 } // namespace harvest

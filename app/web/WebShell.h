@@ -37,6 +37,12 @@ public:
     int Height() const;
     float Dpi() const;
 
+    // Drawing-buffer pixels per device pixel; a change resizes the canvas and engine::Screen (its
+    // density with it) at once.
+    float RenderScale() const;
+    void SetRenderScale(float renderScale);
+    double DevicePixelRatio() const;
+
     struct Parts;
 
 private:

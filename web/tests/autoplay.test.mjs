@@ -14,7 +14,9 @@ before(async () => {
   server = await serve();
   browser = await launch();
   await recordVibrations(browser.context, true);
-  run = await runToSummary(browser.context, server.url + `?autoplay=1&trace=1&seed=${SEED}&frames=${FRAMES}`);
+  // A fixed render scale: the dynamic one would change the screen's size during the run.
+  run = await runToSummary(browser.context,
+                           server.url + `?autoplay=1&trace=1&seed=${SEED}&frames=${FRAMES}&scale=0.34`);
 });
 after(async () => {
   await browser.context.close();

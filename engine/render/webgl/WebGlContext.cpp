@@ -10,9 +10,19 @@
 
 namespace engine::gles3 {
 
+namespace {
+float CheckedScale(float renderScale) {
+    return std::clamp(std::isfinite(renderScale) ? renderScale : 1.0f, 0.1f, 1.0f);
+}
+} // namespace
+
+void WebGlContext::SetRenderScale(float renderScale) {
+    _options.renderScale = CheckedScale(renderScale);
+}
+
 std::unique_ptr<WebGlContext> WebGlContext::Create(const WebGlOptions& options) {
     WebGlOptions checked = options;
-    checked.renderScale = std::clamp(std::isfinite(options.renderScale) ? options.renderScale : 1.0f, 0.1f, 1.0f);
+    checked.renderScale = CheckedScale(options.renderScale);
     std::unique_ptr<WebGlContext> result(new WebGlContext(checked));
 
     EmscriptenWebGLContextAttributes attributes;

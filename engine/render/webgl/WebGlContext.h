@@ -37,6 +37,8 @@ public:
     void PollEvents() override; // follows the canvas's CSS size and the device pixel ratio
 
     float RenderScale() const { return _options.renderScale; }
+    // Changes the render scale (clamped to 0.1..1); the canvas follows in the next PollEvents.
+    void SetRenderScale(float renderScale);
     double DevicePixelRatio() const;
     // The drawing-buffer size for the canvas's present CSS size.
     glm::ivec2 WantedSize() const;
