@@ -17,11 +17,11 @@ cmake --build "$out" -j "$jobs"
 
 page="$out/page"
 total=0
-echo "Download sizes (raw / gzip -9):"
+echo "Download sizes (raw / gzip -9; KB of 1024 bytes):"
 for f in harvest-arm.wasm harvest-arm.js harvest-arm.data index.html; do
   raw=$(stat -c %s "$page/$f")
   gz=$(gzip -9c "$page/$f" | wc -c)
   total=$((total + gz))
   printf '  %-18s %5d KB / %4d KB\n' "$f" $(((raw + 512) / 1024)) $(((gz + 512) / 1024))
 done
-printf '  %-18s %4d KB gzip (the budget is 600 KB)\n' "in all" $(((total + 512) / 1024))
+printf '  %-18s %4d KB gzip, %d bytes (the budget is 600 KB)\n' "in all" $(((total + 512) / 1024)) "$total"
