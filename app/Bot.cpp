@@ -58,6 +58,7 @@ constexpr int kGoalPatience = 480;      // frames spent on one goal before tryin
 // The smallest change of the stick's deflection worth a move (half a pixel of a phone's stick).
 // Counted in stick units, not pixels, so the bot plays the same on every screen size.
 constexpr float kStickStep = 0.0035f;
+constexpr float kLargestWorkingSize = 100.0f; // the size past which the saw and the pipe grow no more
 
 bool NeedsTool(TreeState state, ArmType tool) {
     switch (tool) {
@@ -211,6 +212,7 @@ void Bot::Step() {
     }
     if (state == LevelStateCollectionBase::Started) {
         _playing = true;
+        _boughtThisIdle = false;
         Play();
         return;
     }
@@ -280,7 +282,8 @@ void Bot::Idle() {
 bool Bot::BuyUpgrade() {
     auto* panel = UpgradeUI::Instance.Get();
     auto* manager = UpgradeManager::Instance.Get();
-    if (_strategy == BotStrategy::None || !panel || !manager || !panel->IsVisible()) {
+    if (_strategy == BotStrategy::None || (_strategy == BotStrategy::Greedy && _boughtThisIdle) || !panel ||
+        !manager || !panel->IsVisible()) {
         return false;
     }
     struct Offer {
@@ -312,9 +315,16 @@ bool Bot::BuyUpgrade() {
     }
     Offer* pick = cheapest;
     if (_strategy == BotStrategy::Greedy && _knowObstacle) {
-        const UpgradeType wanted = _lastEnd == CycleEnd::Reach  ? UpgradeType::Length
-                                   : _lastEnd == CycleEnd::Tank ? UpgradeType::Energy
-                                                                : UpgradeType::Size;
+        UpgradeType wanted = _lastEnd == CycleEnd::Reach  ? UpgradeType::Length
+                             : _lastEnd == CycleEnd::Tank ? UpgradeType::Energy
+                                                          : UpgradeType::Size;
+        // The saw blade and the water pipe stop growing at a size of 100: past it only a larger
+        // tank lets them work more trees.
+        const Offer& size = offers[1];
+        if (wanted == UpgradeType::Size &&
+            (size.last || size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
+            wanted = UpgradeType::Energy;
+        }
         for (Offer& offer : offers) {
             if (offer.type == wanted && !offer.last) {
                 pick = offer.affordable ? &offer : nullptr; // saved for when it is not affordable
@@ -325,6 +335,7 @@ bool Bot::BuyUpgrade() {
         return false;
     }
     ++_stats.purchases;
+    _boughtThisIdle = true;
     return true;
 }
 

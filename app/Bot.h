@@ -31,10 +31,11 @@
 // (Tank), else what was left was out of reach (Reach); a completed level ends with Collected.
 //
 // Strategies (BotStrategy), each re-decided before every tap:
-// - Greedy (the default): the upgrade that removes the last cycle's obstacle (Reach: length, Tank:
-//   the tank, Slow: size), bought while affordable; with no obstacle known (a level's first
-//   cycle) or that upgrade at its last tier, the cheapest affordable next tier. An obstacle whose
-//   upgrade is not affordable yet is saved for: nothing else is bought.
+// - Greedy (the default): one tier at each Idle, as a player tries each purchase before the
+//   next: of the upgrade that removes the last cycle's obstacle (Reach: length, Tank: the tank,
+//   Slow: size, or the tank once a larger size no longer grows the saw and the pipe); with no obstacle known (a level's first cycle) or that upgrade at its last tier,
+//   the cheapest affordable next tier. An obstacle whose upgrade is not affordable yet is saved
+//   for: nothing else is bought.
 // - Cheapest: the cheapest affordable next tier, while any is affordable.
 // - None: buys nothing, to show what the upgrades are worth.
 //
@@ -123,6 +124,7 @@ private:
     bool _playing = false;              // the level was in Started at the last step
     bool _ranDryWithWork[kPhases] = {}; // per tool, in this cycle
     bool _knowObstacle = false;         // the last cycle of this level ended short
+    bool _boughtThisIdle = false;
     CycleEnd _lastEnd = CycleEnd::Collected;
 
     int _wait = 0; // frames to let pass before the next decision
