@@ -237,12 +237,16 @@ void Bot::EndOfPlay(bool completed) {
     CycleEnd end = CycleEnd::Reach;
     if (completed) {
         end = CycleEnd::Collected;
-    } else if (_ranDryWithWork[kWater] || _ranDryWithWork[kSaw]) {
-        end = CycleEnd::Slow;
-    } else if (_ranDryWithWork[kVacuum]) {
-        end = CycleEnd::Tank;
+    } else {
+        for (const Dry dry : _dry) { // the first tool to run dry, in the cycle's order
+            if (dry != Dry::No) {
+                end = dry == Dry::Slow ? CycleEnd::Slow : CycleEnd::Tank;
+                break;
+            }
+        }
     }
-    std::fill(std::begin(_ranDryWithWork), std::end(_ranDryWithWork), false);
+    std::fill(std::begin(_dry), std::end(_dry), Dry::No);
+    std::fill(std::begin(_phaseWork), std::end(_phaseWork), -1);
     _lastEnd = end;
     _knowObstacle = !completed;
     if (OnCycleEnd) {
@@ -250,12 +254,41 @@ void Bot::EndOfPlay(bool completed) {
     }
 }
 
+int Bot::WorkInReach(ArmType tool) const {
+    auto* target = TargetController::Instance.Get();
+    auto* farm = FarmLandManager::Instance.Get();
+    if (!target || !farm || (tool != ArmType::WaterPipe && tool != ArmType::SawBlade)) {
+        return -1;
+    }
+    const Bounds bounds = TargetBounds(*target);
+    int work = 0;
+    for (auto* block : farm->FarmLandBlocks()) {
+        auto* tree = dynamic_cast<Trees*>(block);
+        work += tree && NeedsTool(tree->CurrentTreeState(), tool) &&
+                bounds.Reaches(Xz(tree->GetGameObject().GetTransform().Position()));
+    }
+    return work;
+}
+
 void Bot::NoteTank(bool workInReach) {
     auto* tank = EnergyController::Instance.Get();
     auto* arm = ArmController::Instance.Get();
-    if (workInReach && tank && arm && tank->CurrentEnergyAmount() <= 0.0f) {
-        _ranDryWithWork[PhaseOf(arm->ActiveArm())] = true;
+    if (!tank || !arm) {
+        return;
     }
+    const ArmType tool = arm->ActiveArm();
+    const int phase = PhaseOf(tool);
+    if (_phaseWork[phase] < 0) {
+        _phaseWork[phase] = WorkInReach(tool); // what the tool had to do when it was taken
+    }
+    if (!workInReach || tank->CurrentEnergyAmount() > 0.0f || _dry[phase] != Dry::No) {
+        return;
+    }
+    // A pipe or saw that got through more than half of its trees was short of tank; one that
+    // did less works too few trees at a time.
+    const int left = WorkInReach(tool);
+    const bool mostDone = left >= 0 && _phaseWork[phase] > 0 && left * 2 < _phaseWork[phase];
+    _dry[phase] = phase == kVacuum || mostDone ? Dry::Short : Dry::Slow;
 }
 
 void Bot::Idle() {
@@ -322,7 +355,8 @@ bool Bot::BuyUpgrade() {
         // tank lets them work more trees.
         const Offer& size = offers[1];
         if (wanted == UpgradeType::Size &&
-            (size.last || size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
+            (size.last ||
+             size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
             wanted = UpgradeType::Energy;
         }
         for (Offer& offer : offers) {

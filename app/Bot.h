@@ -26,16 +26,19 @@
 //
 // Why a cycle ended, as the bot saw it (CycleEnd below): while playing it notes, per tool, whether
 // the tank ran dry with work for that tool still in reach, and when the level leaves play it
-// names the first obstacle of the cycle: the water pipe or the saw ran dry with trees in reach
-// (Slow: the tool works too few trees per tank), else the vacuum ran dry with collectables in reach
-// (Tank), else what was left was out of reach (Reach); a completed level ends with Collected.
+// names the first tool that did, in the cycle's order (water pipe, saw, vacuum): a pipe or saw
+// that had done less than half of the trees in reach it was taken for works too few trees at a
+// time (Slow); one that had done more, or the vacuum with collectables in reach, was short of
+// tank (Tank). With no tool short, what was left was out of reach (Reach); a completed level ends
+// with Collected.
 //
 // Strategies (BotStrategy), each re-decided before every tap:
 // - Greedy (the default): one tier at each Idle, as a player tries each purchase before the
 //   next: of the upgrade that removes the last cycle's obstacle (Reach: length, Tank: the tank,
-//   Slow: size, or the tank once a larger size no longer grows the saw and the pipe); with no obstacle known (a level's first cycle) or that upgrade at its last tier,
-//   the cheapest affordable next tier. An obstacle whose upgrade is not affordable yet is saved
-//   for: nothing else is bought.
+//   Slow: size, or the tank once a larger size no longer grows the saw and the pipe); with no
+//   obstacle known (a level's first cycle) or that upgrade at its last tier, the cheapest
+//   affordable next tier. An obstacle whose upgrade is not affordable yet is saved for: nothing
+//   else is bought.
 // - Cheapest: the cheapest affordable next tier, while any is affordable.
 // - None: buys nothing, to show what the upgrades are worth.
 //
@@ -45,6 +48,7 @@
 // Bot DOES NOT: own the input back end; look at anything but the live scene.
 #include "engine/core/Object.h"
 #include "engine/input/scripted/ScriptedInput.h"
+#include "game/controllers/ArmType.h"
 
 #include <glm/glm.hpp>
 
@@ -113,6 +117,7 @@ private:
     bool TakeOfferedTool();
     bool ChooseGoal(glm::vec3 from, glm::vec3* goal);
     void NoteTank(bool workInReach);
+    int WorkInReach(Pelloria::Controllers::ArmType tool) const; // trees in reach that want it; -1: not trees
     void Steer(glm::vec2 direction);
     void ReleaseStick();
 
@@ -121,9 +126,11 @@ private:
     BotStrategy _strategy;
     Stats _stats;
 
-    bool _playing = false;              // the level was in Started at the last step
-    bool _ranDryWithWork[kPhases] = {}; // per tool, in this cycle
-    bool _knowObstacle = false;         // the last cycle of this level ended short
+    bool _playing = false; // the level was in Started at the last step
+    enum class Dry { No, Short, Slow };
+    Dry _dry[kPhases] = {};                 // per tool, in this cycle: ran dry with work in reach
+    int _phaseWork[kPhases] = {-1, -1, -1}; // trees the tool had to work when it was taken
+    bool _knowObstacle = false;             // the last cycle of this level ended short
     bool _boughtThisIdle = false;
     CycleEnd _lastEnd = CycleEnd::Collected;
 
