@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 constexpr const char* CATALOGUE_FILE = "assets/levels/catalogue.json";
 constexpr const char* TIERS_FOLDER = "assets/tiers";
 constexpr const char* ARM_FILE = "assets/arm/arm.json";
+constexpr const char* LENGTH_TABLE_FILE = "assets/tiers/length.json";
+constexpr const char* GAME_FILE = "assets/game.json";
+constexpr const char* COLLECTABLES_FILE = "assets/field/collectables.json";
 
 // `relative` under `root`, written without a leading "./" for the current folder.
 std::string Under(const std::string& root, const std::string& relative) {
@@ -36,22 +39,89 @@ std::string Under(const std::string& root, const std::string& relative) {
     return (fs::path(root) / relative).string();
 }
 
-// The arm values that decide how far the saw reaches (a tree is in reach within
-// pieceLength x pieces + 0.6 x the blade's collider radius of the arm's base).
+// What decides whether a level can be completed: how far the saw reaches (a tree is in reach
+// within pieceLength x pieces + 0.6 x the blade's collider radius of the arm's base, the longest
+// arm being the length table's last tier), how far to the side the target may go, and how far
+// from where it is thrown out a collectable may come to rest.
 struct Reach {
     float pieceLength = 1.0f;
     float bladeRadius = 0.0f;
+    float longestArm = 0.0f;  // pieces
+    float targetSide = 0.0f;  // the largest |x| the steering target may take
+    float landsWithin = 0.0f; // of the tree (or the blade on grass) that threw it out
+    float BladeEdge() const { return 0.6f * bladeRadius; }
+    float Longest() const { return pieceLength * longestArm + BladeEdge(); }
 };
 
 bool ReadReach(const std::string& root, Reach& reach, Console& console) {
-    engine::data::Document document = engine::data::Document::Load(Under(root, ARM_FILE));
-    const engine::data::Node arm = document.Root();
-    reach.pieceLength = arm["arm"]["pieceLength"].Float(0.01f, 100.0f);
-    reach.bladeRadius = arm["sawBlade"]["colliderRadius"].Float(0.0f, 100.0f);
-    for (const std::string& fault : document.Errors()) {
-        console.err << fault << "\n";
+    bool ok = true;
+    auto read = [&](const char* file, auto&& take) {
+        engine::data::Document document = engine::data::Document::Load(Under(root, file));
+        take(document.Root());
+        for (const std::string& fault : document.Errors()) {
+            console.err << fault << "\n";
+        }
+        ok = document.Ok() && ok;
+    };
+    read(ARM_FILE, [&](const engine::data::Node& arm) {
+        reach.pieceLength = arm["arm"]["pieceLength"].Float(0.01f, 100.0f);
+        reach.bladeRadius = arm["sawBlade"]["colliderRadius"].Float(0.0f, 100.0f);
+    });
+    read(LENGTH_TABLE_FILE, [&](const engine::data::Node& table) {
+        const engine::data::Node tiers = table["tiers"];
+        const std::size_t count = tiers.IsArray() ? tiers.Size() : 0;
+        reach.longestArm =
+            count > 0 ? tiers[count - 1]["value"].Float(0.0f, 1000.0f) : tiers[0]["value"].Float();
+    });
+    read(GAME_FILE, [&](const engine::data::Node& game) {
+        const engine::data::Node clamp = game["target"]["xClamp"];
+        reach.targetSide = std::min(std::abs(clamp[0].Float(-1000.0f, 1000.0f)),
+                                    std::abs(clamp[1].Float(-1000.0f, 1000.0f)));
+    });
+    read(COLLECTABLES_FILE, [&](const engine::data::Node& collectables) {
+        reach.landsWithin = collectables["landsWithin"].Float(0.0f, 100.0f);
+    });
+    return ok;
+}
+
+// Every place the level asks the arm to work, with the collectables' landing spots around it:
+// each tree's, and on a grass level the carpet's (its bundles are made under the blade). Returns
+// the faults; `farthest` is set to the farthest such spot from the arm's base.
+std::vector<std::string> ProveReach(const BuiltLevel& level, const Reach& reach, float baseX, float baseZ,
+                                    float& farthest) {
+    std::vector<std::string> faults;
+    farthest = 0.0f;
+    auto spot = [&](float x, float z, const char* what) {
+        // The landing circle's farthest point from the base, and its farthest to the side.
+        const float out = std::hypot(x - baseX, z - baseZ) + reach.landsWithin;
+        const float side = std::abs(x) + reach.landsWithin;
+        farthest = std::max(farthest, out);
+        if (out > reach.Longest() + 1e-4f) {
+            faults.push_back(
+                fmt::format("{} at ({:g}, {:g}): its collectables may land {:.2f} from the arm's base, "
+                            "beyond the longest arm's reach of {:.2f}",
+                            what, x, z, out, reach.Longest()));
+        } else if (side > reach.targetSide + reach.BladeEdge() + 1e-4f) {
+            faults.push_back(
+                fmt::format("{} at ({:g}, {:g}): its collectables may land {:.2f} to the side, beyond "
+                            "the {:.2f} the tool reaches",
+                            what, x, z, side, reach.targetSide + reach.BladeEdge()));
+        }
+    };
+    for (const auto& [x, z] : level.treePositions) {
+        spot(x, z, "the tree");
     }
-    return document.Ok();
+    if (level.grassMoney > 0) {
+        // The carpet covers the layout: x across its rows (centred), z from 0 over its columns.
+        const float half = static_cast<float>(level.rows) * 0.5f;
+        const float depth = static_cast<float>(level.columns);
+        for (const float x : {-half, half}) {
+            for (const float z : {0.0f, depth}) {
+                spot(x, z, "the grass carpet's corner");
+            }
+        }
+    }
+    return faults;
 }
 
 // A whole finite number in `text`, nothing before or after it.
@@ -96,9 +166,14 @@ std::string Describe(const BuiltLevel& level, const Reach& reach, float baseX, f
         farthest = std::max(farthest, std::hypot(x - baseX, z - baseZ));
     }
     if (level.trees > 0) {
-        const float needed = (farthest - 0.6f * reach.bladeRadius) / reach.pieceLength;
+        const float needed = (farthest - reach.BladeEdge()) / reach.pieceLength;
         text += fmt::format("; farthest tree {:.2f} from the arm base: {} pieces reach it", farthest,
                             std::max(0, static_cast<int>(std::ceil(needed))));
+    }
+    float spots = 0.0f;
+    if (ProveReach(level, reach, baseX, baseZ, spots).empty()) {
+        text += fmt::format("; every landing spot within {:.2f}, the longest arm reaches {:.2f}", spots,
+                            reach.Longest());
     }
     return text;
 }
@@ -257,6 +332,11 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
                 "{}: field: expected the field build-field builds from the layout (run "
                 "harvest-author build-all)\n",
                 path);
+            ++problems;
+        }
+        float farthest = 0.0f;
+        for (const std::string& fault : ProveReach(level, reach, baseX, baseZ, farthest)) {
+            console.err << fmt::format("{}: cannot be completed: {}\n", path, fault);
             ++problems;
         }
         console.out << fmt::format("{} ({}): {}\n", path, entry.environment,

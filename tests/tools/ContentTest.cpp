@@ -75,7 +75,7 @@ TEST_F(Content, CheckCatalogueBuildsEveryLevelAndNamesEachProblem) {
     EXPECT_TRUE(Contains(r.err, path + "none.json: cannot read the file")) << r.err;
     EXPECT_TRUE(Contains(r.err, path + "stale.json: field: expected the field build-field builds")) << r.err;
     EXPECT_TRUE(Contains(r.err, "2 of 3 levels have problems")) << r.err;
-    EXPECT_TRUE(Contains(r.out, path + "level_01.json (Level/01): 3 x 4, 8 trees")) << r.out;
+    EXPECT_TRUE(Contains(r.out, path + "level_01.json (Level/01): 5 x 5, 22 trees")) << r.out;
 
     // A catalogue that is not a list of distinct levels stops before any level is read.
     for (
@@ -122,6 +122,53 @@ TEST_F(Content, CheckCatalogueSaysHowManyPiecesReachTheFarthestTree) {
         EXPECT_EQ(r.code, HarvestAuthor::EXIT_USAGE) << bad;
         EXPECT_TRUE(Contains(r.err, "--arm-base: expected two numbers X,Z")) << r.err;
     }
+}
+
+// A level can be completed only when the longest arm reaches every spot where its money may come
+// to rest: around each tree, and around a grass carpet, which covers the layout.
+TEST_F(Content, CheckCatalogueProvesEveryLandingSpotIsInReach) {
+    const fs::path root = CopyOfAssets();
+    const fs::path levels = root / "assets" / "levels";
+    std::string deep = R"({"layout": {"rows": [[)";
+    for (int column = 0; column < 17; ++column) {
+        deep += column == 16 ? R"("Tree/Apple"]]}})" : R"("", )";
+    }
+    std::string wide = R"({"startUpMood": "SawMode", "forceSawBladeMoodOnEachCycle": true,
+        "grass": {"moneyAmount": 40}, "layout": {"rows": [)";
+    for (int row = 0; row < 9; ++row) {
+        wide += row == 8 ? R"([""]]}})" : R"([""], )";
+    }
+    struct Case {
+        const char* name;
+        std::string level;
+        std::string fault; // after "<file>: cannot be completed: "
+    };
+    // The longest arm (16 pieces) reaches 16.27 from the base at (0, -2), and the tool 4.77 to the
+    // side; money lands within 1.0 of where it is thrown out.
+    const std::vector<Case> cases = {
+        {"deep", deep,
+         "the tree at (0, 16): its collectables may land 19.00 from the arm's base, beyond the longest arm's "
+         "reach of 16.27"},
+        {"wide", wide,
+         "the grass carpet's corner at (-4.5, 0): its collectables may land 5.50 to the side, beyond the "
+         "4.77 "
+         "the tool reaches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path level = levels / (std::string(c.name) + ".json");
+        WriteText(level, c.level);
+        ASSERT_EQ(RunAt(root, {"build-field", level.string()}).code, HarvestAuthor::EXIT_DONE);
+        const fs::path catalogue =
+            File("catalogue.json", R"({"levels": [{"environment": "Level/X", "file": ")" +
+                                       ("assets/levels/" + std::string(c.name)) + R"(.json"}]})");
+        const Result r = RunAt(root, {"check-catalogue", catalogue.string()});
+        EXPECT_EQ(r.code, HarvestAuthor::EXIT_BAD_DATA);
+        EXPECT_TRUE(Contains(r.err, level.string() + ": cannot be completed: " + c.fault)) << r.err;
+    }
+    const Result good = RunAt(root, {"check-catalogue"});
+    EXPECT_EQ(good.code, HarvestAuthor::EXIT_DONE) << good.err;
+    EXPECT_TRUE(Contains(good.out, "every landing spot within")) << good.out;
 }
 
 TEST_F(Content, BuildAllRebuildsEveryLevelAndTableOrNothing) {
