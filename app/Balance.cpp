@@ -278,12 +278,13 @@ public:
             axes += fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="{1}" y2="{2}" stroke="#999"/>)"
                                 R"(<text x="{0:.1f}" y="{3}" font-size="11" text-anchor="middle">{4}</text>)",
                                 X(x), kHeight - kBottom, kHeight - kBottom + 4, kHeight - kBottom + 16,
-                                fmt::format("{:g}", x));
+                                fmt::format("{:g}", x + 0.0));
         }
         for (double y = _y0; y <= _y1 + 1e-9; y += yStep) {
-            axes += fmt::format(R"(<line x1="{0}" x2="{1}" y1="{2:.1f}" y2="{2:.1f}" stroke="#ddd"/>)"
-                                R"(<text x="{3}" y="{4:.1f}" font-size="11" text-anchor="end">{5}</text>)",
-                                kLeft, kWidth - kRight, Y(y), kLeft - 5, Y(y) + 4, fmt::format("{:g}", y));
+            axes +=
+                fmt::format(R"(<line x1="{0}" x2="{1}" y1="{2:.1f}" y2="{2:.1f}" stroke="#ddd"/>)"
+                            R"(<text x="{3}" y="{4:.1f}" font-size="11" text-anchor="end">{5}</text>)",
+                            kLeft, kWidth - kRight, Y(y), kLeft - 5, Y(y) + 4, fmt::format("{:g}", y + 0.0));
         }
         return fmt::format(
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
@@ -298,7 +299,7 @@ public:
             (kLeft + kWidth - kRight) / 2, kHeight - 6, xLabel, (kTop + kHeight - kBottom) / 2, yLabel);
     }
 
-    static constexpr int kWidth = 720, kHeight = 320, kLeft = 56, kRight = 16, kTop = 40, kBottom = 44;
+    static constexpr int kWidth = 700, kHeight = 320, kLeft = 56, kRight = 16, kTop = 40, kBottom = 44;
 
 private:
     std::string _title;
@@ -512,6 +513,16 @@ int CatalogueSize(const std::string& root) {
 }
 
 } // namespace
+
+std::vector<LevelRun> LevelRunsOf(const std::vector<CycleRow>& rows) {
+    std::vector<std::pair<std::string, CycleRow>> tagged;
+    for (const CycleRow& row : rows) {
+        if (row.playSeconds > 0 || row.completed) {
+            tagged.emplace_back("", row);
+        }
+    }
+    return LevelRuns(tagged, "");
+}
 
 std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const std::vector<LevelRun>& none,
                                     int levels) {

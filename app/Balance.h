@@ -48,6 +48,10 @@ struct LevelRun {
     std::vector<std::string> ends;
 };
 
+struct CycleRow;
+// The rows of one strategy's runs, by seed and level (rows whose play never started left out).
+std::vector<LevelRun> LevelRunsOf(const std::vector<CycleRow>& rows);
+
 struct BoundCheck {
     std::string what;
     bool holds = false;

@@ -168,7 +168,6 @@ void Read(Node root, GameSettings& s) {
 
     const Node grass = root["grass"];
     s.grassParticles = grass["particles"].Int(1, 100000);
-    s.grassArea = Vec2(grass["area"]);
 
     const Node hud = root["hud"];
     s.panelAnimateIn = hud["animateIn"].Float(0.0f, 10.0f);

@@ -102,7 +102,6 @@ struct GameSettings {
 
     // --- grass level
     int grassParticles = 5000;
-    glm::vec2 grassArea{6.0f, 8.0f}; // x, z extent of the carpet
 
     // --- HUD
     float panelAnimateIn = 0.25f;

@@ -629,8 +629,10 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
     if (!level.grass) {
         return;
     }
+    // The carpet covers the level's layout: x across its rows (centred), z from 0 over its columns.
+    const glm::vec2 area(static_cast<float>(level.rows), static_cast<float>(level.columns));
     GameObject& grass = GameObject::Create("Grass", &root.GetTransform());
-    grass.GetTransform().SetLocalPosition({0.0f, 0.05f, s.grassArea.y * 0.5f});
+    grass.GetTransform().SetLocalPosition({0.0f, 0.05f, area.y * 0.5f});
     auto& carpet = grass.AddComponent<engine::ParticleSystem>();
     carpet.Main.PlayOnAwake = false;
     carpet.Main.Looping = false;
@@ -640,7 +642,7 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
     carpet.Main.SimulationSpace = engine::ParticleSimulationSpace::World;
     carpet.Emission.Enabled = false;
     carpet.Shape.Type = engine::ParticleShapeType::Box;
-    carpet.Shape.Scale = {s.grassArea.x, 0.0f, s.grassArea.y};
+    carpet.Shape.Scale = {area.x, 0.0f, area.y};
     carpet.SetMaxParticles(s.grassParticles);
     // The blade mows what it touches while the controller lets it (collision on during play).
     carpet.Collision.Query = [](glm::vec3 position, float radius) {
@@ -662,7 +664,7 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
     controller.m_MoneyAmount = level.grassMoneyAmount;
     controller.m_ParticleSystem = &carpet;
     // The celebration when the last bundle is in: confetti over both ends of the field.
-    for (float x : {-s.grassArea.x * 0.5f, s.grassArea.x * 0.5f}) {
+    for (float x : {-area.x * 0.5f, area.x * 0.5f}) {
         GameObject& confettiObject = GameObject::Create("Celebration", &grass.GetTransform());
         confettiObject.GetTransform().SetLocalPosition({x, 1.0f, 0.0f});
         auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();

@@ -220,11 +220,12 @@ TEST_F(LookedGame, TheFieldShowsSoilAndAWateredTreeGrowsInItsCrownColour) {
     EXPECT_GT(CountNear(after, soilAt + glm::ivec2(0, -8), 6, content::Palette::WetSoil), 10);
 }
 
-// Level 7 grows every tree type; each must read apart from the others by its fruit or crown.
+// Level 16 grows every tree type (the saw on every cycle); each must read apart from the others by
+// its fruit or crown.
 class MixedField : public LookedGame {
 protected:
     void SetUp() override {
-        level = 6;
+        level = 15;
         LookedGame::SetUp();
     }
 };
@@ -300,11 +301,11 @@ TEST_F(MixedField, EveryTreeTypeShowsItsOwnColoursAndTheArmComesOutInItsToolsCol
         << tip.y;
 }
 
-// Level 9 is a grass level: its field is a carpet of tufts the saw mows.
+// Level 12 is the grass level: its field is a carpet of tufts the saw mows.
 class GrassField : public LookedGame {
 protected:
     void SetUp() override {
-        level = 8;
+        level = 11;
         LookedGame::SetUp();
     }
 };

@@ -1,49 +1,100 @@
-// The bot plays a fresh install through the whole level catalogue and into its second round; the
-// run's trace has to add up with the game's own state.
+// The bot plays the catalogue's first levels from a fresh install and on into the next round (on
+// a copy of the assets whose catalogue ends after them): the levels meet the bounds the catalogue
+// is tuned to, and the run's trace adds up with the game's own state. The whole catalogue on ten
+// seeds, with every bound (the later levels' cycles, the upgrades each level buys, what the
+// `none` strategy needs), is the balance report's: `harvest-arm --balance DIR` exits with 3 when a
+// bound does not hold. That run plays hours of game time, too long for every test pass.
 #include "GameSession.h"
 
+#include "app/Balance.h"
+#include "app/CycleLog.h"
 #include "game/core/LevelDataManager.h"
+
+#include <filesystem>
 
 namespace harvest::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using Corvane::Core::LevelStateCollectionBase;
 
-// Cycles the bot may take for one level. Measured over the whole catalogue from a fresh install
-// (seeds 3, 7 and 11): every level in one cycle except the grass level (2 or 3) and, for one
-// seed, level 5 (2); the bound doubles the worst.
-constexpr int kMostCyclesPerLevel = 6;
+constexpr int kLevels = 3;
+constexpr int kMostCyclesPerLevel = 8;
 
-TEST(Catalogue, TheBotCompletesEveryLevelWithinBoundedCyclesAndWrapsToTheFirstWithTheNextNumber) {
-    GameSession session(FreshPath("catalogue.db"), 11);
+// A copy of the assets whose catalogue is the repository's first `levels` levels.
+fs::path FirstLevelsRoot(int levels) {
+    const fs::path root = fs::path(FreshPath("first-levels")).concat("-root");
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(fs::path(HARVEST_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
+    std::ifstream in(root / "assets/levels/catalogue.json");
+    nlohmann::json catalogue = nlohmann::json::parse(in);
+    in.close();
+    catalogue["levels"].erase(catalogue["levels"].begin() + levels, catalogue["levels"].end());
+    std::ofstream(root / "assets/levels/catalogue.json") << catalogue.dump(2);
+    return root;
+}
+
+TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithTheNextNumber) {
+    ASSERT_GE(CatalogueSize(), 20);
+    GameSession session(FreshPath("catalogue.db"), 11, FirstLevelsRoot(kLevels).string());
     ASSERT_TRUE(session.Ok());
-    const int levels = CatalogueSize();
-    ASSERT_GT(levels, 0);
-    const int frameBudget = (levels + 1) * kMostCyclesPerLevel * 60 * 60; // a minute a cycle
-    ASSERT_TRUE(session.RunUntil(
+    CycleLog log(11);
+    session.game().GetEngine().AddSystem(log);
+    session.bot().OnCycleEnd = [&](CycleEnd end) { log.CycleEnded(end); };
+    const int frameBudget = (kLevels + 1) * kMostCyclesPerLevel * 60 * 60; // a minute a cycle
+    const bool wrapped = session.RunUntil(
         [&] {
-            return session.progress().LevelsCompleted() == levels &&
-                   session.game().LevelScenesLoaded() == levels + 1 &&
+            return session.progress().LevelsCompleted() == kLevels &&
+                   session.game().LevelScenesLoaded() == kLevels + 1 &&
                    CurrentLevelState() == LevelStateCollectionBase::Idle;
         },
-        frameBudget))
-        << "completed " << session.progress().LevelsCompleted() << " of " << levels << " levels";
+        frameBudget);
+    session.game().GetEngine().RemoveSystem(log);
+    ASSERT_TRUE(wrapped) << "completed " << session.progress().LevelsCompleted() << " of " << kLevels
+                         << " levels";
 
-    const std::vector<int>& cycles = session.progress().CyclesPerLevel();
-    ASSERT_EQ(static_cast<int>(cycles.size()), levels);
-    for (int i = 0; i < levels; ++i) {
-        EXPECT_GE(cycles[i], 1) << "level " << i + 1;
-        EXPECT_LE(cycles[i], kMostCyclesPerLevel) << "level " << i + 1;
+    // Level 1 in one or two cycles, levels 2 and 3 in two to four.
+    std::vector<CycleRow> rows;
+    for (const CycleRow& row : log.Rows()) {
+        if (row.level <= kLevels) {
+            rows.push_back(row);
+        }
     }
+    for (const BoundCheck& bound : CheckBounds(LevelRunsOf(rows), {}, kLevels)) {
+        if (bound.what.find("cycles") != std::string::npos) {
+            EXPECT_TRUE(bound.holds) << bound.what << ": " << bound.detail;
+        }
+    }
+    // Up to 4 minutes of play a level and 60 s a cycle. At least a minute a level and 20 s a
+    // cycle, but for two misses assets/levels/README.md describes: level 1's two cycles make about
+    // 50 s, and a saw start-up's first cycle, which has no watering, about 10 s.
+    for (const LevelRun& run : LevelRunsOf(rows)) {
+        EXPECT_LE(run.playSeconds, 240) << "level " << run.level;
+        EXPECT_GE(run.playSeconds, run.level == 1 ? 45 : 60) << "level " << run.level;
+    }
+    for (const CycleRow& row : rows) {
+        std::ifstream in(std::string(HARVEST_SOURCE_DIR) + "/assets/levels/level_0" +
+                         std::to_string(row.level) + ".json");
+        const bool sawStartUp = nlohmann::json::parse(in).value("startUpMood", "Default") == "SawMode";
+        EXPECT_LE(row.playSeconds, 60) << "level " << row.level << " cycle " << row.cycle;
+        EXPECT_GE(row.playSeconds, row.cycle == 1 && sawStartUp ? 8 : 20)
+            << "level " << row.level << " cycle " << row.cycle;
+    }
+    // Every cycle's end was read: by reach, tank or a slow tool, and each level's last collected.
+    for (const CycleRow& row : rows) {
+        EXPECT_EQ(row.end == "collected", row.completed) << "level " << row.level << " cycle " << row.cycle;
+    }
+
     // Past the last level: the first environment again, with the next number.
     auto* data = dynamic_cast<Pelloria::Controllers::LevelDataManager*>(
         Corvane::Core::LevelDataManagerBase::Instance.Get());
     ASSERT_TRUE(data && data->m_Environment);
     EXPECT_EQ(data->m_Environment->Name(), "Level/01");
     EXPECT_EQ(session.store().GetInt("cli_", -1), 0);
-    EXPECT_EQ(session.store().GetInt("cln_", 0), levels + 1);
+    EXPECT_EQ(session.store().GetInt("cln_", 0), kLevels + 1);
 
-    EXPECT_EQ(ExpectTraceAddsUp(session), levels);
+    EXPECT_EQ(ExpectTraceAddsUp(session), kLevels);
     ExpectStoredKeysFollowTheRules(session.store());
 }
 

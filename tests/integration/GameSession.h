@@ -166,7 +166,9 @@ inline void ExpectStoredKeysFollowTheRules(engine::Store& store) {
 
 class GameSession {
 public:
-    explicit GameSession(const std::string& savePath, std::uint32_t seed = 0) : _savePath(savePath) {
+    explicit GameSession(const std::string& savePath, std::uint32_t seed = 0,
+                         const std::string& root = HARVEST_SOURCE_DIR)
+        : _savePath(savePath) {
         auto opened = engine::SqliteStore::Open(savePath);
         if (!opened.store) {
             ADD_FAILURE() << "the save could not be opened: " << opened.message.value_or("?");
@@ -177,7 +179,7 @@ public:
         std::string error;
         _trace = Trace::Open(savePath + ".trace", &error);
         GameOptions options;
-        options.root = HARVEST_SOURCE_DIR;
+        options.root = root;
         options.seed = seed;
         _game = Game::Create(options, &error);
         if (!_game) {
