@@ -59,8 +59,13 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationQuit() {}
 
-    // Per-frame callbacks a type overrides, found when the component is added.
-    enum Callback : std::uint32_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    // Per-frame callbacks a type overrides, found when the component is added; kTrigger stands
+    // for any of the three trigger callbacks.
+    enum Callback : std::uint32_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTrigger = 8 };
+    // Whether the type overrides a trigger callback: the physics world calls no other component.
+    bool ReceivesTriggers() const { return (_callbacks & kTrigger) != 0; }
+    // The exact type the component was added as.
+    TypeKey Type() const { return _type; }
 
 protected:
     Component() : Object("") {}
@@ -95,14 +100,26 @@ namespace detail {
     } else {                                                                               \
         mask |= Component::FLAG;                                                           \
     }
+#define ENGINE_DETECT_TRIGGER(NAME)                                                         \
+    if constexpr (requires { &T::NAME; }) {                                                \
+        if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)(Collider&)>) { \
+            mask |= Component::kTrigger;                                                   \
+        }                                                                                  \
+    } else {                                                                               \
+        mask |= Component::kTrigger;                                                       \
+    }
 template <class T> constexpr std::uint32_t OverriddenCallbacks() {
     std::uint32_t mask = 0;
     ENGINE_DETECT_CALLBACK(FixedUpdate, kFixedUpdate)
     ENGINE_DETECT_CALLBACK(Update, kUpdate)
     ENGINE_DETECT_CALLBACK(LateUpdate, kLateUpdate)
+    ENGINE_DETECT_TRIGGER(OnTriggerEnter)
+    ENGINE_DETECT_TRIGGER(OnTriggerStay)
+    ENGINE_DETECT_TRIGGER(OnTriggerExit)
     return mask;
 }
 #undef ENGINE_DETECT_CALLBACK
+#undef ENGINE_DETECT_TRIGGER
 } // namespace detail
 
 } // namespace engine

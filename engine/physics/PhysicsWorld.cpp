@@ -893,7 +893,13 @@ void PhysicsWorld::Deliver(int phase, Collider& to, Collider& other, const Trigg
     std::vector<ObjectId>& ids = s.receivers[slot];
     ids.clear();
     for (const auto& component : object.Components()) {
-        ids.push_back(component->Id());
+        if (component->ReceivesTriggers()) {
+            ids.push_back(component->Id());
+        }
+    }
+    if (ids.empty()) {
+        --s.receiverDepth;
+        return;
     }
     const ObjectId toId = to.Id();
     const ObjectId otherId = other.Id();

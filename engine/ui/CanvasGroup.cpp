@@ -10,8 +10,11 @@ namespace {
 bool Fold(const GameObject& object, CanvasGroup::Effect& effect) {
     bool ignoresParents = false;
     for (const auto& component : object.Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (!group || group->IsBeingDestroyed() || !group->Enabled()) {
+        if (component->Type() != TypeKeyOf<CanvasGroup>()) { // final: no cast needed
+            continue;
+        }
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (group->IsBeingDestroyed() || !group->Enabled()) {
             continue;
         }
         effect.alpha *= group->Alpha;

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 

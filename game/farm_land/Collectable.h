@@ -30,7 +30,7 @@ namespace Pelloria::FarmLand {
 class Trees;
 }
 
-class Collectable : public engine::Component {
+class Collectable final : public engine::Component {
 public:
     std::shared_ptr<const Plant_Data::CollectableValue> m_Value; // shared value asset
 

@@ -55,7 +55,7 @@ class Collectable;
 
 namespace Pelloria::FarmLand {
 
-class Trees : public FarmLandBlockBaseData {
+class Trees final : public FarmLandBlockBaseData {
 public:
     static constexpr float GroundYOffset = -0.25f; // local y of the hidden ground piece
 

@@ -33,7 +33,7 @@ namespace Pelloria::FarmLand {
 class FarmLandManager;
 }
 
-class CycleEndUI : public CVF::UI::UIPanel {
+class CycleEndUI final : public CVF::UI::UIPanel {
 public:
     static constexpr float ReportStartDelay = 0.2f;    // seconds after the show animation, unscaled
     static constexpr long long RowIntervalMs = 300;    // wall-clock milliseconds per row

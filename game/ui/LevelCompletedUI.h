@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-class LevelCompletedUI : public CVF::UI::UIPanel {
+class LevelCompletedUI final : public CVF::UI::UIPanel {
 public:
     static constexpr std::int32_t RewardForCompletion = 1000;
     static constexpr long long MoneyArrivalDelayMs = 1400; // from the click to the count-up

@@ -10,7 +10,7 @@
 #include "game/core/LevelState.h"
 #include "game/ui/UIPanel.h"
 
-class PlayButtonUI : public CVF::UI::UIPanel {
+class PlayButtonUI final : public CVF::UI::UIPanel {
 public:
     engine::ObjectRef<engine::Button> m_Next; // the play button
 
