@@ -8,20 +8,21 @@
 //   `harvest-arm --headless --autoplay --levels 10` does: simulated seconds per wall-clock second
 //   (bot included), the frame figures over all frames, and the allocations of play frames (a
 //   frame that starts and ends in Started, no level or cycle change in it).
-// - BM_LargestLevelFrame: the catalogue's largest level (most tree blocks) once the vacuum is out
+// The goal cases play the 64-tree field of bench/fields/field_64_trees.json (GoalField below).
+// - BM_LargestLevelFrame: the 64-tree field once the vacuum is out
 //   over every collectable the saw threw: the frames while the bot collects them; the loose
 //   collectables when measuring starts and on average over the measured frames.
-// - BM_LargestLevelInFlight/N: the largest level in play, its trees chopped, with N collectables
+// - BM_LargestLevelInFlight/N: the 64-tree field in play, its trees chopped, with N collectables
 //   in flight, thrown again every 60 frames from the trees' places the way a chopped tree throws
 //   (nobody steers); the frame figures over every frame, and the allocations of the throws.
-// - BM_LargestLevelIdle: the largest level in play, nothing thrown, nobody steering.
+// - BM_LargestLevelIdle: the 64-tree field in play, nothing thrown, nobody steering.
 // - BM_StartUp: Game::Create and the first frame in this process (data read, templates
 //   registered, the level scene composed and started), wall-clock time; fonts stay loaded
 //   between iterations, as in one process they do.
 // - BM_StartUpProcess: `harvest-arm --headless --frames 1` from exec to exit: the program's
 //   headless start-up to the first frame, libraries, save and font included.
-// - BM_FieldIdle: BM_LargestLevelIdle on the level in HARVEST_BENCH_ROOT (default this checkout),
-//   with the trees it has as a counter; scripts/bench-scaling.sh runs it on fields of 8 to 560
+// - BM_FieldIdle: BM_LargestLevelIdle on the largest level in HARVEST_BENCH_ROOT (default this checkout),
+//   with the trees it has as a counter; bench/scaling.py runs it on fields of 8 to 560
 //   trees made with `harvest-author resize`.
 // - BM_EmptySceneFrame: one frame of an engine with an empty scene, the floor to compare with.
 // Saves are in memory: these measure the game, not the disk.
@@ -143,9 +144,42 @@ using Pelloria::Controllers::ArmType;
 constexpr double kFrame = 1.0 / 60.0;
 
 // This checkout, two folders up from this file.
-std::string Root() {
+std::string CheckoutRoot() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().string();
 }
+std::string Root() {
+    return CheckoutRoot();
+}
+
+// A copy of this checkout's assets whose catalogue holds one level: the 64-tree field of
+// bench/fields/field_64_trees.json (the catalogue's former largest level), the field the goals
+// are set for, whatever the catalogue holds now. Made once per run, removed at exit.
+class GoalField {
+public:
+    static const std::string& Path() {
+        static GoalField field;
+        return field._root;
+    }
+
+private:
+    GoalField() {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::temp_directory_path() / ("harvest-bench-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(fs::path(CheckoutRoot()) / "assets", folder / "assets", fs::copy_options::recursive);
+        fs::copy_file(fs::path(CheckoutRoot()) / "bench" / "fields" / "field_64_trees.json",
+                      folder / "assets" / "levels" / "level_10.json", fs::copy_options::overwrite_existing);
+        std::ofstream(folder / "assets" / "levels" / "catalogue.json")
+            << R"({"levels": [{"environment": "Level/10", "file": "assets/levels/level_10.json"}]})";
+        _root = folder.string();
+    }
+    ~GoalField() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_root, ignored);
+    }
+    std::string _root;
+};
 
 // The checkout whose largest level BM_FieldIdle plays: HARVEST_BENCH_ROOT, else this one.
 std::string BenchRoot() {
@@ -396,7 +430,7 @@ void BM_BotPlaysTenLevels(benchmark::State& state) {
 BENCHMARK(BM_BotPlaysTenLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LargestLevelFrame(benchmark::State& state) {
-    auto run = ReturningPlayerOnLargestLevel();
+    auto run = ReturningPlayerOnLargestLevel(GoalField::Path());
     if (!run) {
         state.SkipWithError("the game could not be created");
         return;
@@ -444,7 +478,7 @@ std::unique_ptr<Run> LargestLevelInPlay(benchmark::State& state, const std::stri
 
 void BM_LargestLevelInFlight(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    auto run = LargestLevelInPlay(state);
+    auto run = LargestLevelInPlay(state, GoalField::Path());
     if (!run) {
         return;
     }
@@ -533,7 +567,7 @@ void IdleFrames(benchmark::State& state, const std::string& root) {
 }
 
 void BM_LargestLevelIdle(benchmark::State& state) {
-    IdleFrames(state, Root());
+    IdleFrames(state, GoalField::Path());
 }
 BENCHMARK(BM_LargestLevelIdle)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

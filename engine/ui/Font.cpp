@@ -61,6 +61,20 @@ Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
         Log::Error(fmt::format("Font: cannot open \"{}\" ({}); text is measured with fallback metrics", _path,
                                std::strerror(errno)));
     } else {
+        // Straight into a buffer of the file's size: grown chunk by chunk, the vector copied
+        // the font collection (megabytes) over and over at start-up. The chunked read stays for
+        // files that cannot tell their size.
+        if (std::fseek(in, 0, SEEK_END) == 0) {
+            if (const long size = std::ftell(in); size > 0) {
+                _data.resize(static_cast<std::size_t>(size));
+            }
+            std::rewind(in);
+        }
+        std::size_t filled = 0;
+        for (std::size_t n; filled < _data.size() && (n = std::fread(_data.data() + filled, 1, _data.size() - filled, in)) > 0;) {
+            filled += n;
+        }
+        _data.resize(filled);
         unsigned char chunk[16384];
         for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
             _data.insert(_data.end(), chunk, chunk + n);
