@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten chromium fonttools brotli nodejs python3)
+PACKAGES=(emscripten chromium fonttools brotli nodejs python3 dpkg-dev xz-utils)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
