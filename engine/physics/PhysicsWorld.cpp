@@ -124,8 +124,19 @@ struct TriggerEvent {
     TriggerContact contact;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms are written through when they are made;
+// at its default of 4,096 of each that was 4 MB touched at start-up, a tenth of it. 1,024 holds
+// the largest field with several hundred collectables on the ground (they do not meet each
+// other); beyond that Bullet takes what it needs from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsState {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     Solver solver;

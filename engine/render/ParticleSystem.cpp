@@ -50,7 +50,7 @@ void ParticleSystem::SetGravity(glm::vec3 gravity) {
 }
 
 ParticleSystem::ParticleSystem() {
-    _particles.resize(1000);
+    SetMaxParticles(1000);
 }
 
 // ---------------------------------------------------------------------------- lifecycle
@@ -171,8 +171,15 @@ bool ParticleSystem::IsEmitting() const {
 }
 
 void ParticleSystem::SetMaxParticles(int count) {
+    // Reserved, not filled: a field holds hundreds of systems, most of which never emit, and
+    // writing every slot at creation was a twentieth of the game's start-up. Slots are made as
+    // the live count first reaches them, inside the reserve, so play never allocates.
     const auto capacity = static_cast<std::size_t>(std::max(count, 0));
-    _particles.resize(capacity);
+    _capacity = capacity;
+    if (_particles.size() > capacity) {
+        _particles.resize(capacity);
+    }
+    _particles.reserve(capacity);
     _count = std::min(_count, capacity);
 }
 
@@ -265,7 +272,7 @@ void ParticleSystem::EmitWindow(float from, float to) {
             }
         }
     }
-    const double room = static_cast<double>(_particles.size() - _count);
+    const double room = static_cast<double>(_capacity - _count);
     Spawn(static_cast<int>(std::min(total, room)));
 }
 
@@ -274,7 +281,7 @@ void ParticleSystem::Spawn(int count) {
     const bool world = Main.SimulationSpace == ParticleSimulationSpace::World;
     const glm::quat shapeRotation = math::Euler(Shape.Rotation);
     const float inner = 1.0f - std::clamp(Shape.RadiusThickness, 0.0f, 1.0f);
-    for (int i = 0; i < count && _count < _particles.size(); ++i) {
+    for (int i = 0; i < count && _count < _capacity; ++i) {
         glm::vec3 position{0.0f};
         glm::vec3 direction{0.0f, 0.0f, 1.0f};
         if (Shape.Enabled) {
@@ -312,6 +319,9 @@ void ParticleSystem::Spawn(int count) {
             direction = length > 1e-6f ? scaled / length : shapeRotation * glm::vec3(0.0f, 0.0f, 1.0f);
         }
 
+        if (_count == _particles.size()) {
+            _particles.emplace_back(); // inside the reserve: no allocation
+        }
         Particle& p = _particles[_count++];
         p.Lifetime = Main.StartLifetime.Evaluate(Random01());
         const float speed = Main.StartSpeed.Evaluate(Random01());

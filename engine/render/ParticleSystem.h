@@ -139,7 +139,7 @@ public:
 
     // --- particles
     int ParticleCount() const { return static_cast<int>(_count); }
-    int MaxParticles() const { return static_cast<int>(_particles.size()); }
+    int MaxParticles() const { return static_cast<int>(_capacity); }
     // Sizes the buffer (the only allocating call of the system); the newest particles beyond a
     // smaller maximum are dropped. Negative counts are taken as 0.
     void SetMaxParticles(int count);
@@ -172,8 +172,9 @@ private:
     void KillByColliders();
     void RemoveDead();
 
-    std::vector<Particle> _particles; // the fixed-capacity buffer; [0, _count) are live
+    std::vector<Particle> _particles; // reserved to _capacity, never beyond; [0, _count) are live
     std::size_t _count = 0;
+    std::size_t _capacity = 0; // MaxParticles
     std::mt19937 _random;
     State _state = State::Stopped;
     bool _emitting = false;

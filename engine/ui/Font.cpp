@@ -12,6 +12,14 @@
 
 #include <fmt/format.h>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define HARVEST_FONT_MMAP 1
+#include <sys/mman.h>
+#else
+#define HARVEST_FONT_MMAP 0
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -55,39 +63,51 @@ struct Font::Impl {
 
 Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
     // A missing or unusable file leaves _impl empty: the fallback metrics apply.
-    // C stdio rather than a stream: the browser build then carries no iostreams.
+    // The collection is megabytes, of which a face reads a few tables: mapped, only the pages it
+    // touches are ever read in. Where mapping is not available (or fails) the file is read into
+    // a buffer of its size. C stdio rather than a stream: the browser build carries no iostreams.
     std::FILE* in = std::fopen(_path.c_str(), "rb");
     if (!in) {
         Log::Error(fmt::format("Font: cannot open \"{}\" ({}); text is measured with fallback metrics", _path,
                                std::strerror(errno)));
     } else {
-        // Straight into a buffer of the file's size: grown chunk by chunk, the vector copied
-        // the font collection (megabytes) over and over at start-up. The chunked read stays for
-        // files that cannot tell their size.
+        long size = 0;
         if (std::fseek(in, 0, SEEK_END) == 0) {
-            if (const long size = std::ftell(in); size > 0) {
-                _data.resize(static_cast<std::size_t>(size));
-            }
+            size = std::max(std::ftell(in), 0L);
             std::rewind(in);
         }
-        std::size_t filled = 0;
-        for (std::size_t n; filled < _data.size() && (n = std::fread(_data.data() + filled, 1, _data.size() - filled, in)) > 0;) {
-            filled += n;
+#if HARVEST_FONT_MMAP
+        if (size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, ::fileno(in), 0);
+            if (mapped != MAP_FAILED) {
+                _bytes = {static_cast<const unsigned char*>(mapped), static_cast<std::size_t>(size)};
+            }
         }
-        _data.resize(filled);
-        unsigned char chunk[16384];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-            _data.insert(_data.end(), chunk, chunk + n);
+#endif
+        if (_bytes.empty()) {
+            _data.resize(static_cast<std::size_t>(size));
+            std::size_t filled = 0;
+            for (std::size_t n; filled < _data.size() &&
+                                (n = std::fread(_data.data() + filled, 1, _data.size() - filled, in)) > 0;) {
+                filled += n;
+            }
+            _data.resize(filled);
+            // Files that cannot tell their size are read chunk by chunk.
+            unsigned char chunk[16384];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+                _data.insert(_data.end(), chunk, chunk + n);
+            }
+            _bytes = _data;
         }
         std::fclose(in);
-        const int offset = _data.empty() || face < 0 ? -1 : stbtt_GetFontOffsetForIndex(_data.data(), face);
+        const int offset = _bytes.empty() || face < 0 ? -1 : stbtt_GetFontOffsetForIndex(_bytes.data(), face);
         auto impl = std::make_unique<Impl>();
-        if (offset < 0 || !stbtt_InitFont(&impl->info, _data.data(), offset)) {
+        if (offset < 0 || !stbtt_InitFont(&impl->info, _bytes.data(), offset)) {
             Log::Error(
                 fmt::format("Font: \"{}\" has no usable TrueType face {}; text is measured with fallback "
                             "metrics",
                             _path, face));
-            _data.clear();
+            ReleaseBytes();
         } else {
             _offset = offset;
             impl->emScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
@@ -117,7 +137,19 @@ Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
     }
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    ReleaseBytes();
+}
+
+void Font::ReleaseBytes() {
+#if HARVEST_FONT_MMAP
+    if (!_bytes.empty() && _bytes.data() != _data.data()) {
+        ::munmap(const_cast<unsigned char*>(_bytes.data()), _bytes.size());
+    }
+#endif
+    _bytes = {};
+    _data.clear();
+}
 
 std::shared_ptr<const Font> Font::Load(const std::string& path, int face) {
     std::lock_guard lock(g_mutex);

@@ -12,6 +12,7 @@
 // Font DOES NOT rasterise; a render back end does, from Data() and FaceOffset().
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,19 @@ public:
     float Kerning(char32_t left, char32_t right) const;
 
     // The file's bytes and the face's offset in them, for a rasteriser. Empty for a fallback.
-    const std::vector<unsigned char>& Data() const { return _data; }
+    std::span<const unsigned char> Data() const { return _bytes; }
     int FaceOffset() const { return _offset; }
 
 private:
     struct Impl;
     Font(std::string path, int face);
     int GlyphOf(char32_t codepoint) const;
+    void ReleaseBytes(); // unmaps or frees the file's bytes
 
     std::string _path;
     int _face = 0;
-    std::vector<unsigned char> _data;
+    std::vector<unsigned char> _data;     // the file's bytes where it could not be mapped
+    std::span<const unsigned char> _bytes; // the mapping or _data
     int _offset = 0;
     std::unique_ptr<Impl> _impl;
     float _ascent = 0.8f;
