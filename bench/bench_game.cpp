@@ -46,6 +46,8 @@
 #include "game/farm_land/FarmLandManager.h"
 #include "game/farm_land/Trees.h"
 
+#include "bench/GoalField.h"
+
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -144,42 +146,12 @@ using Pelloria::Controllers::ArmType;
 constexpr double kFrame = 1.0 / 60.0;
 
 // This checkout, two folders up from this file.
-std::string CheckoutRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().string();
-}
+using bench::CheckoutRoot;
 std::string Root() {
     return CheckoutRoot();
 }
 
-// A copy of this checkout's assets whose catalogue holds one level: the 64-tree field of
-// bench/fields/field_64_trees.json (the catalogue's former largest level), the field the goals
-// are set for, whatever the catalogue holds now. Made once per run, removed at exit.
-class GoalField {
-public:
-    static const std::string& Path() {
-        static GoalField field;
-        return field._root;
-    }
-
-private:
-    GoalField() {
-        namespace fs = std::filesystem;
-        const fs::path folder = fs::temp_directory_path() / ("harvest-bench-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy(fs::path(CheckoutRoot()) / "assets", folder / "assets", fs::copy_options::recursive);
-        fs::copy_file(fs::path(CheckoutRoot()) / "bench" / "fields" / "field_64_trees.json",
-                      folder / "assets" / "levels" / "level_10.json", fs::copy_options::overwrite_existing);
-        std::ofstream(folder / "assets" / "levels" / "catalogue.json")
-            << R"({"levels": [{"environment": "Level/10", "file": "assets/levels/level_10.json"}]})";
-        _root = folder.string();
-    }
-    ~GoalField() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-    std::string _root;
-};
+using bench::GoalField;
 
 // The checkout whose largest level BM_FieldIdle plays: HARVEST_BENCH_ROOT, else this one.
 std::string BenchRoot() {

@@ -5,8 +5,9 @@
 // own threads are not in it). Counters: draw calls and heap allocations per frame.
 //
 // BM_RenderGame:
-// the whole game with its look on the catalogue's largest level, 300 money bundles thrown over the
-// field and thrown again every second so they stay in the air, beside an empty scene drawn by the
+// the whole game with its look on the 64-tree field the goals are set for (bench/GoalField.h),
+// 300 money bundles thrown over the field and thrown again every second so they stay in the air,
+// beside an empty scene drawn by the
 // same kind of renderer in the same run. A frame is the engine's tick and the wait for the
 // rasteriser to finish it. Counters per frame: frame_ms_mean and frame_ms_p99 (wall time),
 // cpu_ms_per_frame (the main thread's CPU time), all_cpu_ms (every thread's, the rasteriser's
@@ -23,6 +24,8 @@
 #include "engine/render/gles3/EglOffscreenContext.h"
 #include "engine/render/gles3/GlApi.h"
 #include "engine/render/gles3/Gles3Renderer.h"
+
+#include "bench/GoalField.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,8 +131,8 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// scene 0: an engine with an empty scene (camera and light); 1: the game on level 10, the
-// catalogue's largest, with 300 collectables in flight; 2: the same game with the renderer
+// scene 0: an engine with an empty scene (camera and light); 1: the game on the 64-tree goal field
+// (bench/GoalField.h), with 300 collectables in flight; 2: the same game with the renderer
 // detached, so the difference to 1 is what drawing costs the main thread.
 void BM_RenderGame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
@@ -146,8 +149,8 @@ void BM_RenderGame(benchmark::State& state) {
     harvest::content::ConfigureRenderer(renderer);
     engine::MemoryStore store;
     store.SetInt("FIRSTPLAY", 1);
-    store.SetInt("cli_", 9); // level 10, counted from 0
-    store.SetInt("cln_", 10);
+    store.SetInt("cli_", 0); // the goal field is the only level of its catalogue
+    store.SetInt("cln_", 1);
     engine::Store::SetCurrent(&store);
     std::unique_ptr<harvest::Game> play;
     std::unique_ptr<engine::Engine> bare;
@@ -155,7 +158,7 @@ void BM_RenderGame(benchmark::State& state) {
     if (game) {
         std::string error;
         harvest::GameOptions options;
-        options.root = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+        options.root = bench::GoalField::Path();
         play = harvest::Game::Create(options, &error);
         if (!play) {
             engine::Store::SetCurrent(nullptr);
