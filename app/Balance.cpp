@@ -605,14 +605,13 @@ std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const s
         checks.push_back({"a level lasts 1 to 4 minutes of play", off.empty(), off.empty() ? "" : Join(off)});
     }
     {
-        int cyclesIn = 0, all = 0;
+        int all = 0;
         std::vector<std::string> off;
         for (const LevelRun& r : greedy) {
             all += r.cycles;
             // The cycle that completes a level may end early, when the vacuum has collected all.
             const bool longOk = r.longestCycle <= 60;
             const bool shortOk = r.cycles == 1 || r.shortestCycle >= 20;
-            cyclesIn += (longOk && shortOk) ? r.cycles : 0;
             if (!longOk || !shortOk) {
                 off.push_back(fmt::format("level {} seed {}: {:.0f} to {:.0f} s", r.level, r.seed,
                                           r.shortestCycle, r.longestCycle));
