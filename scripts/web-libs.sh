@@ -48,10 +48,12 @@ run() {
 if [[ ! -d "$out/src/bullet" ]]; then
   run apt-get "${apt_opts[@]}" -q update
   (cd "$out/src" && run apt-get "${apt_opts[@]}" -q --download-only source bullet recastnavigation imgui)
+  # apt checked each .dsc against the archive's signed index; dpkg-source checks the tarballs
+  # against the .dsc (the maintainers' own signatures need debian-keyring: only a warning).
   for dsc in "$out"/src/*.dsc; do
     name=$(basename "$dsc" | cut -d_ -f1)
     rm -rf "$out/src/$name"
-    (cd "$out/src" && run dpkg-source --no-check --no-copy -x "$(basename "$dsc")" "$name")
+    (cd "$out/src" && run dpkg-source --no-copy -x "$(basename "$dsc")" "$name")
   done
 fi
 
