@@ -37,18 +37,6 @@ std::string_view NameOf(Type type) {
     return "";
 }
 
-const char* StoreTypeName(engine::StoreType type) {
-    switch (type) {
-    case engine::StoreType::Int:
-        return "int";
-    case engine::StoreType::Float:
-        return "float";
-    case engine::StoreType::String:
-        return "string";
-    }
-    return "";
-}
-
 nlohmann::json Optional(const std::optional<long long>& n) {
     return n ? nlohmann::json(*n) : nlohmann::json(nullptr);
 }
@@ -78,7 +66,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, cons
     for (const engine::StoreEntry& entry : settings.store) {
         nlohmann::json value;
         std::visit([&](const auto& v) { value = v; }, entry.value);
-        store.push_back({entry.key, StoreTypeName(entry.type), value});
+        store.push_back({entry.key, engine::TypeKeyword(entry.type), value});
     }
     nlohmann::ordered_json header;
     header["replay"] = 1;

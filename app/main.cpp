@@ -247,25 +247,13 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     return std::nullopt; // a window runs until it is closed; main gives the other modes 600 frames
 }
 
-const char* TypeName(engine::StoreType type) {
-    switch (type) {
-    case engine::StoreType::Int:
-        return "int";
-    case engine::StoreType::Float:
-        return "float";
-    case engine::StoreType::String:
-        return "string";
-    }
-    return "unknown";
-}
-
 // {"KEY":{"type":"int","value":1},...}, in key order.
 std::string DumpStore(engine::Store& store) {
     nlohmann::ordered_json dump = nlohmann::ordered_json::object();
     for (const engine::StoreEntry& entry : store.Entries()) {
         nlohmann::ordered_json value;
         std::visit([&](const auto& v) { value = v; }, entry.value);
-        dump[entry.key] = {{"type", TypeName(entry.type)}, {"value", value}};
+        dump[entry.key] = {{"type", engine::TypeKeyword(entry.type)}, {"value", value}};
     }
     return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -27,6 +27,19 @@ inline StoreType TypeOf(const StoreValue& value) {
     return static_cast<StoreType>(value.index());
 }
 
+// The type's name where stored values are written out as JSON: "int", "float" or "string".
+inline const char* TypeKeyword(StoreType type) {
+    switch (type) {
+    case StoreType::Int:
+        return "int";
+    case StoreType::Float:
+        return "float";
+    case StoreType::String:
+        return "string";
+    }
+    return "unknown";
+}
+
 struct StoreEntry {
     std::string key;
     StoreType type;
