@@ -21,7 +21,6 @@
 #include "game/core/LevelFileRules.h"
 #include "game/core/VibrationController.h"
 #include "game/debug/DebugOptions.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/utilities/RandomNumber.h"
 
 #include <cmath>
@@ -80,7 +79,6 @@ Game::~Game() {
     engine::HttpClient::SetCurrent(d.previousHttp);
     engine::AnalyticsClient::SetCurrent(d.previousAnalytics);
     engine::Templates::Clear();
-    Pelloria::FarmLand::FieldLinks::Clear();
     DebugOptions::ResetStaticState();
 }
 
@@ -196,7 +194,6 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     // The engine exists first: templates registered from the data build into its world.
     d.engine = std::make_unique<engine::Engine>();
     engine::Templates::Clear();
-    Pelloria::FarmLand::FieldLinks::Clear();
     if (!ReadData(options.root, d.assets, error)) {
         return nullptr;
     }

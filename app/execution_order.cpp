@@ -92,14 +92,15 @@ void InstallExecutionOrder() {
         // Its creation step publishes the tool-swap event for the field, the tank, the trees and
         // the tool effects, which subscribe at their starts.
         .Then<SwappingButtonsUIManager>()
-        // Their creation steps fill the field's links (steering, tank, tool reach) before the
-        // environment and its trees are built.
+        // The steering target, the tank and the tool tips: the tank subscribes to the tool-swap
+        // event and the tips read their size tier at their starts; the trees, the collectables
+        // and the plants read them through their Instance, set in their creation steps.
         .Then<TargetController>()
         .Then<EnergyController>()
         .Then<Tip::SawBladeController>()
         .Then<Tip::WaterPipeController>()
         .Then<Tip::VacuumController>()
-        // Builds the stored level's environment in its creation step, after the links exist;
+        // Builds the stored level's environment in its creation step;
         // subscribes after analytics (above) and advances the stored level on Completed.
         .Then<LevelDataManager>()
         // Subscribes to the trees and zeroes its counts before the start-up mode controller's

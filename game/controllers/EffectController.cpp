@@ -1,15 +1,16 @@
 #include "game/controllers/EffectController.h"
 
 #include "engine/render/ParticleSystem.h"
-#include "game/farm_land/FieldLinks.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 namespace Pelloria::Controllers {
 
 void EffectController::Start() {
     _isRunning = true;
     StopEffect();
-    if (auto* swapButton = Pelloria::FarmLand::FieldLinks::OnArmButtonClick) {
-        _armButtonConnection = swapButton->Subscribe([this](ArmType armType) { OnArmButtonClick(armType); });
+    if (auto* swapButton = SwappingButtonsUIManager::Instance.Get()) {
+        _armButtonConnection =
+            swapButton->OnArmButtonClick.Subscribe([this](ArmType armType) { OnArmButtonClick(armType); });
     }
 }
 

@@ -5,7 +5,6 @@
 #include "game/controllers/TargetController.h"
 #include "game/core/LevelController.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/ui/SwappingButtonsUIManager.h"
 
 namespace Pelloria::Controllers {
@@ -15,32 +14,12 @@ using Corvane::Core::LevelStateCollectionBase;
 
 void EnergyController::Awake() {
     Instance = this;
-    // The trees read the tank through the field's links.
-    using Pelloria::FarmLand::FieldLinks;
-    FieldLinks::CurrentEnergyAmount = [] {
-        const EnergyController* tank = Instance.Get();
-        return tank ? tank->CurrentEnergyAmount() : 0.0f;
-    };
-    FieldLinks::WaterPipeEnergyConsumptionRate = [] {
-        const EnergyController* tank = Instance.Get();
-        return tank ? tank->WaterPipeEnergyConsumptionRate() : 0.0f;
-    };
-    FieldLinks::OnEnergyTankEmpty = &OnEnergyTankEmpty;
-}
-
-void EnergyController::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-        using Pelloria::FarmLand::FieldLinks;
-        FieldLinks::CurrentEnergyAmount = nullptr;
-        FieldLinks::WaterPipeEnergyConsumptionRate = nullptr;
-        FieldLinks::OnEnergyTankEmpty = nullptr;
-    }
 }
 
 void EnergyController::Start() {
-    if (engine::Event<ArmType>* button = Pelloria::FarmLand::FieldLinks::OnArmButtonClick) {
-        _armButtonConnection = button->Subscribe([this](ArmType type) { OnArmButtonClick(type); });
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        _armButtonConnection =
+            button->OnArmButtonClick.Subscribe([this](ArmType type) { OnArmButtonClick(type); });
     }
     if (LevelControllerBase* level = LevelControllerBase::Instance.Get()) {
         _levelStateConnection = level->OnLevelStateChange.Subscribe(
@@ -113,16 +92,12 @@ void EnergyController::InvokeSetEnergyUI() {
     const ArmController* arm = ArmController::Instance.Get();
     switch (arm ? arm->ActiveArm() : ArmType::None) {
     case ArmType::SawBlade:
-        if (Links.activeVacuumPipeButton) {
-            Links.activeVacuumPipeButton();
-        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
             button->ActiveVacuumPipeButton();
         }
         break;
     case ArmType::WaterPipe:
-        if (Links.activeSawBladeButton) {
-            Links.activeSawBladeButton();
-        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
             button->ActiveSawBladeButton();
         }
         break;

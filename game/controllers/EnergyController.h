@@ -8,8 +8,11 @@
 // pipe); at 0 it raises OnEnergyTankEmpty, and with the vacuum pipe in use it freezes the
 // steering target and ends the cycle 0.25 s later (unscaled time).
 //
-// The offers go to Links when set (tests), else to the scene's SwappingButtonsUIManager; the
-// button's OnArmButtonClick is the shared FieldLinks::OnArmButtonClick, read at Start.
+// Owns the tank's content and capacity. Listens to the level state (refill at Idle), the
+// upgrade manager's OnUpgrade (capacity) and the tool-swap button's OnArmButtonClick (refill),
+// all subscribed at Start; the offers go to the scene's SwappingButtonsUIManager, and are
+// skipped without one. The trees, the collectables and the plants read the content through
+// Instance.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
@@ -17,14 +20,7 @@
 #include "game/core/LevelState.h"
 #include "game/economy/UpgradeType.h"
 
-#include <functional>
-
 namespace Pelloria::Controllers {
-
-struct EnergyControllerLinks {
-    std::function<void()> activeSawBladeButton;   // the tool-swap button offers the saw blade
-    std::function<void()> activeVacuumPipeButton; // the tool-swap button offers the vacuum pipe
-};
 
 class EnergyController : public engine::Component {
 public:
@@ -47,8 +43,6 @@ public:
     engine::Event<float> OnEnergyTankUpgrade; // the new capacity, when the energy upgrade is applied
     engine::Event<> OnEnergyTankEmpty;        // the tank ran dry during play
 
-    EnergyControllerLinks Links;
-
     // --- properties
     float CurrentEnergyAmount() const { return m_CurrentEnergyAmount; }
     float MaxEnergyAmount() const { return m_MaxEnergyAmount; }
@@ -68,8 +62,7 @@ public:
     void InvokeSetEnergyUI();                            // announce
 
     // --- lifecycle
-    void Awake() override;     // registers as Instance and fills the field's tank links
-    void OnDestroy() override; // gives them up if it still holds them
+    void Awake() override; // registers as Instance
     // Subscribes to the tool-swap button, the level state and the upgrades, then applies the
     // energy upgrade once.
     void Start() override;

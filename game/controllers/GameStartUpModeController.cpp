@@ -64,9 +64,7 @@ void GameStartUpModeController::OnStartUpModeChange() {
 }
 
 void GameStartUpModeController::SetArmMode(ArmType armType) {
-    if (Links.updateArmStateChange) {
-        Links.updateArmStateChange(armType);
-    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
         button->UpdateArmStateChange(armType);
     }
     if (Controllers::ArmController* arm = m_ARMController.Get()) {

@@ -10,15 +10,15 @@
 // its pieces', and its Idle handler after the field manager's (the execution-order table fixes
 // it), so the tool it hands over is the one the arm shows.
 //
-// The tool-swap button's UpdateArmStateChange goes to Links when set (tests), else to the scene's
-// SwappingButtonsUIManager; with neither it is skipped, and the arm still takes the tool.
+// The tool it hands over goes to the scene's SwappingButtonsUIManager (UpdateArmStateChange, which
+// announces it to every listener of OnArmButtonClick) and then to m_ARMController; without a
+// button only the arm takes it.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"
 #include "game/core/LevelState.h"
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace Pelloria::Controllers {
@@ -29,12 +29,6 @@ class FarmLandManager;
 }
 
 namespace Pelloria {
-
-struct GameStartUpModeLinks {
-    // The tool-swap button's UpdateArmStateChange: raises its OnArmButtonClick to every listener
-    // and sets the tip follower's ToMin.
-    std::function<void(Controllers::ArmType)> updateArmStateChange;
-};
 
 class GameStartUpModeController : public engine::Component {
 public:
@@ -51,7 +45,6 @@ public:
 
     GameStartUpMoods m_GameStartUpMode = GameStartUpMoods::Default;
     engine::ObjectRef<Controllers::ArmController> m_ARMController;
-    GameStartUpModeLinks Links;
 
     // --- properties
     GameStartUpMoods GameStartUpMode() const { return m_GameStartUpMode; }

@@ -7,7 +7,6 @@
 #include "engine/ui/Joystick.h"
 #include "game/controllers/ArmController.h"
 #include "game/core/LevelControllerBase.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/ui/LevelStartTutorialUI.h"
 
 namespace Pelloria::Controllers {
@@ -48,20 +47,9 @@ void TargetController::SetJoystick(engine::Joystick* joystick) {
 
 void TargetController::Awake() {
     Instance = this;
-    Pelloria::FarmLand::FieldLinks::IsTargetMoving = [] {
-        const TargetController* target = Instance.Get();
-        return target && target->IsMoving();
-    };
     _rigidbody = GetGameObject().GetComponent<engine::Rigidbody>();
     if (_rigidbody) {
         _rigidbody->SetIsKinematic(true);
-    }
-}
-
-void TargetController::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-        Pelloria::FarmLand::FieldLinks::IsTargetMoving = nullptr;
     }
 }
 

@@ -47,7 +47,6 @@ public:
 
     // --- lifecycle
     void Awake() override;       // registers as Instance; the body turns kinematic
-    void OnDestroy() override;   // gives up Instance (and the field's link) if it still holds it
     void Start() override;       // subscribes to the level state, takes the joystick, clears IsMoving
     void Update() override;      // during play and while CanMove: input check, then clamp
     void FixedUpdate() override; // while IsMoving: the body's velocity from the joystick

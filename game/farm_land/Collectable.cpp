@@ -2,11 +2,13 @@
 
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ArmPieceController.h"
+#include "game/controllers/EnergyController.h"
+#include "game/controllers/TargetController.h"
 #include "game/controllers/tip/GameLayers.h"
 #include "game/core/VibrationController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/farm_land/FarmLandManager.h"
-#include "game/farm_land/FieldLinks.h"
+#include "game/farm_land/GrassFieldController.h"
 #include "game/farm_land/Trees.h"
 
 #include "engine/physics/Collider.h"
@@ -70,8 +72,10 @@ void Collectable::ResetCollectable() {
 }
 
 void Collectable::OnTriggerStay(engine::Collider& other) {
-    if (!Pelloria::FarmLand::FieldLinks::TargetIsMoving() ||
-        !Pelloria::FarmLand::FieldLinks::TankHasEnergy() || other.GetGameObject().Layer() != kVacuumLayer) {
+    const auto* target = Pelloria::Controllers::TargetController::Instance.Get();
+    const auto* tank = Pelloria::Controllers::EnergyController::Instance.Get();
+    if (!target || !target->IsMoving() || !tank || tank->CurrentEnergyAmount() == 0.0f ||
+        other.GetGameObject().Layer() != kVacuumLayer) {
         return;
     }
     // Its own collider goes off at the first contact; a report already on its way in the same
@@ -148,8 +152,8 @@ engine::Routine Collectable::MoveMoneyThroughPipe() {
     Switch(m_OutlineEffect.Get(), false);
     if (auto* tree = ParentTree()) {
         tree->CheckForCompletion();
-    } else if (Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected) {
-        Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected();
+    } else if (auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get()) {
+        grass->IncreaseNoOfParticleCollected();
     }
 
     // Tip first, back along the arm to its base. The routine ends by itself when this object

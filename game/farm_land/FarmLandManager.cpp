@@ -4,7 +4,6 @@
 #include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelControllerBase.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/Trees.h"
 #include "game/tiled_level_system/BlockRule.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"
@@ -53,9 +52,9 @@ void FarmLandManager::Start() {
         _levelStateConnection = levelController->OnLevelStateChange.Subscribe(
             [this](const Corvane::Core::LevelState* state) { OnLevelStateChange(state); });
     }
-    if (FieldLinks::OnArmButtonClick) {
+    if (SwappingButtonsUIManager* swapButton = SwappingButtonsUIManager::Instance.Get()) {
         _armButtonConnection =
-            FieldLinks::OnArmButtonClick->Subscribe([this](ArmType armState) { OnArmButtonClick(armState); });
+            swapButton->OnArmButtonClick.Subscribe([this](ArmType armState) { OnArmButtonClick(armState); });
     }
     SubscribeToTrees();
     ResetCount();
@@ -394,9 +393,6 @@ float FarmLandManager::FractionOfField(float count) const {
 }
 
 bool FarmLandManager::IsSawStartUpMode() const {
-    if (Links.isSawStartUpMode) {
-        return Links.isSawStartUpMode();
-    }
     const auto* mode = GameStartUpModeController::Instance.Get();
     return mode && mode->GameStartUpMode() == GameStartUpModeController::GameStartUpMoods::SawMode;
 }
@@ -410,19 +406,14 @@ void FarmLandManager::OnLevelStateChange(const Corvane::Core::LevelState* levelS
     }
 }
 
-// A link set by the composition or a test wins; otherwise the scene's tool-swap button.
 void FarmLandManager::OfferSawBlade() {
-    if (Links.activeSawBladeButton) {
-        Links.activeSawBladeButton();
-    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
         button->ActiveSawBladeButton();
     }
 }
 
 void FarmLandManager::OfferVacuumPipe() {
-    if (Links.activeVacuumPipeButton) {
-        Links.activeVacuumPipeButton();
-    } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
         button->ActiveVacuumPipeButton();
     }
 }

@@ -39,7 +39,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,17 +60,6 @@ class Trees;
 using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;
 using TreeTypeCredits = std::vector<TreeTypeCredit>;
 
-// The two offers of the tool-swap button go to these links when they are set (a test, or a
-// composition that wants to intercept them), else to the scene's SwappingButtonsUIManager; with
-// neither, an offer is skipped like a missing object. The button's OnArmButtonClick itself is reached through
-// FieldLinks::OnArmButtonClick, shared with the trees, and subscribed at Start.
-// isSawStartUpMode, when set, answers in place of the start-up mode controller's Instance.
-struct FarmLandManagerLinks {
-    std::function<void()> activeSawBladeButton;   // offer the saw blade on the tool-swap button
-    std::function<void()> activeVacuumPipeButton; // offer the vacuum pipe
-    std::function<bool()> isSawStartUpMode;       // the start-up mode is SawMode
-};
-
 class FarmLandManager : public engine::Component {
 public:
     // The scene's field manager, set in its creation step.
@@ -89,7 +77,6 @@ public:
     // The trees the active tool can reach and still has to act on; the trees fill it.
     std::vector<engine::ObjectRef<engine::GameObject>> m_ReachableTree;
     ISoilDictionary m_SoilDictionary; // every built block by cell (row, 0, column)
-    FarmLandManagerLinks Links;
     // The play area, told the layout's size when the field is built; may be empty.
     engine::ObjectRef<Pelloria::Controllers::PlanesController> m_PlanesController;
 
@@ -161,8 +148,8 @@ public:
     int GetTotalPossibleIncome() const;     // money over all tree blocks
 
 private:
-    void OfferSawBlade();   // through Links, else the scene's tool-swap button
-    void OfferVacuumPipe(); // through Links, else the scene's tool-swap button
+    void OfferSawBlade();   // on the scene's tool-swap button; skipped without one
+    void OfferVacuumPipe(); // on the scene's tool-swap button; skipped without one
     void OnLevelStateChange(const Corvane::Core::LevelState* levelState);
     void OnArmButtonClick(Controllers::ArmType armState);
     void OnTreeStateChange(TreeState treeState);

@@ -8,7 +8,6 @@
 #include "game/controllers/tip/SawBladeController.h"
 #include "game/core/LevelController.h"
 #include "game/farm_land/CollectablesManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/ui/SwappingButtonsUIManager.h"
 
 #include <algorithm>
@@ -19,18 +18,6 @@ using Corvane::Core::LevelStateCollectionBase;
 
 void GrassFieldController::Awake() {
     Instance = this;
-    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected = [] {
-        if (auto* grass = Instance.Get()) {
-            grass->IncreaseNoOfParticleCollected();
-        }
-    };
-}
-
-void GrassFieldController::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-        Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected = nullptr;
-    }
 }
 
 void GrassFieldController::Start() {
@@ -144,9 +131,7 @@ void GrassFieldController::UpdateInSawMood() {
         }
     }
     if (_numberOfParticleSpawned == m_MoneyAmount) {
-        if (Links.activeVacuumPipeButton) {
-            Links.activeVacuumPipeButton();
-        } else if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
             button->ActiveVacuumPipeButton();
         }
         _doUpdateInSawMood = false;

@@ -7,14 +7,13 @@
 // collecting all m_MoneyAmount bundles plays the celebration, retracts the arm and completes the
 // level 0.2 s later (unscaled). The counters live as long as the scene.
 //
-// While it lives it counts the grass money the collectables report
-// (FieldLinks::IncreaseNoOfParticleCollected).
+// The collectables report each grass bundle taken to the Instance (IncreaseNoOfParticleCollected);
+// the vacuum pipe is offered on the scene's SwappingButtonsUIManager.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/core/LevelState.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -22,12 +21,6 @@ class ParticleSystem;
 }
 
 namespace Pelloria::Controllers {
-
-// The tool-swap button's offer: this link when set (tests), else the scene's
-// SwappingButtonsUIManager.
-struct GrassFieldControllerLinks {
-    std::function<void()> activeVacuumPipeButton;
-};
 
 class GrassFieldController : public engine::Component {
 public:
@@ -37,8 +30,6 @@ public:
     std::int32_t m_MoneyAmount = 50; // at least 1
     engine::ObjectRef<engine::ParticleSystem> m_ParticleSystem;
     std::vector<engine::ObjectRef<engine::ParticleSystem>> m_ParticleSystems; // the celebration
-
-    GrassFieldControllerLinks Links;
 
     void IncreaseNoOfParticleCollected() { ++_noOfParticleCollected; }
     std::int32_t ParticleCount() const;
@@ -52,7 +43,6 @@ public:
     void Awake() override; // registers as Instance and counts the grass money
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void OnLevelStateChange(const Corvane::Core::LevelState* levelState);
     void OnEnergyTankEmpty();

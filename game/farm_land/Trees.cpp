@@ -1,18 +1,22 @@
 #include "game/farm_land/Trees.h"
 
 #include "game/controllers/ArmController.h"
+#include "game/controllers/EnergyController.h"
+#include "game/controllers/TargetController.h"
 #include "game/controllers/tip/GameLayers.h"
+#include "game/controllers/tip/SawBladeController.h"
+#include "game/controllers/tip/WaterPipeController.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/core/VibrationController.h"
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectablesManager.h"
 #include "game/farm_land/FarmLandManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/PlantGrowth.h"
 #include "game/farm_land/TreeVisualStateManager.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"
 #include "game/tiled_level_system/WetSoilBlock.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 #include "game/utilities/TriggerEventLauncher.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -75,8 +79,8 @@ void Trees::Start() {
         _connections.emplace_back(launcher->TriggerStayEvent.Subscribe(
             [this](engine::GameObject* trigger, engine::Collider* other) { OnContactStay(trigger, other); }));
     }
-    if (FieldLinks::OnArmButtonClick) {
-        _connections.emplace_back(FieldLinks::OnArmButtonClick->Subscribe(
+    if (auto* swapButton = SwappingButtonsUIManager::Instance.Get()) {
+        _connections.emplace_back(swapButton->OnArmButtonClick.Subscribe(
             [this](Controllers::ArmType armType) { OnArmButtonClick(armType); }));
     }
     if (auto* level = Corvane::Core::LevelControllerBase::Instance.Get()) {
@@ -87,8 +91,8 @@ void Trees::Start() {
         _connections.emplace_back(arm->OnArmStateChanged.Subscribe(
             [this](Controllers::ArmType armType) { ArmTypeChange(armType); }));
     }
-    if (FieldLinks::OnEnergyTankEmpty) {
-        _connections.emplace_back(FieldLinks::OnEnergyTankEmpty->Subscribe([this] { OnEnergyTankEmpty(); }));
+    if (auto* tank = Controllers::EnergyController::Instance.Get()) {
+        _connections.emplace_back(tank->OnEnergyTankEmpty.Subscribe([this] { OnEnergyTankEmpty(); }));
     }
     for (const auto& fruit : m_Fruits) {
         if (auto* collectable = fruit.Get()) {
@@ -317,14 +321,16 @@ void Trees::SpawnCollectable() {
 // --- contacts -----------------------------------------------------------------------------------
 
 void Trees::OnContactStay(engine::GameObject*, engine::Collider* other) {
-    if (!other || !FieldLinks::TankHasEnergy() || !FieldLinks::TargetIsMoving() || !LevelIsStarted()) {
+    const auto* tank = Controllers::EnergyController::Instance.Get();
+    const auto* target = Controllers::TargetController::Instance.Get();
+    if (!other || !tank || tank->CurrentEnergyAmount() == 0.0f || !target || !target->IsMoving() ||
+        !LevelIsStarted()) {
         return;
     }
     const int layer = other->GetGameObject().Layer();
     if (layer == kHushPipeLayer) {
         // Per report, not per second: the spray's rate is what one physics step delivers.
-        FillUpWater(FieldLinks::WaterPipeEnergyConsumptionRate ? FieldLinks::WaterPipeEnergyConsumptionRate()
-                                                               : 0.0f);
+        FillUpWater(tank->WaterPipeEnergyConsumptionRate());
     } else if (layer == kFinsLayer && m_CurrentTreeState == TreeState::FullyGrown) {
         Corvane::Utilities::VibrationController::PlayLightTrigger(false);
         _treeHealth -= m_CuttingSpeed * engine::Time::DeltaTime();
@@ -397,21 +403,22 @@ bool Trees::IsWithinArmReach(float toolAllowance) const {
 
 void Trees::RegisterForSaw() {
     auto* manager = FarmLandManager::Instance.Get();
-    if (!manager || !FieldLinks::FinsColliderRadius) {
+    const auto* saw = Controllers::Tip::SawBladeController::Instance.Get();
+    if (!manager || !saw) {
         return;
     }
-    if (IsWithinArmReach(FieldLinks::FinsColliderRadius()) && m_CurrentTreeState == TreeState::FullyGrown) {
+    if (IsWithinArmReach(saw->GetFinsColliderRadius()) && m_CurrentTreeState == TreeState::FullyGrown) {
         manager->m_ReachableTree.emplace_back(&GetGameObject());
     }
 }
 
 void Trees::RegisterForWaterPipe() {
     auto* manager = FarmLandManager::Instance.Get();
-    if (!manager || !FieldLinks::WaterPipeColliderOffset) {
+    const auto* pipe = Controllers::Tip::WaterPipeController::Instance.Get();
+    if (!manager || !pipe) {
         return;
     }
-    if (IsWithinArmReach(FieldLinks::WaterPipeColliderOffset()) &&
-        m_CurrentTreeState == TreeState::NotGrown) {
+    if (IsWithinArmReach(pipe->ColliderOffset()) && m_CurrentTreeState == TreeState::NotGrown) {
         manager->m_ReachableTree.emplace_back(&GetGameObject());
     }
 }

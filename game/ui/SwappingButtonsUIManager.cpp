@@ -4,23 +4,10 @@
 #include "game/core/CVMasterAudio.h"
 #include "game/core/LevelDataManager.h"
 #include "game/farm_land/FarmLandManager.h"
-#include "game/farm_land/FieldLinks.h"
-
-using Pelloria::FarmLand::FieldLinks;
 
 void SwappingButtonsUIManager::Awake() {
     UIPanel::Awake();
     Instance = this;
-    FieldLinks::OnArmButtonClick = &OnArmButtonClick;
-}
-
-void SwappingButtonsUIManager::OnDestroy() {
-    if (FieldLinks::OnArmButtonClick == &OnArmButtonClick) {
-        FieldLinks::OnArmButtonClick = nullptr;
-    }
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-    }
 }
 
 void SwappingButtonsUIManager::Start() {

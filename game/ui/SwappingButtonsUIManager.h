@@ -9,9 +9,8 @@
 // m_DisableSwappingButtonReturnCondition, while the button is visible, so a tool can be offered
 // again once it has been taken.
 //
-// The panel runs the panel's creation step (it starts hidden) and registers as Instance; it also
-// publishes OnArmButtonClick as FieldLinks::OnArmButtonClick, which the field's listeners read at
-// their start. It does not follow the level state.
+// The panel runs the panel's creation step (it starts hidden) and registers as Instance there, so
+// the listeners of OnArmButtonClick find it at their starts. It does not follow the level state.
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"
@@ -43,9 +42,8 @@ public:
     void OnNextButtonClick();
 
     // --- lifecycle
-    void Awake() override;     // the panel's creation step, Instance, the field's link
-    void Start() override;     // listens to m_NextButton
-    void OnDestroy() override; // gives up Instance and the link if it still holds them
+    void Awake() override; // the panel's creation step, then Instance
+    void Start() override; // listens to m_NextButton
 
 private:
     void Offer(ArmType armType);

@@ -5,7 +5,7 @@
 #include "game/controllers/EnergyController.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/farm_land/FieldLinks.h"
+#include "game/ui/SwappingButtonsUIManager.h"
 
 #include <algorithm>
 
@@ -57,8 +57,9 @@ void WaterTankUI::Start() {
         _tankUpgradeConnection =
             tank->OnEnergyTankUpgrade.Subscribe([this](float capacity) { UpdateEnergyTank(capacity, true); });
     }
-    if (engine::Event<ArmType>* button = Pelloria::FarmLand::FieldLinks::OnArmButtonClick) {
-        _armButtonConnection = button->Subscribe([this](ArmType type) { OnArmButtonClick(type); });
+    if (SwappingButtonsUIManager* button = SwappingButtonsUIManager::Instance.Get()) {
+        _armButtonConnection =
+            button->OnArmButtonClick.Subscribe([this](ArmType type) { OnArmButtonClick(type); });
     }
     Show();
     if (engine::RectTransform* sign = m_WarningImageRect.Get()) {

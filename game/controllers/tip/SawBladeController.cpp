@@ -3,7 +3,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/farm_land/FieldLinks.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,17 +17,6 @@ float SawBladeController::GetFinsColliderRadius() const {
 
 void SawBladeController::Awake() {
     Instance = this;
-    Pelloria::FarmLand::FieldLinks::FinsColliderRadius = [] {
-        const auto* saw = Instance.Get();
-        return saw ? saw->GetFinsColliderRadius() : 0.0f;
-    };
-}
-
-void SawBladeController::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-        Pelloria::FarmLand::FieldLinks::FinsColliderRadius = nullptr;
-    }
 }
 
 void SawBladeController::IsBeingRunning() {

@@ -3,7 +3,7 @@
 // its sphere collider (layer Fins) cuts the trees it touches. The tool size scales the blade
 // from 1 at size 0 to m_MaxBladeSize at size 100 and above, with a short pulse.
 //
-// While it lives it answers the trees' saw reach (FieldLinks::FinsColliderRadius).
+// The trees read their saw reach from the Instance's GetFinsColliderRadius when the saw is taken.
 #include "game/controllers/tip/TipControllerBase.h"
 
 #include <glm/glm.hpp>
@@ -35,8 +35,7 @@ public:
     void IsBeingRunning() override;
     void IncreaseSize(float size) override;
 
-    void Awake() override;     // registers as Instance and answers the saw reach
-    void OnDestroy() override; // withdraws the saw reach if it is still the Instance
+    void Awake() override; // registers as Instance
 };
 
 } // namespace Pelloria::Controllers::Tip

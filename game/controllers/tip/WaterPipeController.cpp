@@ -5,7 +5,6 @@
 #include "engine/tween/Tweens.h"
 #include "game/controllers/WaterFlowEffectsController.h"
 #include "game/core/VibrationController.h"
-#include "game/farm_land/FieldLinks.h"
 
 #include <algorithm>
 
@@ -13,17 +12,6 @@ namespace Pelloria::Controllers::Tip {
 
 void WaterPipeController::Awake() {
     Instance = this;
-    Pelloria::FarmLand::FieldLinks::WaterPipeColliderOffset = [] {
-        const auto* pipe = Instance.Get();
-        return pipe ? pipe->ColliderOffset() : 0.0f;
-    };
-}
-
-void WaterPipeController::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance = nullptr;
-        Pelloria::FarmLand::FieldLinks::WaterPipeColliderOffset = nullptr;
-    }
 }
 
 float WaterPipeController::ColliderOffset() const {

@@ -3,7 +3,7 @@
 // water the trees they touch, its water effects run, and it pulses the phone lightly (throttled).
 // The tool size grows the head, the spray colliders and the inner jet from size 0 to 100.
 //
-// While it lives it answers the trees' water reach (FieldLinks::WaterPipeColliderOffset).
+// The trees read their water reach from the Instance's ColliderOffset when the pipe is taken.
 #include "game/controllers/tip/TipControllerBase.h"
 
 #include <glm/glm.hpp>
@@ -49,8 +49,7 @@ public:
     void OnEnergyTankEmpty() override;
     void IncreaseSize(float size) override;
 
-    void Awake() override;
-    void OnDestroy() override;
+    void Awake() override; // registers as Instance
 
 private:
     void IncreaseHosePipeSie();

@@ -7,7 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/controllers/WaterFlowEffectsController.h"
-#include "game/farm_land/FieldLinks.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,11 @@ namespace {
 
 using Pelloria::Controllers::ArmType;
 using Pelloria::Controllers::WaterFlowEffectsController;
-using Pelloria::FarmLand::FieldLinks;
 
 class WaterFlowEffectsTest : public ::testing::Test {
 protected:
     WaterFlowEffectsTest() {
-        FieldLinks::OnArmButtonClick = &swapButton;
+        swap = &scene_parts::AddSwapButton();
         engine::GameObject& go = engine::GameObject::Create("Hose");
         effects = &go.AddComponent<WaterFlowEffectsController>();
         effects->m_WaterFlowMaterial = water;
@@ -35,14 +34,12 @@ protected:
         effects->m_WaterFlowParticleInner = jet;
         engine.Tick(1.0 / 60); // start: still
     }
-    ~WaterFlowEffectsTest() override { FieldLinks::Clear(); }
-
     glm::vec4 Get(const std::shared_ptr<engine::Material>& m, const char* name) const {
         return m->GetVector(engine::ShaderProperty::ToId(name));
     }
 
     engine::Engine engine;
-    engine::Event<ArmType> swapButton;
+    SwappingButtonsUIManager* swap = nullptr;
     std::shared_ptr<engine::Material> water = engine::Material::Create("Water");
     std::shared_ptr<engine::Material> hose = engine::Material::Create("Hose");
     WaterFlowEffectsController* effects = nullptr;
@@ -94,7 +91,7 @@ TEST_F(WaterFlowEffectsTest, StoppingTwiceReportsFalseAndLeavesTheMaterials) {
 TEST_F(WaterFlowEffectsTest, TakingAnyToolStopsTheEffect) {
     for (ArmType tool : {ArmType::SawBlade, ArmType::WaterPipe, ArmType::VacuumPipe}) {
         effects->StartEffect();
-        swapButton.Raise(tool);
+        swap->UpdateArmStateChange(tool);
         EXPECT_FALSE(effects->IsRunning());
         EXPECT_EQ(Get(hose, "_Displacement"), glm::vec4(0.0f));
     }

@@ -9,8 +9,8 @@
 #include "game/core/LevelController.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@ using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::ArmType;
 using Pelloria::Controllers::EnergyController;
 using Pelloria::Controllers::TargetController;
-using Pelloria::FarmLand::FieldLinks;
 using Pelloria::Level::LevelController;
 using Pelloria::Level::LevelStateCollection;
 
@@ -32,7 +31,7 @@ class EnergyControllerTest : public ::testing::Test {
 protected:
     EnergyControllerTest() {
         save.Store().SetInt("FIRSTPLAY", 1);
-        FieldLinks::OnArmButtonClick = &armButton;
+        swap = &scene_parts::AddSwapButton();
         level = &engine::GameObject::Create("Level").AddComponent<LevelController>();
         auto& upgrades = engine::GameObject::Create("Upgrades").AddComponent<UpgradeManager>();
         auto tiers = std::make_shared<TierData>();
@@ -45,18 +44,13 @@ protected:
         arm->SetEnabled(false); // only its active tool is read
         target = &engine::GameObject::Create("Target").AddComponent<TargetController>();
         tank = &engine::GameObject::Create("Tank").AddComponent<EnergyController>();
-        tank->Links.activeSawBladeButton = [this] { heard.push_back("offer saw"); };
-        tank->Links.activeVacuumPipeButton = [this] { heard.push_back("offer vacuum"); };
         _ui = tank->SetEnergyUI.Subscribe([this](float f) { heard.push_back("ui " + std::to_string(f)); });
         _upgrade = tank->OnEnergyTankUpgrade.Subscribe(
             [this](float c) { heard.push_back("upgrade " + std::to_string(c)); });
         _empty = tank->OnEnergyTankEmpty.Subscribe([this] { heard.push_back("empty"); });
         engine.Run(1);
     }
-    ~EnergyControllerTest() override {
-        engine::Time::SetTimeScale(1.0f);
-        FieldLinks::Clear();
-    }
+    ~EnergyControllerTest() override { engine::Time::SetTimeScale(1.0f); }
     void Play(ArmType tool) {
         arm->SetActiveArm(tool);
         level->SetCurrentLevelState(LevelStateCollectionBase::Started);
@@ -66,7 +60,7 @@ protected:
 
     game_test::SavedGame save;
     engine::Engine engine;
-    engine::Event<ArmType> armButton;
+    SwappingButtonsUIManager* swap = nullptr;
     LevelController* level = nullptr;
     UpgradeButton* energyButton = nullptr;
     ArmController* arm = nullptr;
@@ -107,7 +101,7 @@ TEST_F(EnergyControllerTest, ChangesStayWithinTheTankAndRefillAtIdleAndOnEveryTo
 
     Play(ArmType::WaterPipe);
     tank->SetCurrentEnergyAmount(50);
-    armButton.Raise(ArmType::SawBlade);
+    swap->UpdateArmStateChange(ArmType::SawBlade);
     EXPECT_FLOAT_EQ(tank->CurrentEnergyAmount(), 80.0f);
     tank->SetCurrentEnergyAmount(50);
     level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
@@ -125,19 +119,24 @@ TEST_F(EnergyControllerTest, DuringPlayALowTankOffersTheNextTool) {
         ArmType tool;
         float content; // of 80
         std::vector<std::string> heard;
+        ArmType offered;
     };
     const Case cases[] = {
-        {ArmType::WaterPipe, 32.8f, {Ui(0.41f)}},
-        {ArmType::WaterPipe, 32.0f, {Ui(0.4f), "offer saw"}},
-        {ArmType::SawBlade, 8.0f, {Ui(0.1f), "offer vacuum"}},
-        {ArmType::SawBlade, 0.0f, {Ui(0), "offer vacuum", "empty"}},
-        {ArmType::VacuumPipe, 20.0f, {Ui(0.25f)}},
+        {ArmType::WaterPipe, 32.8f, {Ui(0.41f)}, ArmType::None},
+        {ArmType::WaterPipe, 32.0f, {Ui(0.4f)}, ArmType::SawBlade},
+        {ArmType::SawBlade, 8.0f, {Ui(0.1f)}, ArmType::VacuumPipe},
+        {ArmType::SawBlade, 0.0f, {Ui(0), "empty"}, ArmType::VacuumPipe},
+        {ArmType::VacuumPipe, 20.0f, {Ui(0.25f)}, ArmType::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
+        // Each case offers to a new button: a button ignores an offer of the tool it offered last.
+        engine::Object::DestroyImmediate(&swap->GetGameObject());
+        swap = &scene_parts::AddSwapButton();
         Play(c.tool);
         tank->SetCurrentEnergyAmount(c.content);
         EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(scene_parts::Offered(*swap), c.offered);
         EXPECT_TRUE(target->CanMove());
         engine.Run(30);
         EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started)
@@ -159,22 +158,3 @@ TEST_F(EnergyControllerTest, RunningDryWithTheVacuumEndsTheCycleAQuarterSecondLa
 }
 
 } // namespace
-
-// The trees read the tank and the steering target through the field's links, which the two
-// fill in when they are made and give up when they go.
-TEST_F(EnergyControllerTest, TheFieldReadsTheTankAndTheTargetThroughItsLinks) {
-    ASSERT_TRUE(FieldLinks::CurrentEnergyAmount);
-    EXPECT_FLOAT_EQ(FieldLinks::CurrentEnergyAmount(), tank->CurrentEnergyAmount());
-    tank->m_WaterPipeEnergyConsumptionRate = 2.5f;
-    EXPECT_FLOAT_EQ(FieldLinks::WaterPipeEnergyConsumptionRate(), 2.5f);
-    EXPECT_EQ(FieldLinks::OnEnergyTankEmpty, &tank->OnEnergyTankEmpty);
-    EXPECT_FALSE(FieldLinks::TargetIsMoving());
-    target->SetIsMoving(true);
-    EXPECT_TRUE(FieldLinks::TargetIsMoving());
-
-    engine::Object::DestroyImmediate(&tank->GetGameObject());
-    engine::Object::DestroyImmediate(&target->GetGameObject());
-    EXPECT_FALSE(FieldLinks::CurrentEnergyAmount);
-    EXPECT_EQ(FieldLinks::OnEnergyTankEmpty, nullptr);
-    EXPECT_FALSE(FieldLinks::IsTargetMoving);
-}

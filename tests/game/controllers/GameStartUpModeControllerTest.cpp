@@ -7,6 +7,7 @@
 #include "game/core/LevelController.h"
 #include "game/core/LevelDataManager.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,9 @@ using Mode = GameStartUpModeController::GameStartUpMoods;
 
 class GameStartUpModeControllerTest : public ::testing::Test {
 protected:
-    // A level scene as made after a (re)load; `tools` hears every tool the swap button is told.
+    // A level scene as made after a (re)load; `tools` hears every tool the swap button announces.
     void Launch(Mode mode, bool forceSawBlade = false) {
+        _announced = {};
         engine.reset();
         tools.clear();
         engine.emplace();
@@ -35,11 +37,12 @@ protected:
             .AddComponent<Pelloria::Controllers::LevelDataManager>()
             .m_ForceSawBladeMoodOnEachCycle = forceSawBlade;
         arm = &engine::GameObject::Create("Arm").AddComponent<ArmController>();
+        _announced = scene_parts::AddSwapButton().OnArmButtonClick.Subscribe(
+            [this](ArmType type) { tools.push_back(type); });
         arm->SetEnabled(false); // only its active tool is read
         controller = &engine::GameObject::Create("StartUp").AddComponent<GameStartUpModeController>();
         controller->m_GameStartUpMode = mode;
         controller->m_ARMController = arm;
-        controller->Links.updateArmStateChange = [this](ArmType type) { tools.push_back(type); };
         engine->Run(1);
     }
     void Cycle(const Corvane::Core::LevelState* end) {
@@ -58,6 +61,9 @@ protected:
     ArmController* arm = nullptr;
     GameStartUpModeController* controller = nullptr;
     std::vector<ArmType> tools;
+
+private:
+    engine::ScopedConnection _announced;
 };
 
 TEST_F(GameStartUpModeControllerTest, TheFirstCycleOfALevelGetsTheConfiguredTool) {

@@ -73,16 +73,16 @@ TEST_F(CollectableTest, ATouchWhileTheTargetStandsOrTheTankIsEmptyOrByAnotherLay
                           {"tank empty", true, 0.0f, kVacuumLayer},
                           {"saw layer", true, 100.0f, kFinsLayer}};
     for (const Case& c : cases) {
-        rig.moving = c.moving;
-        rig.energy = c.energy;
+        rig.target->SetIsMoving(c.moving);
+        rig.tank->m_CurrentEnergyAmount = c.energy;
         engine::GameObject& tool = VacuumOn(money, c.layer);
         rig.Run(0.2);
         EXPECT_EQ(rig.Balance(), before) << c.name;
         EXPECT_TRUE(ColliderOn(money)) << c.name;
         engine::Object::DestroyImmediate(&tool);
     }
-    rig.moving = true;
-    rig.energy = 100.0f;
+    rig.target->SetIsMoving(true);
+    rig.tank->m_CurrentEnergyAmount = 100.0f;
     VacuumOn(money);
     rig.engine.Tick(0.02);
     EXPECT_EQ(rig.Balance(), before + money.Value());
@@ -141,7 +141,7 @@ TEST_F(CollectableTest, GrassMoneyIsCreditedAndTravelsButCountsForTheGrassField)
     VacuumOn(money);
     rig.Run(2.0);
     EXPECT_EQ(rig.Balance(), before + money.Value());
-    EXPECT_EQ(rig.grassCollected, 1);
+    EXPECT_EQ(rig.grass->NoOfParticleCollected(), 1);
     EXPECT_EQ(rig.field->CurrentCollectedMoney(), 0.0f);
     EXPECT_FALSE(money.GetGameObject().ActiveSelf());
 }
@@ -168,7 +168,7 @@ TEST_F(CollectableTest, FourCollectablesOfATreeAddAQuarterEachAndTheFourthHarves
         EXPECT_EQ(tree->CurrentTreeState() == TreeState::CollectedMoney, i == 3) << i;
     }
     EXPECT_EQ(rig.Balance(), before + tree->GetCollectableAmount());
-    EXPECT_EQ(rig.grassCollected, 0);
+    EXPECT_EQ(rig.grass->NoOfParticleCollected(), 0);
 }
 
 } // namespace

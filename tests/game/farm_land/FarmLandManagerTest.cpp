@@ -4,15 +4,16 @@
 #include "game/farm_land/FarmLandManager.h"
 
 #include "game/controllers/ArmController.h"
+#include "game/controllers/GameStartUpModeController.h"
 #include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/Trees.h"
-#include "game/utilities/TriggerEventLauncher.h"
 #include "game/tiled_level_system/BlockRuleSet.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"
 #include "game/tiled_level_system/WetSoilBlock.h"
+#include "game/utilities/TriggerEventLauncher.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Template.h"
@@ -35,7 +36,6 @@ using Pelloria::Controllers::PlanesController;
 using Pelloria::FarmLand::FarmLand;
 using Pelloria::FarmLand::FarmLandBlockBaseData;
 using Pelloria::FarmLand::FarmLandManager;
-using Pelloria::FarmLand::FieldLinks;
 using Pelloria::FarmLand::Trees;
 using Pelloria::FarmLand::TreeState;
 using Pelloria::FarmLand::TreeType;
@@ -110,21 +110,22 @@ std::shared_ptr<FarmLand> Layout(const std::vector<std::string>& rows) {
     return layout;
 }
 
-// One level scene: level controller, arm and field, with the field built from `rows` before the
-// first frame (as a stored scene holds it) and the tool-swap button and start-up mode linked.
+// One level scene: level controller, arm, tool-swap button, start-up mode (answering its mode
+// only) and field, with the field built from `rows` before the first frame (as a stored scene
+// holds it).
 class Field {
 public:
-    explicit Field(const std::vector<std::string>& rows, bool sawMode = false) : _sawMode(sawMode) {
+    explicit Field(const std::vector<std::string>& rows, bool sawMode = false) {
         RegisterTemplates();
-        FieldLinks::OnArmButtonClick = &toolSwap;
         auto& level = engine::GameObject::Create("Level");
         level.AddComponent<LevelController>();
         arm = &level.AddComponent<ArmController>();
+        swap = &scene_parts::AddSwapButton();
+        startUpMode = &scene_parts::Answering(
+            engine::GameObject::Create("StartUp").AddComponent<Pelloria::GameStartUpModeController>());
+        startUpMode->m_GameStartUpMode = sawMode ? StartUpMode::SawMode : StartUpMode::Default;
         manager = &engine::GameObject::Create("Field").AddComponent<FarmLandManager>();
         manager->m_Ground = kGround;
-        manager->Links.activeSawBladeButton = [this] { offered.push_back(ArmType::SawBlade); };
-        manager->Links.activeVacuumPipeButton = [this] { offered.push_back(ArmType::VacuumPipe); };
-        manager->Links.isSawStartUpMode = [this] { return _sawMode; };
         planes = &engine::GameObject::Create("PlayArea").AddComponent<PlanesController>();
         planes->m_FarmLandManager = &manager->GetTransform();
         engine::GameObject& left = engine::GameObject::Create("Left", &planes->GetTransform());
@@ -135,10 +136,7 @@ public:
         manager->BuildFarmLand();
         engine.Tick(1.0 / 60); // starts: the level enters Idle, then the field and the trees subscribe
     }
-    ~Field() {
-        FieldLinks::Clear();
-        engine::Templates::Clear();
-    }
+    ~Field() { engine::Templates::Clear(); }
 
     Trees& Tree(std::size_t index) { return dynamic_cast<Trees&>(*manager->m_FarmLandBlocks.at(index)); }
     LevelController& Level() { return *LevelController::Current(); }
@@ -150,21 +148,27 @@ public:
             manager->m_ReachableTree.emplace_back(&Tree(i).GetGameObject());
         }
     }
+    // The tool the swap button offers; None while it is hidden.
+    ArmType Offered() const { return scene_parts::Offered(*swap); }
+    // The player takes the offered tool; the button is gone by the next frame.
+    void TakeOffered() {
+        swap->OnNextButtonClick();
+        engine.Tick(0.02);
+    }
     void RunFor(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.02) {
             engine.Tick(0.02);
         }
     }
 
-    engine::Engine engine;
-    engine::Event<ArmType> toolSwap;
-    ArmController* arm = nullptr;
-    FarmLandManager* manager = nullptr;
-    std::vector<ArmType> offered;
-    PlanesController* planes = nullptr;
+    using StartUpMode = Pelloria::GameStartUpModeController::GameStartUpMoods;
 
-private:
-    bool _sawMode;
+    engine::Engine engine;
+    ArmController* arm = nullptr;
+    SwappingButtonsUIManager* swap = nullptr;
+    Pelloria::GameStartUpModeController* startUpMode = nullptr;
+    FarmLandManager* manager = nullptr;
+    PlanesController* planes = nullptr;
 };
 
 // --- building
@@ -319,7 +323,7 @@ TEST(FarmLandManager, AResetRefreshesTheWetSoilOfTheTreesThatStand) {
 
 // --- the cycle's counts and the tools they offer
 
-TEST(FarmLandManager, WateringTheLastReachableTreeWhileStartedOffersTheSawOnce) {
+TEST(FarmLandManager, WateringTheLastReachableTreeWhileStartedOffersTheSaw) {
     game_test::SavedGame save;
     Field field({"TTTTTT"});
     std::vector<float> watering;
@@ -332,9 +336,9 @@ TEST(FarmLandManager, WateringTheLastReachableTreeWhileStartedOffersTheSawOnce) 
     for (std::size_t i = 0; i < 4; ++i) {
         field.Tree(i).ActiveWetSoil(false);
     }
-    EXPECT_TRUE(field.offered.empty()) << "four of five reachable trees have grown";
+    EXPECT_EQ(field.Offered(), ArmType::None) << "four of five reachable trees have grown";
     field.Tree(4).ActiveWetSoil(false);
-    EXPECT_EQ(field.offered, std::vector<ArmType>{ArmType::SawBlade});
+    EXPECT_EQ(field.Offered(), ArmType::SawBlade);
     EXPECT_EQ(field.manager->CurrentChoppableTrees(), 6);
     ASSERT_EQ(watering.size(), 6u);
     EXPECT_FLOAT_EQ(watering.front(), 1.0f / 6.0f);
@@ -364,9 +368,9 @@ TEST(FarmLandManager, ChoppingTheLastReachableTreeOffersTheVacuumPipe) {
     field.Reach(3);
     field.Tree(0).SetTreeState(TreeState::Chopped);
     field.Tree(1).SetTreeState(TreeState::Chopped);
-    EXPECT_TRUE(field.offered.empty());
+    EXPECT_EQ(field.Offered(), ArmType::None);
     field.Tree(2).SetTreeState(TreeState::Chopped);
-    EXPECT_EQ(field.offered, std::vector<ArmType>{ArmType::VacuumPipe});
+    EXPECT_EQ(field.Offered(), ArmType::VacuumPipe);
     EXPECT_EQ(chopping, (std::vector<float>{0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(field.manager->CurrentChoppableTrees(), 1);
     EXPECT_EQ(field.manager->CurrentChoppedTrees(), 3);
@@ -455,7 +459,6 @@ TEST(FarmLandManager, IdleZeroesTheCountsAndStartedEmptiesTheReachableTrees) {
 
         field.SetState(LevelStateCollection::CycleEnd);
         field.SetState(LevelStateCollectionBase::Idle);
-        field.offered.clear();
         EXPECT_EQ(m.CurrentChoppedTrees(), 0);
         EXPECT_EQ(m.CurrentCollectedMoney(), 0.0f);
         EXPECT_EQ(m.UnGrownTrees(), 0);
@@ -463,14 +466,18 @@ TEST(FarmLandManager, IdleZeroesTheCountsAndStartedEmptiesTheReachableTrees) {
         EXPECT_TRUE(m.m_ReachableTree.empty());
         EXPECT_EQ(m.CurrentChoppableTrees(), sawMode ? 1 : 0) << "the saw mode keeps its standing trees";
 
-        // After Idle the saw is offered only once the trees that count for it grow again.
+        // After Idle the saw is offered only once the trees that count for it grow again. (The
+        // first cycle went on to the vacuum pipe, so the button takes a new saw offer.)
+        ASSERT_EQ(field.Offered(), ArmType::SawBlade) << "the first cycle's offer";
+        field.swap->ActiveVacuumPipeButton();
+        field.TakeOffered();
         field.SetState(LevelStateCollectionBase::Started);
         field.Reach(2);
         field.Tree(0).ResetTree(false);
         field.Tree(0).ActiveWetSoil(false);
-        EXPECT_TRUE(field.offered.empty()) << "saw mode " << sawMode;
+        EXPECT_EQ(field.Offered(), ArmType::None) << "saw mode " << sawMode;
         field.Tree(1).ActiveWetSoil(false);
-        EXPECT_EQ(field.offered.size(), 1u);
+        EXPECT_EQ(field.Offered(), ArmType::SawBlade);
 
         field.SetState(LevelStateCollection::CycleEnd);
         field.Reach(3);
@@ -532,10 +539,10 @@ TEST(FarmLandManager, TakingTheVacuumPipeStoresTheStandingTreesForTheNextSawMode
         field.Tree(1).SetTreeState(TreeState::Chopped);
         field.Tree(2).SetTreeState(TreeState::Chopped);
         field.Tree(2).SetTreeState(TreeState::CollectedMoney);
-        field.toolSwap.Raise(ArmType::WaterPipe);
-        field.toolSwap.Raise(ArmType::SawBlade);
+        field.swap->UpdateArmStateChange(ArmType::WaterPipe);
+        field.swap->UpdateArmStateChange(ArmType::SawBlade);
         EXPECT_FALSE(save.Store().HasKey("save_f_s")) << "only the vacuum pipe stores";
-        field.toolSwap.Raise(ArmType::VacuumPipe);
+        field.swap->UpdateArmStateChange(ArmType::VacuumPipe);
         EXPECT_EQ(save.Store().GetString("save_f_s"), R"({"states":[false,true,true,false]})");
     }
     save.Reopen(); // the game is restarted in the middle of the level
@@ -549,7 +556,7 @@ TEST(FarmLandManager, TakingTheVacuumPipeStoresTheStandingTreesForTheNextSawMode
     EXPECT_EQ(field.manager->CurrentChoppableTrees(), 2);
 
     // Outside the saw mode every tree goes back to bare soil, whatever was stored.
-    field.manager->Links.isSawStartUpMode = [] { return false; };
+    field.startUpMode->m_GameStartUpMode = Field::StartUpMode::Default;
     field.manager->ResetFarm(false, false);
     EXPECT_EQ(field.Tree(0).CurrentTreeState(), TreeState::NotGrown);
 }

@@ -11,9 +11,9 @@
 #include "game/core/LevelController.h"
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectablesManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/Trees.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ protected:
             root.AddComponent<Collectable>();
         });
         level = &engine::GameObject::Create("Level").AddComponent<LevelController>();
+        swap = &scene_parts::AddSwapButton();
         engine::GameObject& armObject = engine::GameObject::Create("Arm");
         arm = &armObject.AddComponent<ArmController>();
         armObject.SetActive(false); // answers ActiveArm only
@@ -53,9 +54,7 @@ protected:
         carpet->SetMaxParticles(5000);
         grass = &field.AddComponent<GrassFieldController>();
         grass->m_ParticleSystem = carpet;
-        grass->Links.activeVacuumPipeButton = [this] { ++vacuumOffers; };
     }
-    ~GrassFieldControllerTest() override { Pelloria::FarmLand::FieldLinks::Clear(); }
 
     // The carpet holds `count` live particles from now on.
     void Carpet(int count) {
@@ -63,6 +62,7 @@ protected:
         carpet->Emit(count);
     }
     void Frame() { engine.Tick(1.0 / 60); }
+    ArmType Offered() const { return scene_parts::Offered(*swap); }
 
     game_test::SavedGame save;
     engine::Engine engine;
@@ -72,7 +72,7 @@ protected:
     CollectablesManager* collectables = nullptr;
     engine::ParticleSystem* carpet = nullptr;
     GrassFieldController* grass = nullptr;
-    int vacuumOffers = 0;
+    SwappingButtonsUIManager* swap = nullptr;
 };
 
 TEST_F(GrassFieldControllerTest, OneBundlePerHundredCutAtMostOneAFrameAtTheBlade) {
@@ -111,18 +111,16 @@ TEST_F(GrassFieldControllerTest, AllBundlesOfferTheVacuumCollectingEndsCycleThen
     Frame();
     Carpet(0); // everything mown at once: still one bundle a frame
     Frame();
-    EXPECT_EQ(vacuumOffers, 0);
+    EXPECT_EQ(Offered(), ArmType::None);
     Frame();
     EXPECT_EQ(grass->NumberOfParticleSpawned(), 2);
-    EXPECT_EQ(vacuumOffers, 1);
-    Frame();
-    EXPECT_EQ(vacuumOffers, 1) << "offered once";
+    EXPECT_EQ(Offered(), ArmType::VacuumPipe);
 
     arm->SetActiveArm(ArmType::VacuumPipe);
-    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected(); // the collectables' report
+    grass->IncreaseNoOfParticleCollected(); // the collectables' report
     Frame();
     EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started) << "one of two collected";
-    Pelloria::FarmLand::FieldLinks::IncreaseNoOfParticleCollected();
+    grass->IncreaseNoOfParticleCollected();
     Frame();
     EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started) << "completion waits 0.2 s";
     EXPECT_TRUE(

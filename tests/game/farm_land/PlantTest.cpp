@@ -11,10 +11,10 @@
 #include "engine/render/ShaderProperty.h"
 #include "game/controllers/tip/GameLayers.h"
 #include "game/core/LevelControllerBase.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/GrassSwayController.h"
 #include "game/farm_land/PlantEffector.h"
 #include "game/utilities/RandomNumber.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 namespace {
 
 using Corvane::Core::LevelStateCollectionBase;
-using Pelloria::FarmLand::FieldLinks;
 
 const int kStrength = engine::ShaderProperty::ToId("_EffectStrength");
 const int kPosition = engine::ShaderProperty::ToId("_EffectorPosition");
@@ -81,9 +80,8 @@ TEST(PlantEffectorTest, BendsPlantsInItsBallDuringPlayAndReleasesThemWhenTheyLea
     engine::PhysicsWorld physics;
     engine.AddSystem(physics);
     auto& level = engine::GameObject::Create("Level").AddComponent<Corvane::Core::LevelControllerBase>();
-    bool moving = false;
-    FieldLinks::IsTargetMoving = [&] { return moving; };
-    FieldLinks::CurrentEnergyAmount = [] { return 50.0f; };
+    auto& target = scene_parts::AddTarget(false);
+    scene_parts::AddTank(50.0f);
 
     engine::Renderer* renderer = nullptr;
     Plant& plant = MakePlant({1.0f, 0.0f, 0.0f}, &renderer);
@@ -105,7 +103,7 @@ TEST(PlantEffectorTest, BendsPlantsInItsBallDuringPlayAndReleasesThemWhenTheyLea
     level.SetCurrentLevelState(LevelStateCollectionBase::Started);
     engine.Run(5, 0.02);
     EXPECT_FLOAT_EQ(renderer->EffectiveFloat(kStrength), 0.75f) << "no shiver while standing still";
-    moving = true;
+    target.SetIsMoving(true);
     engine.Run(5, 0.02);
     EXPECT_NE(renderer->EffectiveFloat(kStrength), 0.75f) << "the shiver rides on the bend";
     EXPECT_NEAR(renderer->EffectiveFloat(kStrength), 0.75f, 0.5f + 1e-4f);
@@ -114,7 +112,6 @@ TEST(PlantEffectorTest, BendsPlantsInItsBallDuringPlayAndReleasesThemWhenTheyLea
     engine.Run(5, 0.02);
     EXPECT_FALSE(renderer->HasPropertyBlock()) << "released on leaving";
     engine.RemoveSystem(physics);
-    FieldLinks::Clear();
 }
 
 TEST(GrassSwayControllerTest, HandsItsPositionToTheCarpetEveryFrame) {

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TreesTest, TheTenthSprayReportCompletesTheWateringAndLaterReportsAreNotCounted) {
     tree->m_NeededWaterAmount = 10.0f;
-    rig.waterRate = 1.0f;
+    rig.tank->m_WaterPipeEnergyConsumptionRate = 1.0f;
     tree->m_ResistanceCollider->SetEnabled(true);
     rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
 
@@ -111,8 +111,8 @@ TEST_F(TreesTest, ContactsCountOnlyWhileStartedWithEnergyWhileSteeringAndOnATool
     };
     for (const Case& c : cases) {
         rig.SetLevelState(c.started ? LevelStateCollectionBase::Started : LevelStateCollectionBase::Idle);
-        rig.moving = c.moving;
-        rig.energy = c.energy;
+        rig.target->SetIsMoving(c.moving);
+        rig.tank->m_CurrentEnergyAmount = c.energy;
         engine::GameObject& tool = rig.AddTool(c.layer, {0.0f, 0.6f, 0.0f});
         Reports(5);
         EXPECT_EQ(tree->CurrentTreeState(), TreeState::NotGrown) << c.name;
@@ -120,8 +120,8 @@ TEST_F(TreesTest, ContactsCountOnlyWhileStartedWithEnergyWhileSteeringAndOnATool
         engine::Object::DestroyImmediate(&tool);
     }
     rig.SetLevelState(LevelStateCollectionBase::Started);
-    rig.moving = true;
-    rig.energy = 100.0f;
+    rig.target->SetIsMoving(true);
+    rig.tank->m_CurrentEnergyAmount = 100.0f;
     rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
     Reports(1);
     EXPECT_EQ(tree->CurrentTreeState(), TreeState::Growing);
@@ -190,7 +190,7 @@ TEST_F(TreesTest, AWateredTreeGrowsAfterTheGrowUpDelayOfRealTime) {
 // second take does not grow the tree again.
 TEST_F(TreesTest, TakingTheSawShowsAPendingGrowthAtOnceAndExactlyOnce) {
     Water();
-    rig.armButton.Raise(ArmType::SawBlade);
+    rig.swap->UpdateArmStateChange(ArmType::SawBlade);
     rig.engine.Tick(0.02);
     EXPECT_EQ(TreeScale(), 1.0f);
 
@@ -199,16 +199,16 @@ TEST_F(TreesTest, TakingTheSawShowsAPendingGrowthAtOnceAndExactlyOnce) {
     const float grown = growth->m_Root->LocalScale().x;
     EXPECT_FLOAT_EQ(grown, growth->m_Scale);
     rig.Run(2.0); // past the grow-up delay
-    rig.armButton.Raise(ArmType::SawBlade);
+    rig.swap->UpdateArmStateChange(ArmType::SawBlade);
     rig.Run(0.1);
     EXPECT_FLOAT_EQ(growth->m_Root->LocalScale().x, grown) << "a second growth restarts at the initial scale";
 }
 
 TEST_F(TreesTest, TakingTheSawOutsideStartedOrTakingAnotherToolLeavesTheGrowthWaiting) {
     Water();
-    rig.armButton.Raise(ArmType::VacuumPipe);
+    rig.swap->UpdateArmStateChange(ArmType::VacuumPipe);
     rig.SetLevelState(LevelStateCollectionBase::Idle);
-    rig.armButton.Raise(ArmType::SawBlade);
+    rig.swap->UpdateArmStateChange(ArmType::SawBlade);
     rig.Run(0.5);
     EXPECT_EQ(TreeScale(), 0.0f);
 }
@@ -292,9 +292,9 @@ TEST(TreesReach, ATreeAtExactlyTheArmsReachRegistersForTheToolThatStillHasWorkTh
     };
     for (const Case& c : cases) {
         FieldRig rig;
-        rig.finsRadius = 1.5f;
-        rig.waterOffset = 2.5f;
-        const float allowance = c.tool == ArmType::SawBlade ? rig.finsRadius : rig.waterOffset;
+        rig.saw->m_SphereCollider->SetRadius(1.5f);
+        rig.pipe->m_BoxColliderPos = {2.5f, 0.0f};
+        const float allowance = c.tool == ArmType::SawBlade ? 1.5f : 2.5f;
         const float reach = 1.25f * 4.0f + 0.6f * allowance;
         Trees& tree = rig.AddTree("Tree/Money", 0.0f, reach + c.beyond);
         ArmController& arm = rig.AddArm(4, 1.25f, glm::vec3(0.0f));
@@ -316,7 +316,7 @@ TEST_F(TreesTest, TheResistanceColliderIsSolidOnlyWhileTheSawIsTheToolAndTheTank
     const auto& resistance = *tree->m_ResistanceCollider;
     arm->OnArmStateChanged.Raise(ArmType::SawBlade);
     EXPECT_TRUE(resistance.Enabled());
-    rig.tankEmpty.Raise();
+    rig.tank->OnEnergyTankEmpty.Raise();
     EXPECT_FALSE(resistance.Enabled());
     arm->OnArmStateChanged.Raise(ArmType::SawBlade);
     arm->OnArmStateChanged.Raise(ArmType::VacuumPipe);

@@ -1,8 +1,8 @@
 #pragma once
 // What the tree and collectable tests share: a small level with real physics, the field's real
 // templates (assets/field, assets/soil), a real field manager, collectables manager, account and
-// arm, and stand-ins for the parts that join later (tank, steering target, tool tips, tool-swap
-// button, grass field) through FieldLinks.
+// arm, and the scene's other parts that the trees and collectables read (steering target, tank,
+// tool tips, tool-swap button, grass field), each answering what the test sets.
 //
 // Tools are colliders on their layers (7 saw, 9 vacuum, 10 spray) that a test puts where a tree
 // or collectable is; every physics step then reports the contact as the game would.
@@ -13,12 +13,12 @@
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectablesManager.h"
 #include "game/farm_land/FarmLandManager.h"
-#include "game/farm_land/FieldLinks.h"
 #include "game/farm_land/FieldTemplates.h"
 #include "game/farm_land/Trees.h"
 #include "game/utilities/RandomNumber.h"
 #include "game/utilities/SceneObjectUtility.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/ScenePartsSupport.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Template.h"
@@ -44,7 +44,6 @@ using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::ArmPieceController;
 using Pelloria::Controllers::ArmType;
 using Pelloria::FarmLand::FarmLandManager;
-using Pelloria::FarmLand::FieldLinks;
 using Pelloria::FarmLand::FieldTemplateData;
 using Pelloria::FarmLand::TreeCollectablesType;
 using Pelloria::FarmLand::Trees;
@@ -73,14 +72,12 @@ public:
         const bool registered = Pelloria::FarmLand::RegisterFieldTemplates(RepositoryRoot(), &errors, &data);
         EXPECT_TRUE(registered) << (errors.empty() ? std::string() : errors.front());
 
-        FieldLinks::IsTargetMoving = [this] { return moving; };
-        FieldLinks::CurrentEnergyAmount = [this] { return energy; };
-        FieldLinks::WaterPipeEnergyConsumptionRate = [this] { return waterRate; };
-        FieldLinks::OnEnergyTankEmpty = &tankEmpty;
-        FieldLinks::FinsColliderRadius = [this] { return finsRadius; };
-        FieldLinks::WaterPipeColliderOffset = [this] { return waterOffset; };
-        FieldLinks::OnArmButtonClick = &armButton;
-        FieldLinks::IncreaseNoOfParticleCollected = [this] { ++grassCollected; };
+        target = &scene_parts::AddTarget();
+        tank = &scene_parts::AddTank();
+        saw = &scene_parts::AddSaw(0.5f);
+        pipe = &scene_parts::AddWaterPipe(1.0f);
+        swap = &scene_parts::AddSwapButton();
+        grass = &scene_parts::AddGrassField();
 
         // A floor under the whole test field, so thrown collectables come to rest.
         engine::GameObject& floor = engine::GameObject::Create("Floor");
@@ -101,7 +98,6 @@ public:
     FieldRig(const FieldRig&) = delete;
     FieldRig& operator=(const FieldRig&) = delete;
     ~FieldRig() {
-        FieldLinks::Clear();
         engine.RemoveSystem(physics);
         engine::Haptics::SetCurrent(nullptr);
         Corvane::Utilities::VibrationController::ResetStaticState();
@@ -169,15 +165,13 @@ public:
     FarmLandManager* field = nullptr;
     CollectablesManager* collectables = nullptr;
 
-    // The stand-ins' values and events.
-    bool moving = true;
-    float energy = 100.0f;
-    float waterRate = 1.0f;
-    float finsRadius = 0.5f;
-    float waterOffset = 1.0f;
-    int grassCollected = 0;
-    engine::Event<> tankEmpty;
-    engine::Event<ArmType> armButton;
+    // The parts around the field: steering, a full tank, a saw reaching 0.5, a pipe reaching 1.
+    Pelloria::Controllers::TargetController* target = nullptr;
+    Pelloria::Controllers::EnergyController* tank = nullptr;
+    Pelloria::Controllers::Tip::SawBladeController* saw = nullptr;
+    Pelloria::Controllers::Tip::WaterPipeController* pipe = nullptr;
+    SwappingButtonsUIManager* swap = nullptr;
+    Pelloria::Controllers::GrassFieldController* grass = nullptr;
 };
 
 } // namespace trees_test

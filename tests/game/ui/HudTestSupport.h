@@ -11,7 +11,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UI.h"
 #include "game/core/LevelController.h"
-#include "game/farm_land/FieldLinks.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +46,7 @@ public:
         save.Store().SetInt("FIRSTPLAY", firstPlay ? 0 : 1);
         level = &engine::GameObject::Create("Level").AddComponent<Pelloria::Level::LevelController>();
     }
-    ~HudScene() override {
-        engine::Time::SetTimeScale(1.0f);
-        Pelloria::FarmLand::FieldLinks::Clear();
-    }
+    ~HudScene() override { engine::Time::SetTimeScale(1.0f); }
     // Moves time on in 10 ms frames.
     void Wait(double seconds) { engine.Run(static_cast<int>(seconds * 100.0 + 0.5), 0.01); }
 

@@ -1,5 +1,5 @@
 // The tool-swap button: which offers show it, what taking the tool announces, and the parts of
-// the game that reach it when nobody intercepts their offers.
+// the game that reach it through its Instance.
 #include "game/ui/SwappingButtonsUIManager.h"
 
 #include "game/controllers/ArmController.h"
@@ -15,7 +15,6 @@ namespace {
 
 using Corvane::Core::LevelStateCollectionBase;
 using Pelloria::Controllers::ArmType;
-using Pelloria::FarmLand::FieldLinks;
 
 class SwappingButtonsTest : public hud_test::HudScene {
 protected:
@@ -43,14 +42,12 @@ private:
     engine::ScopedConnection _clicks;
 };
 
-TEST_F(SwappingButtonsTest, StartsHiddenAndPublishesItsEventToTheField) {
+TEST_F(SwappingButtonsTest, StartsHiddenAsTheScenesInstance) {
     EXPECT_EQ(SwappingButtonsUIManager::Instance.Get(), swap);
-    EXPECT_EQ(FieldLinks::OnArmButtonClick, &swap->OnArmButtonClick);
     EXPECT_FALSE(swap->IsVisible());
     EXPECT_EQ(swap->CurrentArmType(), ArmType::None);
 
     engine::Object::DestroyImmediate(&swap->GetGameObject());
-    EXPECT_EQ(FieldLinks::OnArmButtonClick, nullptr);
     EXPECT_FALSE(SwappingButtonsUIManager::Instance);
 }
 
@@ -117,8 +114,8 @@ TEST_F(SwappingButtonsTest, TakingTheToolAnnouncesItOnceAndHidesTheButton) {
     EXPECT_FALSE(swap->IsVisible());
 }
 
-// The tank, which offers through its links when a test sets them, reaches the scene's button
-// when they are empty; the arm takes the tool the button announces.
+// The tank reaches the scene's button through its Instance; the arm takes the tool the button
+// announces.
 TEST_F(SwappingButtonsTest, TheTankOffersAndTheArmTakesTheTool) {
     auto& arm = engine::GameObject::Create("Arm").AddComponent<Pelloria::Controllers::ArmController>();
     auto& tank = engine::GameObject::Create("Tank").AddComponent<Pelloria::Controllers::EnergyController>();

@@ -3,7 +3,6 @@
 #include "game/controllers/tip/SawBladeController.h"
 
 #include "engine/physics/SphereCollider.h"
-#include "game/farm_land/FieldLinks.h"
 #include "tests/game/controllers/tip/TipTestSupport.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,7 +12,6 @@ namespace {
 
 using namespace tip_test;
 using Pelloria::Controllers::Tip::SawBladeController;
-using Pelloria::FarmLand::FieldLinks;
 
 struct SawScene {
     TipRig rig;
@@ -66,19 +64,6 @@ TEST(SawBladeControllerTest, SpinsAboutItsOwnAxisOnlyWhileInUse) {
     const glm::quat spin = scene.blade->LocalRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(spin)), 90.0f, 0.05f);
     EXPECT_NEAR(glm::axis(spin).z, 1.0f, 1e-4f);
-}
-
-TEST(SawBladeControllerTest, AnswersTheTreesSawReachWhileItLives) {
-    FieldLinks::Clear();
-    {
-        SawScene scene;
-        scene.saw->m_SphereCollider->SetRadius(0.8f);
-        ASSERT_TRUE(FieldLinks::FinsColliderRadius);
-        EXPECT_FLOAT_EQ(FieldLinks::FinsColliderRadius(), 0.8f);
-        engine::Object::DestroyImmediate(&scene.saw->GetGameObject());
-        EXPECT_FALSE(FieldLinks::FinsColliderRadius) << "no saw, no reach";
-    }
-    FieldLinks::Clear();
 }
 
 } // namespace

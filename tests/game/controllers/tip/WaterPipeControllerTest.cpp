@@ -8,7 +8,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/controllers/WaterFlowEffectsController.h"
-#include "game/farm_land/FieldLinks.h"
 #include "tests/game/controllers/tip/TipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,17 +71,10 @@ TEST(WaterPipeControllerTest, SizeValueGrowsHeadSprayAndJet) {
 }
 
 TEST(WaterPipeControllerTest, ReachIsTheDistanceToTheBoxPointPlusHalfItsHeight) {
-    Pelloria::FarmLand::FieldLinks::Clear();
-    {
-        PipeScene scene;
-        scene.pipe->GetTransform().SetPosition({4.0f, 3.0f, 0.0f}); // (1, 3, 0) is 3 away
-        scene.pipe->m_BoxCollider->SetSize({1.0f, 2.0f, 1.0f});
-        EXPECT_FLOAT_EQ(scene.pipe->ColliderOffset(), 4.0f);
-        ASSERT_TRUE(Pelloria::FarmLand::FieldLinks::WaterPipeColliderOffset);
-        EXPECT_FLOAT_EQ(Pelloria::FarmLand::FieldLinks::WaterPipeColliderOffset(), 4.0f);
-    }
-    EXPECT_FALSE(Pelloria::FarmLand::FieldLinks::WaterPipeColliderOffset);
-    Pelloria::FarmLand::FieldLinks::Clear();
+    PipeScene scene;
+    scene.pipe->GetTransform().SetPosition({4.0f, 3.0f, 0.0f}); // (1, 3, 0) is 3 away
+    scene.pipe->m_BoxCollider->SetSize({1.0f, 2.0f, 1.0f});
+    EXPECT_FLOAT_EQ(scene.pipe->ColliderOffset(), 4.0f);
 }
 
 TEST(WaterPipeControllerTest, WaterRunsAndThePhonePulsesOnlyWhileInUse) {
