@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
   libtweeny-dev
   libcurl4-openssl-dev librecast-dev libbullet-dev
   libstb-dev fonts-wqy-microhei fonts-font-awesome
