@@ -65,16 +65,18 @@ TEST_F(Program, BadFlagsAndValuesExitWithTwoNamingTheProblem) {
         const char* named;
     };
     const Case cases[] = {
-        {"--bogus", "unknown option '--bogus'"},
-        {"--frames", "--frames needs a number"},
+        {"--bogus", "not expected: --bogus"},
+        {"--frames", "--frames: 1 required N missing"},
         {"--frames 0", "not '0'"},
         {"--frames 12x", "not '12x'"},
         {"--levels -3", "not '-3'"},
         {"--seed 4294967296", "not '4294967296'"},
-        {"--speed fast", "--speed takes max or real, not 'fast'"},
-        {"--save", "--save needs a file path"},
-        {"--trace", "--trace needs a file path"},
-        {"--bot-strategy smart", "--bot-strategy takes greedy, cheapest or none, not 'smart'"},
+        {"--speed fast", "--speed: takes max or real, not 'fast'"},
+        {"--save", "--save: 1 required PATH missing"},
+        {"--save ''", "--save: needs a file path"},
+        {"--headless=1", "headless was given a disallowed flag override"},
+        {"--trace", "--trace: 1 required PATH missing"},
+        {"--bot-strategy smart", "--bot-strategy: takes greedy, cheapest or none, not 'smart'"},
         {"--replay run.replay --seed 3", "--replay brings its own seed"},
         {"--replay run.replay --autoplay", "--replay brings its own seed"},
     };
