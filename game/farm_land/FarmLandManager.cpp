@@ -78,24 +78,38 @@ void FarmLandManager::ClearFarmLand() {
     _builtColumns = 0;
 }
 
-FarmLandBlockBaseData* FarmLandManager::PlaceBlock(const std::string& templateName, int row, int column,
-                                                   float x) {
+FarmLandBlockBaseData* FarmLandManager::PlaceBlock(const std::string& templateName, glm::ivec3 cell,
+                                                   glm::vec3 position, bool keepTemplateY, bool tree) {
     if (templateName.empty() || !engine::Templates::Has(templateName)) {
         return nullptr; // a missing template is skipped
     }
     engine::GameObject& copy =
         Corvane::Utilities::SceneObjectUtility::InstantiateTemplate(templateName, &GetTransform());
+    engine::Transform& transform = copy.GetTransform();
+    if (keepTemplateY) {
+        position.y = transform.LocalPosition().y;
+    }
+    transform.SetLocalPosition(position);
     auto* block = copy.GetComponent<FarmLandBlockBaseData>();
     if (!block) {
         return nullptr; // outside the layout's invariant: no block to place
     }
-    engine::Transform& transform = block->GetTransform();
-    const glm::vec3 position = transform.LocalPosition();
-    transform.SetLocalPosition({x, position.y, static_cast<float>(column)}); // the template's y stays
-    const glm::ivec3 cell(row, 0, column);
     m_SoilDictionary.insert_or_assign(cell, engine::ObjectRef<FarmLandBlockBaseData>(block));
     _builtBlocks.push_back({cell, templateName, block});
+    if (tree) {
+        block->Init();
+        m_FarmLandBlocks.push_back(block);
+    }
     return block;
+}
+
+void FarmLandManager::FinishBuild(int rows, int columns) {
+    _builtRows = rows;
+    _builtColumns = columns;
+    if (auto* planes = m_PlanesController.Get()) {
+        planes->SetUP(rows, columns);
+    }
+    UpdateSoil();
 }
 
 void FarmLandManager::BuildFarmLand() {
@@ -109,23 +123,12 @@ void FarmLandManager::BuildFarmLand() {
     for (int i = 0; i < rows; ++i) {
         const float x = RowX(i, rows);
         for (int j = 0; j < columns; ++j) {
-            const std::string& cell = layout.Land(i, j);
-            if (!cell.empty()) {
-                if (FarmLandBlockBaseData* block = PlaceBlock(cell, i, j, x)) {
-                    block->Init();
-                    m_FarmLandBlocks.push_back(block);
-                }
-            } else {
-                PlaceBlock(m_Ground, i, j, x);
-            }
+            const std::string& name = layout.Land(i, j);
+            const bool tree = !name.empty();
+            PlaceBlock(tree ? name : m_Ground, {i, 0, j}, {x, 0.0f, static_cast<float>(j)}, true, tree);
         }
     }
-    _builtRows = rows;
-    _builtColumns = columns;
-    if (auto* planes = m_PlanesController.Get()) {
-        planes->SetUP(rows, columns);
-    }
-    UpdateSoil();
+    FinishBuild(rows, columns);
 }
 
 nlohmann::json FarmLandManager::BuiltFieldToJson() const {
@@ -209,26 +212,9 @@ bool FarmLandManager::LoadBuiltField(const engine::data::Node& node) {
 
     ClearFarmLand();
     for (const Stored& entry : stored) {
-        engine::GameObject& copy =
-            Corvane::Utilities::SceneObjectUtility::InstantiateTemplate(entry.templateName, &GetTransform());
-        copy.GetTransform().SetLocalPosition(entry.position);
-        auto* block = copy.GetComponent<FarmLandBlockBaseData>();
-        if (!block) {
-            continue;
-        }
-        m_SoilDictionary.insert_or_assign(entry.cell, engine::ObjectRef<FarmLandBlockBaseData>(block));
-        _builtBlocks.push_back({entry.cell, entry.templateName, block});
-        if (entry.tree) {
-            block->Init();
-            m_FarmLandBlocks.push_back(block);
-        }
+        PlaceBlock(entry.templateName, entry.cell, entry.position, false, entry.tree);
     }
-    _builtRows = rows;
-    _builtColumns = columns;
-    if (auto* planes = m_PlanesController.Get()) {
-        planes->SetUP(rows, columns);
-    }
-    UpdateSoil();
+    FinishBuild(rows, columns);
     return true;
 }
 

@@ -158,8 +158,14 @@ private:
     void ResetTreeCounts();
     bool IsSawStartUpMode() const;
     float FractionOfField(float count) const;
-    // Places a new copy of `templateName` at cell (row, column); nullptr when it has no block.
-    FarmLandBlockBaseData* PlaceBlock(const std::string& templateName, int row, int column, float x);
+    // The one way a block enters the field, built from a layout or from a stored field: a new copy
+    // of `templateName` under the manager at local `position` (y the template's own with
+    // `keepTemplateY`), recorded at `cell`; a tree block is initialised and listed in
+    // m_FarmLandBlocks. nullptr when the template is missing or makes no block.
+    FarmLandBlockBaseData* PlaceBlock(const std::string& templateName, glm::ivec3 cell, glm::vec3 position,
+                                      bool keepTemplateY, bool tree);
+    // After the blocks: the size for BuiltFieldToJson and the play area, then the soil.
+    void FinishBuild(int rows, int columns);
     void UpdateSoilPieces(bool wet);
 
     int _currentChoppableTrees = 0;   // fully grown and not chopped since
