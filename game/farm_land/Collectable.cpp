@@ -42,6 +42,14 @@ void Switch(engine::Component* component, bool enabled) {
 
 } // namespace
 
+Pelloria::FarmLand::Trees* Collectable::ParentTree() const {
+    return _parentTree.Get();
+}
+
+void Collectable::SetParentTree(Pelloria::FarmLand::Trees* tree) {
+    _parentTree = tree;
+}
+
 void Collectable::Awake() {
     if (!m_Rigidbody) {
         m_Rigidbody = GetComponent<engine::Rigidbody>();

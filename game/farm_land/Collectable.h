@@ -43,9 +43,10 @@ public:
     // The money this collectable is worth (0 without a value asset).
     int Value() const { return m_Value ? m_Value->Value() : 0; }
 
-    // The tree it belongs to; none for grass-field money.
-    Pelloria::FarmLand::Trees* ParentTree() const { return _parentTree.Get(); }
-    void SetParentTree(Pelloria::FarmLand::Trees* tree) { _parentTree = tree; }
+    // The tree it belongs to; none for grass-field money. (Defined where Trees is complete: a
+    // checked reference casts to its type.)
+    Pelloria::FarmLand::Trees* ParentTree() const;
+    void SetParentTree(Pelloria::FarmLand::Trees* tree);
 
     bool IsCollected() const { return _isCollected; } // set when the trip along the arm starts
     void SetIsCollected(bool collected) { _isCollected = collected; }
