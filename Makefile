@@ -7,7 +7,7 @@ PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web bench-web
+.PHONY: all deps build test check-headers test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web bench-web
 
 all: build
 
@@ -22,6 +22,10 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every header of engine/, game/, app/ and tools/ compiled on its own (cmake/HeaderCheck.cmake).
+check-headers: build
+	cmake --build $(BUILD) --target header_check -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks).
 test-sanitize: deps
