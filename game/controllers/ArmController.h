@@ -20,17 +20,14 @@
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "game/controllers/ArmType.h"
+#include "game/controllers/Fwd.h"
 #include "game/core/LevelState.h"
 #include "game/economy/UpgradeType.h"
 
 #include <string>
 #include <vector>
 
-class ChainIK;
-
 namespace Pelloria::Controllers {
-
-class ArmPieceController;
 
 class ArmController : public engine::Component {
 public:

@@ -5,13 +5,10 @@
 // effect; the tool tip starts it again when it is next in use.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
+#include "engine/render/Fwd.h"
 #include "game/controllers/ArmType.h"
 
 #include <vector>
-
-namespace engine {
-class ParticleSystem;
-}
 
 namespace Pelloria::Controllers {
 

@@ -16,17 +16,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"
+#include "game/controllers/Fwd.h"
 #include "game/core/LevelState.h"
+#include "game/farm_land/Fwd.h"
 
 #include <cstdint>
 #include <string_view>
-
-namespace Pelloria::Controllers {
-class ArmController;
-}
-namespace Pelloria::FarmLand {
-class FarmLandManager;
-}
 
 namespace Pelloria {
 

@@ -1,15 +1,12 @@
 #pragma once
 // VacuumEffectsController: the vacuum hose while it sucks. On top of its particle set it ripples
 // the hose's shared material ("_Displacement"); stopped, the ripple is a zero vector.
+#include "engine/render/Fwd.h"
 #include "game/controllers/EffectController.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
-
-namespace engine {
-class Material;
-}
 
 namespace Pelloria::Controllers {
 

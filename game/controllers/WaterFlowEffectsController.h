@@ -4,15 +4,12 @@
 // the water and the hose ("_Displacement"); stopped, both materials hold zero vectors and the
 // spray stops emitting. The materials are shared, so every renderer using them follows.
 // SetSize sizes the inner jet's speed range and rate from the tool size (a fraction, 0..1).
+#include "engine/render/Fwd.h"
 #include "game/controllers/EffectController.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
-
-namespace engine {
-class Material;
-}
 
 namespace Pelloria::Controllers {
 

@@ -6,16 +6,12 @@
 // Each level names the template of its environment. Members other than these are left to the
 // level's other readers. Load the catalogue after the templates have been registered: every
 // environment must name a registered template.
+#include "engine/data/Fwd.h"
 #include "game/core/LevelCollectionBase.h"
 #include "game/core/LevelData.h"
 
 #include <memory>
 #include <string>
-
-namespace engine::data {
-class Document;
-class Node;
-} // namespace engine::data
 
 namespace Pelloria::Level {
 

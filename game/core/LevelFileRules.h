@@ -16,11 +16,9 @@
 // layout puts it, and every place a finite coordinate within the limit.
 //
 // LevelFileRules DOES NOT: read files (the caller's document records the faults); build a field.
-#include <string>
+#include "engine/data/Fwd.h"
 
-namespace engine::data {
-class Node;
-}
+#include <string>
 
 namespace Pelloria::Level::LevelFileRules {
 

@@ -9,14 +9,11 @@
 // placed on its screen rectangle. The labels carry plain digits only.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
+#include "engine/ui/Fwd.h"
 #include "engine/ui/Rect.h"
 #include "game/core/LevelState.h"
 
 #include <string>
-
-namespace engine {
-class Label;
-}
 
 // How the overlay's texts look; made at start.
 struct TimerTextStyle {

@@ -7,12 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
+#include "game/economy/Fwd.h"
 #include "game/economy/TierData.h"
 #include "game/economy/UpgradeType.h"
 
 #include <memory>
-
-class UpgradeButton;
 
 class UpgradeManager : public engine::Component {
 public:

@@ -15,20 +15,14 @@
 #include "game/farm_land/CollectableValue.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Fwd.h"
+#include "engine/render/Fwd.h"
 #include "engine/routines/Routine.h"
+#include "game/farm_land/Fwd.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
-
-namespace engine {
-class Collider;
-class Renderer;
-class Rigidbody;
-} // namespace engine
-namespace Pelloria::FarmLand {
-class Trees;
-}
 
 class Collectable final : public engine::Component {
 public:

@@ -7,16 +7,12 @@
 #include "game/farm_land/TreeEnums.h"
 
 #include "engine/core/GameObject.h"
+#include "game/farm_land/Fwd.h"
 
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
-
-class Collectable;
-namespace Pelloria::FarmLand {
-class Trees;
-}
 
 class CollectablesManager : public engine::Component {
 public:

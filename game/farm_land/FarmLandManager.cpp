@@ -4,6 +4,8 @@
 #include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelControllerBase.h"
+#include "game/farm_land/FarmLand.h"
+#include "game/farm_land/FarmLandBlockBaseData.h"
 #include "game/farm_land/Trees.h"
 #include "game/tiled_level_system/BlockRule.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"

@@ -25,14 +25,15 @@
 // GetCollectableAmount(). The trees call back UnGrownTrees()/SetUnGrownTrees(), TreeGrowUpDelay(),
 // m_ReachableTree, UpdateSoil() and UpdateWetSoil().
 #include "game/controllers/ArmType.h"
-#include "game/core/LevelState.h"
-#include "game/farm_land/FarmLand.h"
-#include "game/farm_land/FarmLandBlockBaseData.h"
+#include "game/controllers/Fwd.h"
+#include "game/core/Fwd.h"
 #include "game/farm_land/FarmLandState.h"
+#include "game/farm_land/Fwd.h"
 #include "game/farm_land/ISoilDictionary.h"
 #include "game/farm_land/TreeEnums.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Fwd.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 
@@ -44,17 +45,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::data {
-class Node;
-}
-
-namespace Pelloria::Controllers {
-class PlanesController;
-}
-
 namespace Pelloria::FarmLand {
-
-class Trees;
 
 // A dictionary TreeType -> count that enumerates in insertion order.
 using TreeTypeCounts = std::vector<std::pair<TreeType, int>>;

@@ -11,14 +11,11 @@
 // the vacuum pipe is offered on the scene's SwappingButtonsUIManager.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
+#include "engine/render/Fwd.h"
 #include "game/core/LevelState.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace engine {
-class ParticleSystem;
-}
 
 namespace Pelloria::Controllers {
 

@@ -2,12 +2,8 @@
 // GrassSwayController: bends a particle grass carpet around itself. Every frame it hands its own
 // world position ("_EffectorPosition", with 0) to the carpet's renderer as an override.
 #include "engine/core/GameObject.h"
+#include "engine/render/Fwd.h"
 #include "engine/render/PropertySet.h"
-
-namespace engine {
-class ParticleSystem;
-class Renderer;
-} // namespace engine
 
 class GrassSwayController : public engine::Component {
 public:

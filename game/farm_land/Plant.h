@@ -4,17 +4,14 @@
 // effector's world position, 0) and "_EffectStrength" (1 at the effector, fading to 0 at the
 // effector's range, plus the shiver within the blade radius). ResetSway removes the overrides.
 // At start it may turn itself and its body about their vertical axes by random angles.
+#include "engine/core/Fwd.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Fwd.h"
 #include "engine/render/PropertySet.h"
 
 #include <glm/glm.hpp>
 
 #include <vector>
-
-namespace engine {
-class Renderer;
-class Transform;
-} // namespace engine
 
 class Plant : public engine::Component {
 public:

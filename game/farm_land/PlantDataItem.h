@@ -2,11 +2,9 @@
 // PlantDataItem: what the cycle-end report shows for one kind of tree — its icon, its name and
 // its tree template, whose collectables tell how many pieces and how much money a harvested tree
 // of that kind brought.
-#include <string>
+#include "game/farm_land/Fwd.h"
 
-namespace Pelloria::FarmLand {
-class Trees;
-}
+#include <string>
 
 struct PlantDataItem {
     std::string m_PlantIcon; // sprite name

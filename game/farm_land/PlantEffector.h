@@ -4,11 +4,7 @@
 // Started; while the player steers with water in the tank the plants near it also shiver, a
 // sine of the time since the scene was loaded. A plant that leaves the ball is released.
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class Collider;
-class SphereCollider;
-} // namespace engine
+#include "engine/physics/Fwd.h"
 
 class PlantEffector : public engine::Component {
 public:

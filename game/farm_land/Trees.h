@@ -25,33 +25,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
+#include "engine/physics/Fwd.h"
+#include "engine/render/Fwd.h"
 #include "engine/tween/Tween.h"
 #include "game/controllers/ArmType.h"
+#include "game/core/Fwd.h"
+#include "game/farm_land/Fwd.h"
+#include "game/tiled_level_system/Fwd.h"
+#include "game/utilities/Fwd.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class CapsuleCollider;
-class ParticleSystem;
-} // namespace engine
-namespace TiledLevelSystem {
-class TileableLevelBlock;
-}
-namespace Corvane::Core {
-class LevelState;
-}
-namespace Corvane::Utilities {
-class TriggerEventLauncher;
-}
-namespace Pelloria::Controllers {
-class TreeVisualStateManager;
-}
-namespace FarmLand {
-class PlantGrowth;
-}
-class Collectable;
 
 namespace Pelloria::FarmLand {
 

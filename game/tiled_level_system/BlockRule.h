@@ -13,6 +13,7 @@
 // The caller builds the neighbourhood from its own grid (TileableLevelMap, the farm field):
 // element k is the block at the centre's cell + Neighbours[k], or empty where there is none.
 #include "game/tiled_level_system/BlockCellRule.h"
+#include "game/tiled_level_system/Fwd.h"
 
 #include "engine/core/Object.h"
 
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace TiledLevelSystem {
-
-class BlockRuleSet;
-class TileableLevelBlock;
 
 // A block's 3 x 3 neighbourhood in the neighbour order; empty where no block stands.
 using BlockNeighbours = std::array<engine::ObjectRef<TileableLevelBlock>, 9>;

@@ -1,5 +1,7 @@
 #include "game/ui/CycleEndUI.h"
 
+#include "game/ui/CycleEndReportItem.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"

@@ -17,10 +17,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Fwd.h"
 #include "game/core/LevelState.h"
+#include "game/farm_land/Fwd.h"
 #include "game/farm_land/PlantDataItem.h"
 #include "game/farm_land/TreeEnums.h"
 #include "game/ui/CycleEndReportData.h"
-#include "game/ui/CycleEndReportItem.h"
+#include "game/ui/Fwd.h"
 #include "game/ui/UIPanel.h"
 
 #include <memory>
@@ -28,10 +29,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace Pelloria::FarmLand {
-class FarmLandManager;
-}
 
 class CycleEndUI final : public CVF::UI::UIPanel {
 public:

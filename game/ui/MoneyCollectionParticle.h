@@ -3,12 +3,8 @@
 // force field first lets them spread (gravity 0); after m_ParticleEmitDuration seconds of
 // unscaled time its gravity becomes m_ParticleCollectionForce and draws them in.
 #include "engine/core/GameObject.h"
+#include "engine/render/Fwd.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-class ParticleSystem;
-class ParticleForceField;
-} // namespace engine
 
 class MoneyCollectionParticle : public engine::Component {
 public:

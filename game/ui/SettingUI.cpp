@@ -1,5 +1,7 @@
 #include "game/ui/SettingUI.h"
 
+#include "game/ui/CustomToggleButton.h"
+
 #include "engine/store/Store.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/core/VibrationController.h"

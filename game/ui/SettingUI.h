@@ -13,7 +13,7 @@
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"
-#include "game/ui/CustomToggleButton.h"
+#include "game/ui/Fwd.h"
 #include "game/ui/UIPanel.h"
 
 #include <string_view>

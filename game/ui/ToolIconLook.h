@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "game/controllers/ArmType.h"
-#include "game/ui/SwappingButtonsUIManager.h"
+#include "game/ui/Fwd.h"
 
 #include <string>
 

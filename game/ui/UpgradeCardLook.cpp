@@ -1,5 +1,7 @@
 #include "game/ui/UpgradeCardLook.h"
 
+#include "game/economy/UpgradeButton.h"
+
 UpgradeCardState UpgradeCardLook::State() const {
     const UpgradeButton* upgrade = m_Upgrade.Get();
     if (!upgrade || !upgrade->HasNextTier()) {

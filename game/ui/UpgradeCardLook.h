@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/economy/UpgradeButton.h"
+#include "game/economy/Fwd.h"
 
 #include <glm/glm.hpp>
 

@@ -4,14 +4,11 @@
 // from 1 at size 0 to m_MaxBladeSize at size 100 and above, with a short pulse.
 //
 // The trees read their saw reach from the Instance's GetFinsColliderRadius when the saw is taken.
+#include "engine/core/Fwd.h"
+#include "engine/physics/Fwd.h"
 #include "game/controllers/tip/TipControllerBase.h"
 
 #include <glm/glm.hpp>
-
-namespace engine {
-class SphereCollider;
-class Transform;
-} // namespace engine
 
 namespace Pelloria::Controllers::Tip {
 

@@ -2,17 +2,10 @@
 // VacuumController: the vacuum nozzle. While in use its box collider (layer Vacuum) sucks up the
 // collectables it touches and its suction effects run. The tool size widens the nozzle, the
 // suction box and the air drawn in; the nozzle reaches its largest size at a size value of 200.
+#include "engine/physics/Fwd.h"
+#include "engine/render/Fwd.h"
+#include "game/controllers/Fwd.h"
 #include "game/controllers/tip/TipControllerBase.h"
-
-namespace engine {
-class BoxCollider;
-class ParticleSystem;
-class SkinnedMeshRenderer;
-} // namespace engine
-
-namespace Pelloria::Controllers {
-class VacuumEffectsController;
-}
 
 namespace Pelloria::Controllers::Tip {
 

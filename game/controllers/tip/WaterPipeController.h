@@ -4,19 +4,12 @@
 // The tool size grows the head, the spray colliders and the inner jet from size 0 to 100.
 //
 // The trees read their water reach from the Instance's ColliderOffset when the pipe is taken.
+#include "engine/core/Fwd.h"
+#include "engine/physics/Fwd.h"
+#include "game/controllers/Fwd.h"
 #include "game/controllers/tip/TipControllerBase.h"
 
 #include <glm/glm.hpp>
-
-namespace engine {
-class BoxCollider;
-class SphereCollider;
-class Transform;
-} // namespace engine
-
-namespace Pelloria::Controllers {
-class WaterFlowEffectsController;
-}
 
 namespace Pelloria::Controllers::Tip {
 

@@ -7,6 +7,7 @@
 #include "game/controllers/GameStartUpModeController.h"
 #include "game/controllers/PlanesController.h"
 #include "game/core/LevelController.h"
+#include "game/farm_land/FarmLand.h"
 #include "game/farm_land/Trees.h"
 #include "game/tiled_level_system/BlockRuleSet.h"
 #include "game/tiled_level_system/TileableLevelBlock.h"

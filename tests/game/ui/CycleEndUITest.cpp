@@ -9,6 +9,7 @@
 #include "game/farm_land/CollectableValue.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/farm_land/Trees.h"
+#include "game/ui/CycleEndReportItem.h"
 #include "tests/game/ui/HudTestSupport.h"
 
 #include <memory>
