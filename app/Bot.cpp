@@ -211,6 +211,10 @@ void Bot::Step() {
         return;
     }
     if (state == LevelStateCollectionBase::Started) {
+        if (!_playing) {
+            auto* arm = ArmController::Instance.Get();
+            _prologue = arm && arm->ActiveArm() == ArmType::VacuumPipe;
+        }
         _playing = true;
         _boughtThisIdle = false;
         Play();
@@ -248,7 +252,8 @@ void Bot::EndOfPlay(bool completed) {
     std::fill(std::begin(_dry), std::end(_dry), Dry::No);
     std::fill(std::begin(_phaseWork), std::end(_phaseWork), -1);
     _lastEnd = end;
-    _knowObstacle = !completed;
+    _knowObstacle = !completed && !_prologue;
+    _prologue = false;
     if (OnCycleEnd) {
         OnCycleEnd(end);
     }

@@ -36,7 +36,8 @@
 // - Greedy (the default): one tier at each Idle, as a player tries each purchase before the
 //   next: of the upgrade that removes the last cycle's obstacle (Reach: length, Tank: the tank,
 //   Slow: size, or the tank once a larger size no longer grows the saw and the pipe); with no
-//   obstacle known (a level's first cycle) or that upgrade at its last tier, the cheapest
+//   obstacle known (a level's first cycle, or after the vacuum start-up's cycle, which says
+//   nothing of the farming that follows) or that upgrade at its last tier, the cheapest
 //   affordable next tier. An obstacle whose upgrade is not affordable yet is saved for: nothing
 //   else is bought.
 // - Cheapest: the cheapest affordable next tier, while any is affordable.
@@ -131,6 +132,7 @@ private:
     Dry _dry[kPhases] = {};                 // per tool, in this cycle: ran dry with work in reach
     int _phaseWork[kPhases] = {-1, -1, -1}; // trees the tool had to work when it was taken
     bool _knowObstacle = false;             // the last cycle of this level ended short
+    bool _prologue = false; // this cycle opened with the vacuum: what stops it says nothing of the next
     bool _boughtThisIdle = false;
     CycleEnd _lastEnd = CycleEnd::Collected;
 

@@ -287,6 +287,7 @@ void FarmLandManager::UpdateWetSoil() {
 void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
     _farmLandState.LoadData(TotalNoOfFarmLand());
     const bool sawMode = IsSawStartUpMode();
+    _moneyLaidOutCycle = showMoney && !showAllTreeAsGrown;
     for (std::size_t index = 0; index < m_FarmLandBlocks.size(); ++index) {
         Trees* tree = AsTree(m_FarmLandBlocks[index]);
         if (!tree) {
@@ -325,7 +326,7 @@ void FarmLandManager::UpdateCollectedCollectiblesCount(float percent) {
     OnMonyBundleCollected.Raise(FractionOfField(static_cast<float>(_currentCollectedMoney)));
     const double tolerance = std::max(1e-6 * std::max(std::fabs(_currentCollectedMoney), std::fabs(total)),
                                       8.0 * std::numeric_limits<float>::denorm_min());
-    if (std::fabs(total - _currentCollectedMoney) < tolerance) {
+    if (std::fabs(total - _currentCollectedMoney) < tolerance && !_moneyLaidOutCycle) {
         m_IsAllLandFarmed = true;
     }
 }
@@ -444,11 +445,20 @@ void FarmLandManager::OnTreeStateChange(TreeState treeState) {
         }
         break;
     case TreeState::CollectedMoney: {
+        // The vacuum start-up's trees were never chopped, so their money takes the count below
+        // zero and ends nothing by it; the cycle ends with the last of that money instead (or
+        // when the tank runs dry), as a cycle end: it harvested nothing.
         const bool wasLast = _currentChoppedTrees == 1;
         --_currentChoppedTrees;
-        if (wasLast) {
+        const bool laidOutMoneyIn =
+            _moneyLaidOutCycle && std::none_of(m_FarmLandBlocks.begin(), m_FarmLandBlocks.end(),
+                                               [](FarmLandBlockBaseData* block) {
+                                                   const Trees* tree = AsTree(block);
+                                                   return tree && tree->MoneyLaidOut();
+                                               });
+        if (wasLast || laidOutMoneyIn) {
             if (auto* levelController = Level::LevelController::Current()) {
-                levelController->SetAppropriateLevelState(false, false);
+                levelController->SetAppropriateLevelState(laidOutMoneyIn, false);
             }
         }
         break;

@@ -128,7 +128,8 @@ public:
     void UpdateWetSoil(); // every tree's wet soil piece from its neighbours
     // A collectable was taken: `percent` is 1 / the number of collectables of its tree, so a
     // tree's fractions add up to 1. The field counts as harvested when the sum reaches the
-    // number of tree blocks, within a relative tolerance that absorbs the fractions' rounding.
+    // number of tree blocks, within a relative tolerance that absorbs the fractions' rounding,
+    // except in the vacuum start-up's cycle, whose money lay out without a harvest.
     void UpdateCollectedCollectiblesCount(float percent);
     // Subscribes to OnTreeStateChange and OnTreeChopped of every tree block (once per tree).
     void SubscribeToTrees();
@@ -169,6 +170,9 @@ private:
     TreeTypeCounts _choppedTreesTypeCount;
     TreeTypeCredits _creditedTreesType;
     int _treesAlreadyGrown = 0; // fully grown while Started, since the last Idle
+    // The vacuum start-up's cycle: every tree's money was laid out by ResetFarm, not harvested,
+    // so collecting it all ends the cycle but never completes the level.
+    bool _moneyLaidOutCycle = false;
     ::FarmLand::FarmLandState _farmLandState;
 
     // Built blocks by cell with their template names, for BuiltFieldToJson.

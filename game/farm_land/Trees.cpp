@@ -126,6 +126,7 @@ void Trees::SetTreeState(TreeState treeState) {
 
 void Trees::ResetTree(bool disableShowGroundCall) {
     _treeIsGrowingFully = false;
+    _moneyLaidOut = false;
     // A growth still waiting from before the reset must not show a tree on the dry patch.
     _treeGrowingTween.Kill();
     _perlinDelay.Kill();
@@ -157,14 +158,15 @@ void Trees::InitializeAsVacuumMoneyMode() {
     SpawnCollectable();
     ShowGround(
         true, [this] { DeactivateSoil(); }, true);
-    // Its money lies on the field as a chopped tree's does, and the tree waits for it as one:
-    // the last tree's money ends the cycle, with no need to drain the tank.
+    // Fully grown but never chopped: the tree is not shown and nothing can touch it, while its
+    // money lies out. The money ends no cycle: the field ends the cycle when the last of it is
+    // in, or the tank does when it runs dry.
     SetObjectActive(m_TreeEventLauncher.Get(), false);
     SetBoxColliderEnabled(false);
     if (auto* tree = m_Tree.Get()) {
         tree->SetLocalScale(glm::vec3(0.0f));
     }
-    SetTreeState(TreeState::Chopped);
+    _moneyLaidOut = true;
 }
 
 // --- watering and growth ------------------------------------------------------------------------
@@ -285,9 +287,9 @@ void Trees::DeactivateSoil() {
 // --- collectables -------------------------------------------------------------------------------
 
 void Trees::CheckForCompletion() {
-    // Only a chopped tree waits for its money: a bundle left from an earlier cycle, taken while
+    // Only a tree that waits for its money: a bundle left from an earlier cycle, taken while
     // the tree stands again, changes nothing here.
-    if (m_CurrentTreeState != TreeState::Chopped) {
+    if (!ExpectsItsMoney()) {
         return;
     }
     // A collectable that no longer exists can never be collected, so it does not hold the tree.
@@ -296,6 +298,7 @@ void Trees::CheckForCompletion() {
         return !collectable || collectable->IsCollected();
     });
     if (allCollected) {
+        _moneyLaidOut = false;
         SetTreeState(TreeState::CollectedMoney);
     }
 }
@@ -378,7 +381,7 @@ void Trees::ArmTypeChange(Controllers::ArmType armType) {
             resistance->SetEnabled(false);
         }
     }
-    if (m_CurrentTreeState == TreeState::FullyGrown && Sparkles(m_TreeType)) {
+    if (m_CurrentTreeState == TreeState::FullyGrown && !_moneyLaidOut && Sparkles(m_TreeType)) {
         engine::Tweens::DelayedCall(
             kSparklesDelay,
             [this] {

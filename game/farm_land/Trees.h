@@ -95,16 +95,20 @@ public:
     // replaces a pending wave delay by this call.
     void GrowTree(bool doImmediate, bool cancelPerlinDelay);
     void InitializeAsFullyGrown();      // ActiveWetSoil(true), GrowTree(false, false)
-    // Wet, money thrown out and ground shown at once: Chopped, waiting for its money.
+    // The vacuum start-up's tree: wet, fully grown but not shown, its money laid out on the
+    // ground and its ground shown at once. It waits for that money (ExpectsItsMoney) without
+    // having been chopped, so the money ends no cycle and harvests nothing (FarmLandManager).
     void InitializeAsVacuumMoneyMode();
     void FillUpWater(float waterAmount);
     // Shows (rise, then grow; then onComplete) or hides (shrink, then sink) the ground piece,
     // each step over m_GroundMovementDuration, or at once with doImmediate.
     void ShowGround(bool doShow, std::function<void()> onComplete, bool doImmediate);
     // CollectedMoney once every collectable of m_Fruits is collected (also when there are none),
-    // only while the tree is Chopped (waiting for its money).
+    // only while the tree waits for its money.
     void CheckForCompletion();
-    bool ExpectsItsMoney() const { return m_CurrentTreeState == TreeState::Chopped; }
+    // Chopped, or its money laid out by the vacuum start-up and not all collected yet.
+    bool ExpectsItsMoney() const { return m_CurrentTreeState == TreeState::Chopped || _moneyLaidOut; }
+    bool MoneyLaidOut() const { return _moneyLaidOut; }
     void SetTreeState(TreeState treeState);
     int GetCollectiblesNoOnTree() const; // entries of m_Fruits
     int GetCollectableAmount() const;    // the money the tree yields: first value x count
@@ -132,6 +136,7 @@ private:
     float _treeHealth = 1.0f;
     engine::ObjectRef<::FarmLand::PlantGrowth> _treeGrowth;
     bool _treeIsGrowingFully = false;
+    bool _moneyLaidOut = false; // by the vacuum start-up; until collected or the tree is reset
     engine::Tween _treeGrowingTween;                    // the pending growth after watering
     engine::Tween _perlinDelay;                         // the pending wave-delayed growth
     engine::Tween _groundTween;                         // the ground piece's running animation

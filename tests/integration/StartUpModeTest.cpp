@@ -128,6 +128,28 @@ TEST(StartUpMode, TheVacuumModeOpensWithTheMoneyOnTheGroundAndLaterCyclesStartFr
     EXPECT_EQ(Tool(), ArmType::WaterPipe);
 }
 
+// The vacuum start-up's cycle is a prologue: it ends when the bot has collected every bundle
+// (or the tank has run dry), and never completes the level, whose field is then farmed from bare
+// soil. Some seeds collect everything, which used to complete the level outright.
+TEST(StartUpMode, TheVacuumPrologueEndsTheCycleButNeverCompletesTheLevel) {
+    const int level = LevelWhere("startUpMood", "VacuumMode");
+    ASSERT_GE(level, 0) << "no vacuum-mode level in the catalogue";
+    int collectedAll = 0;
+    for (std::uint32_t seed = 0; seed < 10; ++seed) {
+        SCOPED_TRACE(seed);
+        GameSession session(SaveAtLevel("vacuum_prologue.db", level, 500), seed);
+        ASSERT_TRUE(session.Ok());
+        ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Started); }, kMinute));
+        ASSERT_TRUE(session.RunUntil([] { return !Is(LevelStateCollectionBase::Started); }, 2 * kMinute))
+            << "the prologue did not end";
+        EXPECT_TRUE(Is(Pelloria::Level::LevelStateCollection::CycleEnd));
+        EXPECT_FALSE(Pelloria::FarmLand::FarmLandManager::Instance->IsAllLandFarmed());
+        EXPECT_EQ(session.store().GetInt("cln_", 0), level + 1) << "the level stays";
+        collectedAll += LooseCollectables() == 0 ? 1 : 0;
+    }
+    EXPECT_GT(collectedAll, 0) << "no seed collected every bundle: the case that matters is not played";
+}
+
 TEST(StartUpMode, TheGrassLevelIsMownCollectedAndCompletedKeepingTheTiers) {
     const int level = LevelWhere("grass", "");
     ASSERT_GE(level, 0) << "no grass level in the catalogue";

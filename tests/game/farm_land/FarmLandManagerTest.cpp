@@ -401,20 +401,37 @@ TEST(FarmLandManager, TheMoneyOfTheLastOutstandingChoppedTreeEndsTheCycle) {
         << "in the order first counted";
 }
 
-// The vacuum mode's first cycle: every tree's money is out and each tree waits for it as a
-// chopped one does, so the last tree's money ends the cycle without draining the tank.
-TEST(FarmLandManager, VacuumStartUpEndsTheCycleWithTheLastTreesMoney) {
+// The vacuum mode's first cycle: every tree's money lies out but no tree was chopped. Collecting
+// it all ends the cycle (the count of chopped trees goes below zero and ends nothing by itself),
+// and since that money was never harvested the level goes on, with its tiers.
+TEST(FarmLandManager, VacuumStartUpEndsTheCycleWithItsLastMoneyButNeverCompletesTheLevel) {
     game_test::SavedGame save;
     Field field({"TT"});
     field.manager->ResetFarm(false, true);
     field.SetState(LevelStateCollectionBase::Started);
     field.arm->SetActiveArm(ArmType::VacuumPipe);
-    EXPECT_EQ(field.manager->CurrentChoppedTrees(), 2);
-    field.Tree(0).SetTreeState(TreeState::CollectedMoney);
-    EXPECT_EQ(field.Level().CurrentState(), LevelStateCollectionBase::Started);
-    field.Tree(1).SetTreeState(TreeState::CollectedMoney);
+    EXPECT_EQ(field.Tree(0).CurrentTreeState(), TreeState::FullyGrown);
     EXPECT_EQ(field.manager->CurrentChoppedTrees(), 0);
+    // Each tree's (here empty) money in: what a collectable reports when it reaches the pipe.
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(field.Level().CurrentState(), LevelStateCollectionBase::Started) << "tree " << i;
+        ASSERT_TRUE(field.Tree(i).ExpectsItsMoney());
+        field.manager->UpdateCollectedCollectiblesCount(1.0f);
+        field.Tree(i).CheckForCompletion();
+        EXPECT_EQ(field.Tree(i).CurrentTreeState(), TreeState::CollectedMoney);
+    }
+    EXPECT_EQ(field.manager->CurrentChoppedTrees(), -2);
+    EXPECT_FLOAT_EQ(field.manager->CurrentCollectedMoney(), 2.0f) << "the bar shows what came in";
+    EXPECT_FALSE(field.manager->IsAllLandFarmed());
     EXPECT_EQ(field.Level().CurrentState(), Pelloria::Level::LevelStateCollection::CycleEnd);
+
+    // The next cycle farms from bare soil, and its harvest can complete the level.
+    field.SetState(LevelStateCollectionBase::Idle);
+    field.manager->ResetFarm(false, false);
+    EXPECT_FALSE(field.Tree(0).ExpectsItsMoney());
+    field.manager->UpdateCollectedCollectiblesCount(1.0f);
+    field.manager->UpdateCollectedCollectiblesCount(1.0f);
+    EXPECT_TRUE(field.manager->IsAllLandFarmed());
 }
 
 // Fractions that do not add up exactly in single precision still farm the whole land with the
@@ -500,12 +517,13 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
         bool soil;
         bool wetSoil;
         float ground;
-        bool cuttable; // the trigger relay that the tools reach the tree through is on
+        bool cuttable;    // the trigger relay that the tools reach the tree through is on
+        bool waitsForMoney; // ExpectsItsMoney: its money counts when collected
     };
     const Case cases[] = {
-        {"all grown", true, false, TreeState::FullyGrown, true, true, 0.0f, true},
-        {"money out", false, true, TreeState::Chopped, false, true, 1.0f, false},
-        {"bare soil", false, false, TreeState::NotGrown, true, false, 0.0f, true},
+        {"all grown", true, false, TreeState::FullyGrown, true, true, 0.0f, true, false},
+        {"money out", false, true, TreeState::FullyGrown, false, true, 1.0f, false, true},
+        {"bare soil", false, false, TreeState::NotGrown, true, false, 0.0f, true, false},
     };
     for (const Case& c : cases) {
         game_test::SavedGame save;
@@ -526,6 +544,7 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
             EXPECT_EQ(tree.WetSoil()->GetGameObject().ActiveSelf(), c.wetSoil) << c.name;
             EXPECT_EQ(tree.m_Ground->LocalScale(), glm::vec3(c.ground)) << c.name << " tree " << i;
             EXPECT_EQ(tree.m_TreeEventLauncher->GetGameObject().ActiveSelf(), c.cuttable) << c.name << " tree " << i;
+            EXPECT_EQ(tree.ExpectsItsMoney(), c.waitsForMoney) << c.name << " tree " << i;
         }
         EXPECT_EQ(field.manager->GetFarmLandState().states, (std::vector<bool>{false, false})) << c.name;
     }
