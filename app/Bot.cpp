@@ -320,8 +320,7 @@ void Bot::Idle() {
 bool Bot::BuyUpgrade() {
     auto* panel = UpgradeUI::Instance.Get();
     auto* manager = UpgradeManager::Instance.Get();
-    if (_strategy == BotStrategy::None || (_strategy == BotStrategy::Greedy && _boughtThisIdle) || !panel ||
-        !manager || !panel->IsVisible()) {
+    if (_strategy == BotStrategy::None || !panel || !manager || !panel->IsVisible()) {
         return false;
     }
     struct Offer {
@@ -352,22 +351,36 @@ bool Bot::BuyUpgrade() {
         }
     }
     Offer* pick = cheapest;
-    if (_strategy == BotStrategy::Greedy && _knowObstacle) {
-        UpgradeType wanted = _lastEnd == CycleEnd::Reach  ? UpgradeType::Length
-                             : _lastEnd == CycleEnd::Tank ? UpgradeType::Energy
-                                                          : UpgradeType::Size;
-        // The saw blade and the water pipe stop growing at a size of 100: past it only a larger
-        // tank lets them work more trees.
-        const Offer& size = offers[1];
-        if (wanted == UpgradeType::Size &&
-            (size.last ||
-             size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
-            wanted = UpgradeType::Energy;
+    if (_strategy == BotStrategy::Greedy) {
+        UpgradeType wanted = UpgradeType::None;
+        if (_knowObstacle) {
+            wanted = _lastEnd == CycleEnd::Reach  ? UpgradeType::Length
+                     : _lastEnd == CycleEnd::Tank ? UpgradeType::Energy
+                                                  : UpgradeType::Size;
+            // The saw blade and the water pipe stop growing at a size of 100: past it only a
+            // larger tank lets them work more trees.
+            const Offer& size = offers[1];
+            if (wanted == UpgradeType::Size &&
+                (size.last ||
+                 size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
+                wanted = UpgradeType::Energy;
+            }
+            const Offer& length = offers[0];
+            if (wanted == UpgradeType::Length && length.table &&
+                !LengthWouldHelp(length.table->TierDataList[length.button->CurrentTier()].Value)) {
+                wanted = UpgradeType::None; // the arm reaches the whole field already
+            }
         }
+        bool wantedOnSale = false;
         for (Offer& offer : offers) {
             if (offer.type == wanted && !offer.last) {
                 pick = offer.affordable ? &offer : nullptr; // saved for when it is not affordable
+                wantedOnSale = true;
             }
+        }
+        // With nothing (more) to buy against an obstacle, one tier, the cheapest.
+        if (!wantedOnSale && _boughtThisIdle) {
+            return false;
         }
     }
     if (!pick || !TapWhenTouchable(pick->button->m_Button.Get(), kAfterTap)) {
@@ -376,6 +389,22 @@ bool Bot::BuyUpgrade() {
     ++_stats.purchases;
     _boughtThisIdle = true;
     return true;
+}
+
+bool Bot::LengthWouldHelp(float pieces) const {
+    auto* arm = ArmController::Instance.Get();
+    auto* farm = FarmLandManager::Instance.Get();
+    if (!arm || !farm || Pelloria::Controllers::GrassFieldController::Instance.Get()) {
+        return true; // a grass carpet's far corners are not trees: more length may always help
+    }
+    const float reach = pieces * arm->ArmPieceLength() + kReachAllowance * 0.5f;
+    const glm::vec2 base = Xz(arm->GetTransform().Position());
+    for (auto* block : farm->FarmLandBlocks()) {
+        if (block && glm::distance(base, Xz(block->GetTransform().Position())) > reach) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Bot::Play() {

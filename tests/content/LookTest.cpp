@@ -27,11 +27,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace harvest;
 
@@ -180,8 +182,14 @@ TEST_F(LookedGame, TheFieldShowsSoilAndAWateredTreeGrowsInItsCrownColour) {
     const std::vector<Pelloria::FarmLand::Trees*> trees = Trees();
     ASSERT_FALSE(trees.empty());
     Pelloria::FarmLand::Trees* tree = trees.front();
-    for (Pelloria::FarmLand::Trees* t : trees) { // the one nearest the camera shows best
-        if (t->GetTransform().Position().z < tree->GetTransform().Position().z) {
+    // The one nearest the camera shows best: an apple tree of the front row, the middlemost.
+    // (A money tree's pale crown is lit past its material colour on its upper faces.)
+    auto rank = [](const Pelloria::FarmLand::Trees* t) {
+        const glm::vec3 p = t->GetTransform().Position();
+        return std::tuple(p.z, t->m_TreeType != Pelloria::FarmLand::TreeType::Apple, std::fabs(p.x));
+    };
+    for (Pelloria::FarmLand::Trees* t : trees) {
+        if (rank(t) < rank(tree)) {
             tree = t;
         }
     }

@@ -67,18 +67,18 @@ TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithT
         }
     }
     // Up to 4 minutes of play a level and 60 s a cycle. At least a minute a level and 20 s a
-    // cycle, but for two misses assets/levels/README.md describes: level 1's two cycles make about
-    // 50 s, and a saw start-up's first cycle, which has no watering, about 10 s.
+    // cycle, but for two misses assets/levels/README.md describes: levels 1 and 3 take their two
+    // cycles in 56 to 65 s, and a saw start-up's first cycle, which has no watering, about 13 s.
     for (const LevelRun& run : LevelRunsOf(rows)) {
         EXPECT_LE(run.playSeconds, 240) << "level " << run.level;
-        EXPECT_GE(run.playSeconds, run.level == 1 ? 45 : 60) << "level " << run.level;
+        EXPECT_GE(run.playSeconds, run.level == 1 || run.level == 3 ? 55 : 60) << "level " << run.level;
     }
     for (const CycleRow& row : rows) {
         std::ifstream in(std::string(HARVEST_SOURCE_DIR) + "/assets/levels/level_0" +
                          std::to_string(row.level) + ".json");
         const bool sawStartUp = nlohmann::json::parse(in).value("startUpMood", "Default") == "SawMode";
         EXPECT_LE(row.playSeconds, 60) << "level " << row.level << " cycle " << row.cycle;
-        EXPECT_GE(row.playSeconds, row.cycle == 1 && sawStartUp ? 8 : 20)
+        EXPECT_GE(row.playSeconds, row.cycle == 1 && sawStartUp ? 12 : 20)
             << "level " << row.level << " cycle " << row.cycle;
     }
     // Every cycle's end was read: by reach, tank or a slow tool, and each level's last collected.

@@ -68,17 +68,17 @@ TEST(FirstPlay, TheHintLeadsIntoPlayAndTheFirstCycleUsesTheToolsInOrder) {
     EXPECT_EQ(session.store().GetInt("FIRSTPLAY", 0), 1);
     EXPECT_EQ(session.store().GetInt("CycleNumber", 0), 2);
 
-    // The report lists the harvested tree types, one row each, in the order they were counted.
+    // The report lists the credited tree types, one row each, in the order they were first credited.
     auto* screen = Find<CycleEndUI>();
     ASSERT_NE(screen, nullptr);
     glm::vec2 unused;
     ASSERT_TRUE(session.RunUntil(
         [&] { return TouchableButtonCentre(screen->m_ContinueButton.Get(), &unused); }, 60 * 10, false));
-    const auto& harvested = Pelloria::FarmLand::FarmLandManager::Instance->ChoppedTreesTypeCount();
-    ASSERT_FALSE(harvested.empty());
+    const auto& credited = Pelloria::FarmLand::FarmLandManager::Instance->CreditedTreesTypeCount();
+    ASSERT_FALSE(credited.empty());
     std::vector<std::string> expected, shown;
-    for (const auto& [type, count] : harvested) {
-        expected.push_back(screen->m_CycleEndReportData->Items().at(type).m_PlantName);
+    for (const auto& credit : credited) {
+        expected.push_back(screen->m_CycleEndReportData->Items().at(credit.type).m_PlantName);
     }
     for (const auto& row : screen->m_CycleEndReportItems) {
         if (row && row->GetGameObject().ActiveInHierarchy()) {

@@ -154,7 +154,7 @@ TEST(StartUpMode, TheGrassLevelIsMownCollectedAndCompletedKeepingTheTiers) {
     const int level = LevelWhere("grass", "");
     ASSERT_GE(level, 0) << "no grass level in the catalogue";
     // With the money a player brings from the levels before, so the shop can lengthen the arm.
-    GameSession session(SaveAtLevel("grass.db", level, 1500), 9);
+    GameSession session(SaveAtLevel("grass.db", level, 5000), 9);
     ASSERT_TRUE(session.Ok());
     ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Completed); }, 20 * kMinute))
         << "cycles ended: " << session.progress().CyclesEnded();

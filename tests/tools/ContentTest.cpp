@@ -75,7 +75,7 @@ TEST_F(Content, CheckCatalogueBuildsEveryLevelAndNamesEachProblem) {
     EXPECT_TRUE(Contains(r.err, path + "none.json: cannot read the file")) << r.err;
     EXPECT_TRUE(Contains(r.err, path + "stale.json: field: expected the field build-field builds")) << r.err;
     EXPECT_TRUE(Contains(r.err, "2 of 3 levels have problems")) << r.err;
-    EXPECT_TRUE(Contains(r.out, path + "level_01.json (Level/01): 5 x 5, 22 trees")) << r.out;
+    EXPECT_TRUE(Contains(r.out, path + "level_01.json (Level/01): 7 x 5, 28 trees")) << r.out;
 
     // A catalogue that is not a list of distinct levels stops before any level is read.
     for (
