@@ -48,6 +48,10 @@
 // hover point around a goal and the sweep's points, so two seeds play slightly different games.
 //
 // Bot DOES NOT: own the input back end; look at anything but the live scene.
+//
+// Owns: its goal, its seeded generator and its notes on why the cycle ended.
+// Listens to: nothing: it reads the live scene before every frame.
+// Raises: touches and drags on the scripted input, nothing else.
 #include "engine/core/Object.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "game/controllers/ArmType.h"

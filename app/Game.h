@@ -18,6 +18,13 @@
 // Game DOES NOT: open a window or a sound device (the caller passes a back end) or sleep between
 //   frames; more than one Game may not live at a time (the engine and the current instances are
 //   process-wide).
+//
+// Owns: the engine and its systems (physics, sound, haptics, HTTP, analytics, scripted input), the
+//   data read from assets/ and the templates registered from it.
+// Listens to: nothing of the game; the hooks given to OnLevelSceneComposed run after every
+//   composition.
+// Raises: nothing; installs its systems as the current instances while it lives and puts the
+//   previous ones back when it goes.
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/SoundManager.h"

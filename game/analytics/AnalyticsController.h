@@ -10,6 +10,11 @@
 // before the level data manager, so a completion carries the completed level's number; and the
 // level controller counts the cycle up after its listeners, so a cycle end carries the number
 // of the cycle that has just ended.
+//
+// Owns: nothing but its subscription; the analytics client holds the events.
+// Listens to: the level state (Started, CycleEnd, Completed); UpgradeButton and LevelCompletedUI
+//   call its resource reports.
+// Raises: progression and resource events on engine::AnalyticsClient::Current().
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/core/LevelState.h"

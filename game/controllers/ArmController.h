@@ -16,6 +16,12 @@
 //
 // At Start the arm subscribes its OnArmButtonClick to the scene's tool-swap button
 // (SwappingButtonsUIManager::Instance); without a button in the scene it is never called by it.
+//
+// Owns: the arm's pieces it adds and the tool tip it makes, m_ActiveArm and the piece count.
+// Listens to: the level state, UpgradeManager's OnUpgrade (length), the tool-swap button's
+//   OnArmButtonClick.
+// Raises: OnArmStateChanged(ArmType) at start and with every tool change; drives ChainIK's fold,
+//   retract and extend.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"

@@ -6,6 +6,10 @@
 //
 // A piece applies the arm's tool at its own start (pieces added during play included), then
 // follows the arm's OnArmStateChanged; at every Idle it goes back to the cycle's first tool.
+//
+// Owns: which of its piece's three tool looks is switched on.
+// Listens to: the arm's OnArmStateChanged, the level state (Idle).
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"

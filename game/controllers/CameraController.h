@@ -2,6 +2,10 @@
 // CameraController: switches between the start view and the gameplay view by the level state.
 // The live view is the virtual camera of higher priority: the start view at Idle and CycleEnd,
 // the gameplay view while Started; other states leave the priorities as they are.
+//
+// Owns: the priorities of the start and gameplay virtual cameras.
+// Listens to: the level state.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/render/VirtualCamera.h"

@@ -29,6 +29,11 @@
 //   following                              FollowTarget and its passes
 //   rotations                              MaintainRotation, SignedAngle
 //   fold, hide, retract, extend            GetInZigZagShape, Hide, GetInside, GetOutside
+//
+// Owns: the chain of nodes built from the arm's children, and TargetMaxZPos.
+// Listens to: nothing: ArmController and GrassFieldController call its fold, hide, retract and
+//   extend.
+// Raises: nothing; moves the arm's pieces and tip every frame.
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 

@@ -3,6 +3,11 @@
 // plays them; stopping ends their emission and lets the live particles run out. A second start
 // or stop in a row leaves the particles alone. Taking any tool from the swap button stops the
 // effect; the tool tip starts it again when it is next in use.
+//
+// Owns: its particle systems' play state (IsRunning).
+// Listens to: the tool-swap button's OnArmButtonClick (stops the effect); the tool tips call
+//   StartEffect and StopEffect.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/render/Fwd.h"

@@ -8,11 +8,15 @@
 // pipe); at 0 it raises OnEnergyTankEmpty, and with the vacuum pipe in use it freezes the
 // steering target and ends the cycle 0.25 s later (unscaled time).
 //
-// Owns the tank's content and capacity. Listens to the level state (refill at Idle), the
-// upgrade manager's OnUpgrade (capacity) and the tool-swap button's OnArmButtonClick (refill),
-// all subscribed at Start; the offers go to the scene's SwappingButtonsUIManager, and are
-// skipped without one. The trees, the collectables and the plants read the content through
-// Instance.
+// The listeners subscribe at Start; an offer without a tool-swap button in the scene is skipped.
+// The trees, the collectables and the plants read the content through Instance.
+//
+// Owns: the tank's content and capacity.
+// Listens to: the level state (refill at Idle), UpgradeManager's OnUpgrade (capacity), the
+//   tool-swap button's OnArmButtonClick (refill).
+// Raises: SetEnergyUI, OnEnergyTankUpgrade, OnEnergyTankEmpty; offers the next tool on
+//   SwappingButtonsUIManager; with the vacuum pipe dry, freezes TargetController and ends the
+//   cycle.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"

@@ -13,6 +13,11 @@
 // The tool it hands over goes to the scene's SwappingButtonsUIManager (UpdateArmStateChange, which
 // announces it to every listener of OnArmButtonClick) and then to m_ARMController; without a
 // button only the arm takes it.
+//
+// Owns: the start-up mode and the stored "a_p_o" flag.
+// Listens to: the level state.
+// Raises: FarmLandManager::ResetFarm for the mode, the tool through
+//   SwappingButtonsUIManager::UpdateArmStateChange, then the arm's ActiveArm.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"

@@ -2,6 +2,10 @@
 // InputController: the touch starter. A touch in the upper three quarters of the screen (viewport
 // y above 0.25 on the main camera) starts play, in whatever state the level is: the level
 // controller ignores a change to the state it already has.
+//
+// Owns: nothing.
+// Listens to: the input's touches.
+// Raises: the level controller's Started.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 

@@ -2,6 +2,10 @@
 // PlanesController: the play area's four flat border planes, each Width units wide, placed
 // around the field when the field is built so that together they frame it on all four sides.
 // The planes' local x and y axes lie along world x and z (the scene turns them so).
+//
+// Owns: the placement of its four border planes.
+// Listens to: nothing: FarmLandManager calls SetUP when the field is built.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 
 namespace Pelloria::Controllers {

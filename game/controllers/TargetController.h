@@ -14,6 +14,10 @@
 //
 // The joystick is the scene's fixed joystick control (the HUD's), found at start unless one was
 // handed over with SetJoystick before.
+//
+// Owns: the steering target's body, IsMoving and CanMove.
+// Listens to: the level state; the joystick and the input every frame.
+// Raises: nothing; the trees, collectables, plants and tool tips read IsMoving through Instance.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/physics/Rigidbody.h"

@@ -6,6 +6,10 @@
 // ToMin lowers the depth range while it is below m_ToZPos.x: the tool-swap button sets it to
 // PipeChangeMinValue when the player takes a tool, and every announced tool eases it back to
 // its configured value over 0.4 s.
+//
+// Owns: its own position and ToMin.
+// Listens to: the arm's OnArmStateChanged; the tool-swap button sets ToMin.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/tween/AnimationCurve.h"

@@ -6,6 +6,10 @@
 //
 // Sounds are named sound groups of the engine's SoundManager (SoundManager::Current()); with no
 // manager installed, or a group it does not have, a call plays nothing and reports nothing.
+//
+// Owns: the sound switch (_audioEnabled) and the button and sound-group names.
+// Listens to: nothing: every part calls its static operations; SettingUI sets the switch.
+// Raises: plays and stops groups on engine::SoundManager::Current().
 #include "engine/core/GameObject.h"
 
 #include <optional>

@@ -9,6 +9,10 @@
 //
 // The time scale is global: whatever SlowTime or UpdateTimeScale set stays in force across
 // scene loads until it is set again.
+//
+// Owns: its object across scene loads and the global time scale.
+// Listens to: nothing.
+// Raises: switches on m_EnableObjectsOnCreate once.
 #include "engine/core/GameObject.h"
 
 #include <vector>

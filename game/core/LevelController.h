@@ -6,6 +6,10 @@
 // The bookkeeping runs after the listeners have been told, so a CycleEnd or Completed listener
 // still reads the number of the cycle that has just ended, and on a first play still reads
 // FirstTimePlaying as true.
+//
+// Owns: the cycle number ("CycleNumber") and the first-play flag ("FIRSTPLAY").
+// Listens to: SetAppropriateLevelState calls from the field, the tank and the grass field.
+// Raises: OnLevelStateChange, as its base.
 #include "game/core/LevelControllerBase.h"
 
 #include <string>

@@ -5,6 +5,10 @@
 //
 // OnLevelStateChange is raised only when the state object changes, after the new state is
 // assigned, synchronously and in subscription order.
+//
+// Owns: the level's one current state.
+// Listens to: nothing: the play button, the end screens and the level controller set the state.
+// Raises: OnLevelStateChange(state) after every change.
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
 #include "game/core/LevelState.h"

@@ -3,6 +3,10 @@
 // into the scene when the scene is made, stores the next level when a level is completed, and
 // changes level by reloading the scene (the manager made with the new scene builds the level
 // then stored). It also carries three per-scene switches other parts read.
+//
+// Owns: the placed environment and the per-scene switches.
+// Listens to: the level state (Completed stores the next level).
+// Raises: scene reloads through SceneLoader.
 #include "game/core/LevelDataManagerBase.h"
 
 namespace Pelloria::Controllers {

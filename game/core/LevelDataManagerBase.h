@@ -9,6 +9,10 @@
 // - the level number, 1-based, shown to the player and reported: it only grows on the way
 //   forward and keeps growing when the index wraps ("cln_").
 // Both change in the store only through SetCurrentLevelIndex.
+//
+// Owns: the level index and number ("cli_", "cln_") and the current level data.
+// Listens to: the level state, through its override.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/core/LevelCollectionBase.h"

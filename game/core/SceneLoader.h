@@ -14,6 +14,10 @@
 // SceneLoader DOES NOT guard against overlapping loads: a second load during a running one is a
 // second load with a second covering. Callers never wait for the tasks, so a failed load (an
 // unknown scene, logged by the scene manager) reports nothing to them.
+//
+// Owns: the scene load in progress.
+// Listens to: nothing: LevelDataManager calls it.
+// Raises: SceneTransition's TransitOut and TransitIn around the swap.
 #include "engine/core/GameObject.h"
 #include "engine/routines/Task.h"
 #include "engine/scene/SceneManager.h"

@@ -16,6 +16,10 @@
 //
 // SceneTransition DOES NOT load scenes (SceneLoader does) and keeps no guard against
 // overlapping transitions: a second TransitOut during one restarts the covering.
+//
+// Owns: the mask material's radius.
+// Listens to: nothing: SceneLoader calls TransitOut and TransitIn.
+// Raises: OnSceneTransitionOutCompleted, OnSceneTransitionInCompleted.
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
 #include "engine/render/Material.h"

@@ -10,6 +10,10 @@
 //
 // Vibration goes to the engine's haptics device (Haptics::Current()); with none installed
 // nothing is felt, but the throttle and the continuous flag keep their bookkeeping.
+//
+// Owns: the haptics switch and the throttle's last pulse time.
+// Listens to: nothing: every part calls its static operations; SettingUI sets the switch.
+// Raises: presets and constant vibrations on engine::Haptics.
 #include "engine/haptics/Fwd.h"
 
 namespace Corvane::Utilities {

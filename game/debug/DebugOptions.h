@@ -8,6 +8,11 @@
 //
 // Every action reaches the scene's managers through their Instance and does nothing where the
 // scene has none.
+//
+// Owns: the page's values (static, across scene loads).
+// Listens to: the debug panel's edits.
+// Raises: level changes through LevelDataManager, the start-up mode, haptics tests, the outline and
+//   shadow switches, erasing the store.
 #include "engine/debugpanel/DebugOptionContainer.h"
 #include "game/controllers/GameStartUpModeController.h"
 

@@ -7,6 +7,10 @@
 //
 // The overlay is a canvas of its own, drawn on top of everything, with one label per number
 // placed on its screen rectangle. The labels carry plain digits only.
+//
+// Owns: the playing time and the cycles started since the scene loaded.
+// Listens to: the level state.
+// Raises: nothing; draws its two labels.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/ui/Fwd.h"

@@ -5,6 +5,10 @@
 //
 // It reads the balance from the store, not from the currency manager; the manager stores the
 // balance before it raises OnCurrencyUpdated, so the case always sees the new value.
+//
+// Owns: which of its money bundles are shown.
+// Listens to: CurrencyManager's OnCurrencyUpdated (the balance read from the store).
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 

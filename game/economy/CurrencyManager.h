@@ -10,6 +10,11 @@
 // same store batch as the level's advance, PayOwedReward credits it and forgets it in one batch,
 // and a manager that wakes up with a reward still owed (the game stopped on the completion
 // screen) pays it at once. So the reward is paid exactly once, wherever the game stops.
+//
+// Owns: the balance ("CURRENCY_IN_ACCOUNT"), the reward owed and the cycle's gain.
+// Listens to: the level state (Idle zeroes the gain); the collectables, the upgrade buttons and the
+//   completed screen credit and debit.
+// Raises: OnCurrencyUpdated after the store is written; refreshes CurrencyUI.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"

@@ -6,6 +6,10 @@
 // Buying (OnButtonClick) moves one tier up and announces the upgrade before the money is taken,
 // so the arm, tool tips and tank apply the new value first; the debit's currency event then
 // refreshes every button, because another upgrade may have become unaffordable.
+//
+// Owns: one upgrade's current tier ("CT_" + suffix).
+// Listens to: its button's OnClick, CurrencyManager's OnCurrencyUpdated.
+// Raises: UpgradeManager's OnUpgrade through the manager, the debit, an analytics resource event.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/render/ParticleSystem.h"

@@ -4,6 +4,10 @@
 //
 // Tiers belong to the level: they persist across cycles and restarts, and are deleted when the
 // level is completed (DeleteUpgradeData), so the next level starts every upgrade at tier 0.
+//
+// Owns: the three tier tables and the binding of the three buttons.
+// Listens to: the level state (Idle refreshes the buttons).
+// Raises: OnUpgrade(UpgradeType) whenever a tier is set.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"

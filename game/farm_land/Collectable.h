@@ -12,6 +12,11 @@
 // The object also carries a Rigidbody, a solid collider, a trail renderer (off until collected)
 // and an outline effect (on until collected). The template sets all four; the body and the
 // collider are looked up in the creation step when it did not.
+//
+// Owns: its collected flag, its initial place and scale.
+// Listens to: its trigger contacts with the vacuum pipe; TargetController and EnergyController
+//   through Instance.
+// Raises: the credit to CurrencyManager, its tree's completion check or the grass field's count.
 #include "game/farm_land/CollectableValue.h"
 
 #include "engine/core/GameObject.h"

@@ -4,6 +4,10 @@
 //
 // Throwing: velocity zeroed, an explosion force of a strength drawn from m_Force (x..y) at the
 // plant's position with radius 2, then a torque impulse of (±0.3, 1, ±0.3).
+//
+// Owns: the collectables it throws (children of its object).
+// Listens to: nothing: the trees and the grass field call it.
+// Raises: nothing.
 #include "game/farm_land/TreeEnums.h"
 
 #include "engine/core/GameObject.h"

@@ -24,6 +24,13 @@
 // ResetTree(bool), ResetMoney(), InitializeAsVacuumMoneyMode(); GetCollectiblesNoOnTree() and
 // GetCollectableAmount(). The trees call back UnGrownTrees()/SetUnGrownTrees(), TreeGrowUpDelay(),
 // m_ReachableTree, UpdateSoil() and UpdateWetSoil().
+//
+// Owns: the field's blocks (children), the soil dictionary, the cycle's counts and the stored
+//   standing trees ("save_f_s").
+// Listens to: the level state, every tree's OnTreeStateChange and OnTreeChopped, the tool-swap
+//   button's OnArmButtonClick.
+// Raises: OnWateringTree, OnChoppingTree, OnMonyBundleCollected; offers the saw and the vacuum pipe
+//   on SwappingButtonsUIManager; asks LevelController to end the cycle.
 #include "game/controllers/ArmType.h"
 #include "game/controllers/Fwd.h"
 #include "game/core/Fwd.h"

@@ -9,6 +9,12 @@
 //
 // The collectables report each grass bundle taken to the Instance (IncreaseNoOfParticleCollected);
 // the vacuum pipe is offered on the scene's SwappingButtonsUIManager.
+//
+// Owns: the grass level's counters and the money it makes.
+// Listens to: the level state, the tank's OnEnergyTankEmpty; the collectables report each bundle
+//   taken.
+// Raises: money through CollectablesManager, the vacuum offer on SwappingButtonsUIManager, the
+//   cycle's end or the level's completion.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "engine/render/Fwd.h"

@@ -19,6 +19,11 @@
 //
 // Trees DOES NOT move its collectables; the collectables manager throws them and each one
 // collects itself (Collectable.h).
+//
+// Owns: its state, water, health, collectables and its soil, tree and ground pieces.
+// Listens to: its trigger relay's stay reports, the level state, the arm's OnArmStateChanged, the
+//   tool-swap button's OnArmButtonClick, the tank's OnEnergyTankEmpty.
+// Raises: OnTreeStateChange, OnTreeChopped; registers in FarmLandManager's reachable trees.
 #include "game/farm_land/FarmLandBlockBaseData.h"
 #include "game/farm_land/TreeEnums.h"
 

@@ -5,6 +5,10 @@
 // It does not listen to the balance: the currency manager calls UpdateText after every change,
 // and the label refreshes itself once at start. It shows at start and at Idle and hides at
 // CycleEnd and Completed.
+//
+// Owns: the money label and its pill's size.
+// Listens to: the level state; CurrencyManager calls UpdateText.
+// Raises: nothing.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"

@@ -10,6 +10,10 @@
 // already chose a state, which the start then keeps: IsOn always matches what the switch shows,
 // even when the switch starts after the settings screen (its object first switched on when the
 // screen opens).
+//
+// Owns: its on/off state.
+// Listens to: its button's OnClick.
+// Raises: OnValueChanged(bool) after a tap; the click sound.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/events/Connection.h"

@@ -9,8 +9,13 @@
 // time; the total pops for 1.1 s and the continue button for 0.3 s before it can be touched.
 //
 // The rows are what the cycle credited per tree type, the farm's own list
-// (FarmLandManager::CreditedTreesTypeCount), read live: the farm clears it at every Idle. A type without a row slot left, or without an entry
-// in the report data, gets no row.
+// (FarmLandManager::CreditedTreesTypeCount), read live: the farm clears it at every Idle. A type without a
+// row slot left, or without an entry in the report data, gets no row.
+//
+// Owns: the report rows it builds.
+// Listens to: the level state (CycleEnd), its continue button's OnClick; reads FarmLandManager's
+//   credits.
+// Raises: Idle on the level controller when continued.
 #include "engine/core/Object.h"
 #include "engine/events/Connection.h"
 #include "engine/routines/Routine.h"

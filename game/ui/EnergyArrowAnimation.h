@@ -1,6 +1,10 @@
 #pragma once
 // EnergyArrowAnimation: after each tank upgrade the arrow switches on, points at the tank once
 // and switches off again.
+//
+// Owns: its arrow's animation.
+// Listens to: the tank's OnEnergyTankUpgrade.
+// Raises: nothing.
 #include "engine/events/Connection.h"
 #include "game/ui/ArrowAnimation.h"
 

@@ -5,6 +5,10 @@
 //
 // Its creation step only registers Instance (the panel's own step is not run), so it keeps the
 // scene's visibility until its start.
+//
+// Owns: the joystick panel's visibility and alpha.
+// Listens to: the level state.
+// Raises: nothing; TargetController reads its joystick.
 #include "engine/events/Connection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"

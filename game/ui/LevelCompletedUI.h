@@ -9,6 +9,11 @@
 // Timing: the pops, the pulse, the shine and the count-up are tweens on the game's scaled time;
 // the waits while collecting are wall-clock milliseconds. The next button can be touched about
 // 1.7 + 0.4 + 2.0 + 0.3 s after the panel's show animation started.
+//
+// Owns: the reward presentation.
+// Listens to: the level state (Completed), its next button's OnClick.
+// Raises: the owed reward's payment to CurrencyManager, an analytics report, the next level through
+//   LevelDataManager.
 #include "engine/core/Object.h"
 #include "engine/events/Connection.h"
 #include "engine/routines/Routine.h"

@@ -7,6 +7,11 @@
 // Its creation step only registers Instance (the panel's own step is not run), so it keeps the
 // scene's visibility until its start shows it. It shows at Idle (bars reset to 0) and hides at
 // CycleEnd and Completed.
+//
+// Owns: the level label and the three progress bars.
+// Listens to: FarmLandManager's OnWateringTree, OnChoppingTree, OnMonyBundleCollected; the level
+//   state.
+// Raises: nothing.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"

@@ -11,6 +11,10 @@
 //
 // Its creation step replaces the panel's: it registers Instance and subscribes to the level
 // state already then, so no state change is missed; the hint keeps the scene's visibility.
+//
+// Owns: the hint's visibility and CanShowTutorial.
+// Listens to: the level state (subscribed in its creation step); the joystick.
+// Raises: Started on the level controller on a first play's first push.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Joystick.h"

@@ -5,6 +5,10 @@
 // means the level-start hint is no longer offered in this scene.
 //
 // It has no creation step of its own: the panel's runs, so the button starts hidden.
+//
+// Owns: the play button's visibility.
+// Listens to: the level state, its button's OnClick.
+// Raises: Started on the level controller after its hide; clears the level-start hint.
 #include "engine/events/Connection.h"
 #include "engine/ui/Button.h"
 #include "game/core/LevelState.h"

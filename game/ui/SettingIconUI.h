@@ -5,6 +5,10 @@
 // stays as it is, so the settings can be reached while playing.
 //
 // Its creation step runs the panel's first (the icon starts hidden) and registers Instance.
+//
+// Owns: the gear icon's visibility.
+// Listens to: the level state, its button's OnClick, SettingUI's OnCloseButtonClicked.
+// Raises: OnSettingButtonClicked.
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"

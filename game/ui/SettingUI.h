@@ -10,6 +10,11 @@
 //
 // Its creation step only registers Instance (the panel's own step is not run): the screen keeps
 // the visibility the scene gives it, which is closed.
+//
+// Owns: the settings screen and the stored switches ("css_", "chs_").
+// Listens to: the icon's OnSettingButtonClicked, its close button, the two toggles' OnValueChanged.
+// Raises: OnCloseButtonClicked, OnSountOptionChanged, OnHapticOptionChanged; sets CVMasterAudio's
+//   and VibrationController's switches.
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"

@@ -11,6 +11,12 @@
 //
 // The panel runs the panel's creation step (it starts hidden) and registers as Instance there, so
 // the listeners of OnArmButtonClick find it at their starts. It does not follow the level state.
+//
+// Owns: the tool last offered and the button's visibility.
+// Listens to: its Next button's OnClick; FarmLandManager, EnergyController and GrassFieldController
+//   offer tools.
+// Raises: OnArmButtonClick(ArmType) when the tool is taken; clears FarmLandManager's reachable
+//   trees, lowers TipFollower's ToMin.
 #include "engine/events/Connection.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"

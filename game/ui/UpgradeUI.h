@@ -3,6 +3,10 @@
 // capacity). It is the shop between cycles: shown at Idle, hidden during play and on the
 // cycle's end screens. A new player does not see it during the first cycle: it stays hidden
 // until the first Idle after the first cycle end.
+//
+// Owns: the upgrade panel's visibility.
+// Listens to: the level state.
+// Raises: nothing.
 #include "engine/events/Connection.h"
 #include "game/core/LevelState.h"
 #include "game/economy/UpgradeButton.h"

@@ -10,6 +10,11 @@
 // on the gauge itself, anchored to it, so it follows the gauge and stays on screen).
 //
 // Unlike the other HUD panels it does not register an Instance.
+//
+// Owns: the gauge's value, length and warning sign.
+// Listens to: the level state, the tank's SetEnergyUI and OnEnergyTankUpgrade, the tool-swap
+//   button's OnArmButtonClick.
+// Raises: nothing.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"

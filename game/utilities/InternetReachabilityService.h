@@ -12,6 +12,10 @@
 // result false; nothing is retried. An empty m_Endpoint is a failed check with the error text
 // "no endpoint configured" (there is no built-in host), and so is a game without an HTTP client
 // installed ("no HTTP client installed").
+//
+// Owns: the static reachability result and the in-flight flag.
+// Listens to: nothing: a check runs at start and when asked.
+// Raises: one GET through engine::HttpClient::Current(); the log line of a failed check.
 #include "engine/core/GameObject.h"
 
 #include <string>

@@ -21,6 +21,10 @@
 // disable. Its wait for the end of the step lives in the routine's frame, made once per start
 // (engine waits must live in the suspended routine's frame), and the lists keep their capacity,
 // so a step allocates nothing.
+//
+// Owns: nothing.
+// Listens to: its object's trigger contacts.
+// Raises: TriggerEnterEvent, TriggerStayEvent, TriggerExitEvent.
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
 #include "engine/physics/Collider.h"

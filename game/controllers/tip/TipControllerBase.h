@@ -11,6 +11,11 @@
 // The tip never touches trees or collectables: they recognise it by its colliders' layers
 // (GameLayers). It sizes its colliders and looks from the tool-size upgrade at start and on
 // every size purchase, and keeps hearing the tank and upgrade events while its look is off.
+//
+// Owns: whether its tool is in use, and that tool's sounds.
+// Listens to: the tank's OnEnergyTankEmpty, UpgradeManager's OnUpgrade (size); the level, arm, tank
+//   and target every frame.
+// Raises: drains EnergyController; plays sounds through CVMasterAudio.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
 #include "game/controllers/ArmType.h"
