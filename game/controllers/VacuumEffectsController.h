@@ -1,6 +1,10 @@
 #pragma once
 // VacuumEffectsController: the vacuum hose while it sucks. On top of its particle set it ripples
 // the hose's shared material ("_Displacement"); stopped, the ripple is a zero vector.
+//
+// Owns: its particle set's play state and the hose material's ripple.
+// Listens to: what EffectController listens to; the vacuum tip starts and stops it.
+// Raises: nothing.
 #include "engine/render/Fwd.h"
 #include "game/controllers/EffectController.h"
 

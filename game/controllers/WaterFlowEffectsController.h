@@ -4,6 +4,11 @@
 // the water and the hose ("_Displacement"); stopped, both materials hold zero vectors and the
 // spray stops emitting. The materials are shared, so every renderer using them follows.
 // SetSize sizes the inner jet's speed range and rate from the tool size (a fraction, 0..1).
+//
+// Owns: its particle set's play state, the spray and the shared hose and water materials' flow and
+//   ripple.
+// Listens to: what EffectController listens to; the water pipe starts, stops and sizes it.
+// Raises: nothing.
 #include "engine/render/Fwd.h"
 #include "game/controllers/EffectController.h"
 

@@ -1,6 +1,10 @@
 #pragma once
 // GrassSwayController: bends a particle grass carpet around itself. Every frame it hands its own
 // world position ("_EffectorPosition", with 0) to the carpet's renderer as an override.
+//
+// Owns: its override on the carpet's renderer.
+// Listens to: nothing: it runs every frame.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/render/Fwd.h"
 #include "engine/render/PropertySet.h"

@@ -3,6 +3,10 @@
 // (TreeVisualPiece) covers a range of scale values, exclusive below and inclusive above; the
 // look whose range holds the scale is switched on and every other one off. Asked again with a
 // scale inside the range shown last, it switches nothing.
+//
+// Owns: which of its tree's looks is switched on.
+// Listens to: nothing: its tree asks it with a scale.
+// Raises: nothing.
 #include "engine/core/GameObject.h"
 
 #include <glm/glm.hpp>

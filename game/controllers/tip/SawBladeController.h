@@ -4,6 +4,10 @@
 // from 1 at size 0 to m_MaxBladeSize at size 100 and above, with a short pulse.
 //
 // The trees read their saw reach from the Instance's GetFinsColliderRadius when the saw is taken.
+//
+// Owns: the blade's spin and scale.
+// Listens to: what TipControllerBase listens to.
+// Raises: what TipControllerBase raises; cuts through its collider's contacts with the trees.
 #include "engine/core/Fwd.h"
 #include "engine/physics/Fwd.h"
 #include "game/controllers/tip/TipControllerBase.h"

@@ -2,6 +2,10 @@
 // VacuumController: the vacuum nozzle. While in use its box collider (layer Vacuum) sucks up the
 // collectables it touches and its suction effects run. The tool size widens the nozzle, the
 // suction box and the air drawn in; the nozzle reaches its largest size at a size value of 200.
+//
+// Owns: the nozzle's, the suction box's and the drawn air's size.
+// Listens to: what TipControllerBase listens to.
+// Raises: what TipControllerBase raises; starts and stops its VacuumEffectsController.
 #include "engine/physics/Fwd.h"
 #include "engine/render/Fwd.h"
 #include "game/controllers/Fwd.h"

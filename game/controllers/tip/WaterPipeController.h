@@ -4,6 +4,11 @@
 // The tool size grows the head, the spray colliders and the inner jet from size 0 to 100.
 //
 // The trees read their water reach from the Instance's ColliderOffset when the pipe is taken.
+//
+// Owns: the head's, the spray colliders' and the inner jet's size.
+// Listens to: what TipControllerBase listens to.
+// Raises: what TipControllerBase raises; starts, stops and sizes its WaterFlowEffectsController and
+//   pulses the phone through VibrationController.
 #include "engine/core/Fwd.h"
 #include "engine/physics/Fwd.h"
 #include "game/controllers/Fwd.h"
