@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshEffects.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
@@ -106,9 +107,37 @@ std::vector<std::string> MeshNames() {
 
 // --- the renderer -------------------------------------------------------------------------------
 
+namespace {
+
+// What the game's shader properties do to its meshes. Every shader: a tree's parts swell out of
+// the ground as "_Growth" runs while "_GrowthEnabled" is on, and plants and grass lean away from
+// "_EffectorPosition" by "_EffectStrength". The hoses ripple by "_Displacement" (0.3 mesh units
+// per unit of its length); the water inside them ripples too, and its bands scroll at
+// "_WaterFlowSpeed".
+void DeclareMeshEffects() {
+    using engine::ShaderProperty;
+    engine::MeshEffectProperties plants;
+    plants.swellOn = ShaderProperty::ToId("_GrowthEnabled");
+    plants.swell = ShaderProperty::ToId("_Growth");
+    plants.leanFrom = ShaderProperty::ToId("_EffectorPosition");
+    plants.leanStrength = ShaderProperty::ToId("_EffectStrength");
+    engine::MeshEffects::DeclareDefault(plants);
+
+    engine::MeshEffectProperties hose;
+    hose.ripple = ShaderProperty::ToId("_Displacement");
+    hose.rippleScale = 0.3f;
+    engine::MeshEffects::Declare(HOSE_SHADER, hose);
+    engine::MeshEffectProperties water = hose;
+    water.bands = ShaderProperty::ToId("_WaterFlowSpeed");
+    engine::MeshEffects::Declare(WATER_SHADER, water);
+}
+
+} // namespace
+
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer) {
     renderer.ClearColor = Palette::Sky;
     renderer.AmbientColor = glm::vec3(0.42f, 0.44f, 0.5f); // a cool sky fill, so shade is never grey
+    DeclareMeshEffects();
 }
 
 // --- dressing the world -------------------------------------------------------------------------

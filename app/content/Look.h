@@ -4,7 +4,7 @@
 //     auto context = engine::gles3::EglOffscreenContext::Create(540, 960);
 //     engine::gles3::Gles3Renderer renderer(*context);
 //     harvest::content::RegisterMeshes(renderer.Meshes()); // every mesh the templates name
-//     harvest::content::ConfigureRenderer(renderer);       // sky and ambient light
+//     harvest::content::ConfigureRenderer(renderer);       // sky, ambient light, mesh effects
 //     harvest::content::InstallLook(*game);                // ApplyLook on every level scene
 //
 // The templates name their meshes and give their materials the colours their data holds; the
@@ -43,7 +43,13 @@ void RegisterMeshes(engine::gles3::MeshRegistry& registry);
 // The names RegisterMeshes registers, in registration order.
 std::vector<std::string> MeshNames();
 
-// Sets the renderer's sky colour and ambient light to the palette's.
+// The shaders of the arm's hoses and of the water inside them (the templates' materials).
+inline constexpr const char* HOSE_SHADER = "WaterHose";
+inline constexpr const char* WATER_SHADER = "WaterFlow";
+
+// Sets the renderer's sky colour and ambient light to the palette's, and declares what the
+// game's shader properties do to its meshes (engine/render/MeshEffects.h): the trees' growth,
+// the plants' sway, the hoses' ripple and the water's flow.
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer);
 
 // Dresses every object of `world` (active or not).

@@ -12,4 +12,12 @@ glm::vec4 Material::Color() const { return _properties.Vector(ColorId()).value_o
 
 void Material::SetColor(glm::vec4 color) { _properties.SetVector(ColorId(), color); }
 
+const MeshEffectProperties& Material::Effects() const {
+    if (_effectsGeneration != MeshEffects::Generation()) {
+        _effects = &MeshEffects::Of(_shader);
+        _effectsGeneration = MeshEffects::Generation();
+    }
+    return *_effects;
+}
+
 } // namespace engine

@@ -4,6 +4,7 @@
 // differ alone uses its per-renderer overrides instead (Renderer::SetPropertyBlock).
 //
 // Material DOES NOT draw; a render back end reads it.
+#include "engine/render/MeshEffects.h"
 #include "engine/render/PropertySet.h"
 #include "engine/render/ShaderProperty.h"
 
@@ -37,10 +38,16 @@ public:
 
     const PropertySet& Properties() const { return _properties; }
 
+    // What its shader's properties do to a mesh (MeshEffects.h), looked up again only after a
+    // declaration changed.
+    const MeshEffectProperties& Effects() const;
+
 private:
     std::string _name;
     std::string _shader;
     PropertySet _properties;
+    mutable const MeshEffectProperties* _effects = nullptr;
+    mutable unsigned _effectsGeneration = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,9 @@
-// The looks the game drives through shader properties: the trees' growth ("_Growth",
-// "_GrowthEnabled") and the hoses' ripple ("_Displacement").
+// The looks the game drives through shader properties, as the content declares them: the trees'
+// growth ("_Growth", "_GrowthEnabled") and the hoses' ripple ("_Displacement").
 #include "tests/engine/gles3/OffscreenScene.h"
+
+#include "app/content/Look.h"
+#include "engine/render/MeshEffects.h"
 
 #include "engine/render/PropertySet.h"
 #include "engine/render/Renderer.h"
@@ -8,7 +11,17 @@
 
 namespace {
 
-class ShaderLooks : public gltest::OffscreenScene {};
+class ShaderLooks : public gltest::OffscreenScene {
+protected:
+    void SetUp() override {
+        OffscreenScene::SetUp();
+        harvest::content::ConfigureRenderer(*renderer);
+    }
+    void TearDown() override {
+        engine::MeshEffects::Clear();
+        OffscreenScene::TearDown();
+    }
+};
 
 TEST_F(ShaderLooks, ASurfaceSwellsOutOfItsOriginAsItGrowsAndIsWholeOnceTheLookIsOff) {
     AddSun({0.0f, 0.0f, 1.0f});
@@ -45,7 +58,9 @@ TEST_F(ShaderLooks, AHoseRipplesWhileItsMaterialHasADisplacementAndIsStillWithou
     AddSun({0.0f, 0.0f, 1.0f});
     engine::GameObject& hose = engine::CreatePrimitive(engine::PrimitiveType::Cube);
     hose.GetTransform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f}); // its sides show, and its z runs across
-    auto& material = *hose.GetComponent<engine::MeshRenderer>()->SharedMaterial();
+    auto& renderer = *hose.GetComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(engine::Material::Create("Hose", harvest::content::HOSE_SHADER));
+    auto& material = *renderer.SharedMaterial();
     material.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     auto changes = [&] {
         const engine::gles3::PixelImage a = Frame();

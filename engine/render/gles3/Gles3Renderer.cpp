@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshEffects.h"
 #include "engine/render/Outline.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -39,36 +40,15 @@ int AlphaId() {
     static const int id = ShaderProperty::ToId("_Alpha");
     return id;
 }
-int GrowthId() {
-    static const int id = ShaderProperty::ToId("_Growth");
-    return id;
-}
-int GrowthEnabledId() {
-    static const int id = ShaderProperty::ToId("_GrowthEnabled");
-    return id;
-}
-int DisplacementId() {
-    static const int id = ShaderProperty::ToId("_Displacement");
-    return id;
-}
-
-int EffectorPositionId() {
-    static const int id = ShaderProperty::ToId("_EffectorPosition");
-    return id;
-}
-int EffectStrengthId() {
-    static const int id = ShaderProperty::ToId("_EffectStrength");
-    return id;
-}
-int WaterFlowSpeedId() {
-    static const int id = ShaderProperty::ToId("_WaterFlowSpeed");
-    return id;
-}
-
-// The ripple's strength in the mesh's own units: "_Displacement" (x, y) as the hose effects set it.
-float RippleOf(const Renderer& renderer) {
-    const glm::vec4 d = renderer.EffectiveVector(DisplacementId());
-    return 0.3f * glm::length(glm::vec2(d));
+// The vertex stage's effect inputs of an instance, from the properties its material's shader
+// declares (MeshEffects.h): params y swell on, z swell, w ripple; effector; flow.
+void ReadEffects(const Renderer& renderer, glm::vec4& params, glm::vec4& effector, glm::vec4& flow) {
+    const MeshEffectProperties& e = renderer.SharedMaterial()->Effects();
+    params.y = renderer.EffectiveFloat(e.swellOn);
+    params.z = renderer.EffectiveFloat(e.swell);
+    params.w = e.rippleScale * glm::length(glm::vec2(renderer.EffectiveVector(e.ripple)));
+    effector = glm::vec4(glm::vec3(renderer.EffectiveVector(e.leanFrom)), renderer.EffectiveFloat(e.leanStrength));
+    flow = glm::vec4(glm::vec2(renderer.EffectiveVector(e.bands)), 0.0f, 0.0f);
 }
 
 // What a renderer shows: the "_Color" override or its material's colour, its alpha times the
@@ -94,8 +74,8 @@ float ViewDepth(const glm::mat4& view, glm::vec3 world) {
 }
 
 // Whether a mesh item is in the view and whether its shadow can reach it. The bounds widen for
-// what the vertex stage does: the growth look scales towards the origin (so the origin joins
-// the box), the ripple pushes along the normals by its strength, and the sway leans up to
+// what the vertex stage does: the swell scales towards the origin (so the origin joins
+// the box), the ripple pushes along the normals by its strength, and the lean goes up to
 // strength times height sideways.
 template <class Item, class Mesh>
 void Place(Item& item, const Mesh& mesh, const Frustum& frustum, glm::vec3 lightTravel) {
@@ -279,15 +259,9 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
     if (color.a <= 0.0f) {
         return;
     }
-    MeshItem item{
-        mesh,
-        ViewDepth(view, glm::vec3(model[3])),
-        {model, color,
-         glm::vec4(ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f, renderer.EffectiveFloat(GrowthEnabledId()),
-                   renderer.EffectiveFloat(GrowthId()), RippleOf(renderer)),
-         glm::vec4(glm::vec3(renderer.EffectiveVector(EffectorPositionId())),
-                   renderer.EffectiveFloat(EffectStrengthId())),
-         glm::vec4(glm::vec2(renderer.EffectiveVector(WaterFlowSpeedId())), 0.0f, 0.0f), glm::vec4(0.0f)}};
+    MeshItem item{mesh, ViewDepth(view, glm::vec3(model[3])), {model, color}};
+    item.instance.params.x = ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f;
+    ReadEffects(renderer, item.instance.params, item.instance.effector, item.instance.flow);
     const bool flow = item.instance.flow.x != 0.0f || item.instance.flow.y != 0.0f;
     const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(model)) < 0.0f;
     item.group = (flow ? kFlowGroup : 0) + (twoSided ? kTwoSidedGroup : 0);

@@ -41,10 +41,9 @@
 // Outline (Renderer::OutlineEnabled) gets a rim of that Outline's Color and Width (pixels),
 // from the nearest Outline on its object or above.
 //
-// Sway and flow: "_EffectorPosition" (vector) and "_EffectStrength" (float) lean a mesh's vertices
-// away from the effector, more the higher they are above the object's origin and the nearer the
-// effector; "_WaterFlowSpeed" (vector, uv units a second) scrolls lighter bands over a mesh, still
-// at 0. Both are read like the other properties: the renderer's override, else its material.
+// Mesh effects: swell, ripple, lean and bands (MeshEffects.h), fed by the properties the
+// material's shader declares, read like the other properties: the renderer's override, else its
+// material.
 //
 // Blend shapes: a SkinnedMeshRenderer's mesh is blended towards each of its registered blend
 // shapes (MeshData::blendShapes) by the renderer's weight of the shape of that name (0..100); a
@@ -120,12 +119,12 @@ public:
 
 private:
     struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec4 params;   // x: lit
-        glm::vec4 effector; // xyz: "_EffectorPosition", w: "_EffectStrength"
-        glm::vec4 flow;     // xy: "_WaterFlowSpeed"
-        glm::vec4 shapes;   // blend-shape weights 0..1, in the mesh's order
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        glm::vec4 params{0.0f};   // x: lit, y: swell on, z: swell, w: ripple strength
+        glm::vec4 effector{0.0f}; // xyz: where the mesh leans away from, w: lean strength
+        glm::vec4 flow{0.0f};     // xy: the bands' speed
+        glm::vec4 shapes{0.0f};   // blend-shape weights 0..1, in the mesh's order
     };
     struct MeshItem {
         const GpuMesh* mesh;

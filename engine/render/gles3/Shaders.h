@@ -3,10 +3,10 @@
 //
 // Attribute locations are fixed and shared with the C++ side that sets them up:
 //   mesh:      0 position, 1 normal, 2 uv; per instance 3..6 model matrix columns, 7 colour,
-//              8 parameters (x: 1 lit, 0 unlit; y: "_GrowthEnabled", z: "_Growth";
-//              w: ripple strength, from "_Displacement"), 9 effector (xyz: "_EffectorPosition"
-//              in the world, w: "_EffectStrength"), 10 flow (xy: "_WaterFlowSpeed", uv units a second),
-//              11 blend-shape weights (0..1); per vertex 12..15 blend-shape offsets
+//              8 parameters (x: 1 lit, 0 unlit; y: swell on; z: swell; w: ripple strength),
+//              9 lean (xyz: the point leaned away from, in the world; w: strength), 10 bands
+//              (xy: their speed, uv units a second), 11 blend-shape weights (0..1); per vertex
+//              12..15 blend-shape offsets (the effects: engine/render/MeshEffects.h)
 //   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour, 3 the
 //              sprite's texture rectangle (left, top, right, bottom; all 0: a soft spot)
 //   coloured:  0 position, 1 colour (trails, debug lines)
@@ -16,7 +16,7 @@
 //              radial fill runs counter-clockwise)
 //
 // The mesh program comes in variants (MeshVariant), made by defining before the sources:
-//   SHADOW_MODE 0, 1 or 2: no shadows, hard, soft; FLOW 0 or 1: whether the flow bands are
+//   SHADOW_MODE 0, 1 or 2: no shadows, hard, soft; FLOW 0 or 1: whether the bands are
 //   worked out (an instance without flow shows none either way). The software rasteriser runs
 //   every branch of a shader for every pixel, so what a draw cannot use is compiled out.
 namespace engine::gles3::shaders {
@@ -40,7 +40,7 @@ layout(location = 14) in vec3 aShape2;
 layout(location = 15) in vec3 aShape3;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform float uTime; // seconds, for the ripple and the flow
+uniform float uTime; // seconds, for the ripple and the bands
 out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
@@ -49,25 +49,25 @@ out vec2 vFlowUv;
 out float vFlowShade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    // The growth look: while it is on, the surface swells out of its origin as "_Growth" runs
-    // from 0 to 1, glowing a little until it is grown.
+    // Swell: while it is on, the surface swells out of its origin as the swell runs from 0 to 1,
+    // glowing a little until it is whole.
     float enabled = clamp(iParams.y, 0.0, 1.0);
     float grown = smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0));
     vec3 shaped = aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y +
                   aShape2 * iShapeWeights.z + aShape3 * iShapeWeights.w;
     vec3 position = shaped * mix(1.0, grown, enabled);
-    // The ripple of something flowing through a hose: a wave running along the mesh's z.
+    // Ripple: a wave running along the mesh's z.
     position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
     vec4 world = model * vec4(position, 1.0);
-    // Sway: plants and grass lean away from the effector (whatever works next to them), by
-    // "_EffectStrength" per metre of height above their origin, fading with the distance.
+    // Lean: away from the point, by the strength per unit of height above the object's origin,
+    // fading with the distance.
     vec2 away = world.xz - iEffector.xz;
     float distance2 = dot(away, away);
     float height = max(world.y - model[3].y, 0.0);
     if (iEffector.w != 0.0 && distance2 > 1e-8) {
         world.xz += away * inversesqrt(distance2) * iEffector.w * height / (1.0 + distance2);
     }
-    // Flow: bands of lighter colour scroll over the uvs at "_WaterFlowSpeed"; still when 0.
+    // Bands of lighter colour scroll over the uvs at their speed; none when 0.
     vFlowUv = aUv - iFlow.xy * uTime;
     vFlowShade = clamp(length(iFlow.xy) * 4.0, 0.0, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;

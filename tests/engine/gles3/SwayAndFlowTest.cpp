@@ -1,7 +1,8 @@
-// The per-renderer looks that move vertices and colours: the sway away from an effector
-// ("_EffectorPosition", "_EffectStrength") and the scrolling water ("_WaterFlowSpeed").
+// The mesh effects that move vertices and colours, fed by the properties a shader declares
+// (MeshEffects.h): the lean away from a point and the scrolling bands.
 #include "OffscreenScene.h"
 
+#include "engine/render/MeshEffects.h"
 #include "engine/render/Renderer.h"
 
 #include <set>
@@ -12,17 +13,29 @@ using namespace engine::gles3;
 namespace {
 
 int EffectorId() {
-    return ShaderProperty::ToId("_EffectorPosition");
+    return ShaderProperty::ToId("_LeanFrom");
 }
 int StrengthId() {
-    return ShaderProperty::ToId("_EffectStrength");
+    return ShaderProperty::ToId("_LeanStrength");
 }
 int FlowId() {
-    return ShaderProperty::ToId("_WaterFlowSpeed");
+    return ShaderProperty::ToId("_Bands");
 }
 
 class SwayAndFlow : public gltest::OffscreenScene {
 protected:
+    void SetUp() override {
+        OffscreenScene::SetUp();
+        MeshEffectProperties declared;
+        declared.leanFrom = EffectorId();
+        declared.leanStrength = StrengthId();
+        declared.bands = FlowId();
+        MeshEffects::Declare("Unlit", declared);
+    }
+    void TearDown() override {
+        MeshEffects::Clear();
+        OffscreenScene::TearDown();
+    }
     // A red unlit stalk facing the camera, 0.3 wide and 2 tall, its origin in its middle, in
     // rows of vertices every 0.25 so a bend shows along its height; uv v runs up it.
     MeshRenderer& AddPost() {
@@ -55,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(SwayAndFlow, PlantsLeanAwayFromTheEffectorMoreAtTheTopAndNotAtStrengthZero) {
+TEST_F(SwayAndFlow, AMeshLeansAwayFromThePointMoreAtTheTopAndNotAtStrengthZero) {
     MeshRenderer& post = AddPost();
     const PixelImage still = Frame();
     ASSERT_TRUE(Red(still, {0.0f, 0.8f, 0.0f}));
@@ -83,9 +96,16 @@ TEST_F(SwayAndFlow, PlantsLeanAwayFromTheEffectorMoreAtTheTopAndNotAtStrengthZer
         EXPECT_TRUE(Red(bent, {0.0f, -0.8f, 0.0f}));
         EXPECT_FALSE(Red(bent, {-side * 0.3f, -0.8f, 0.0f}));
     }
+
+    // The same overrides under a shader that declares other properties: upright.
+    MeshEffectProperties other;
+    other.leanFrom = ShaderProperty::ToId("_Elsewhere");
+    other.leanStrength = ShaderProperty::ToId("_ElsewhereStrength");
+    MeshEffects::Declare("Unlit", other);
+    EXPECT_EQ(Frame().rgba, still.rgba) << "a property the shader does not declare does nothing";
 }
 
-TEST_F(SwayAndFlow, WaterBandsScrollAtTheFlowSpeedAndStandStillAtZero) {
+TEST_F(SwayAndFlow, BandsScrollAtTheirSpeedAndStandStillAtZero) {
     MeshRenderer& water = AddPost();
     water.SetSharedMaterial(Material::Create("Water", "Unlit"));
     water.SharedMaterial()->SetColor({0.1f, 0.3f, 0.8f, 1.0f});

@@ -2,6 +2,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
 
@@ -41,6 +42,29 @@ TEST(RenderData, OverridesWinOverTheSharedMaterialForOneRendererOnly) {
 
 // The main camera is read from the cameras' own list: it must follow every switch-off, every
 // deactivation and every destruction, whichever list entry moves to fill the gap.
+TEST(RenderData, AMaterialReadsItsShadersEffectDeclarationAndFollowsALaterOne) {
+    MeshEffects::Clear();
+    auto plain = Material::Create("plain", "Plain");
+    auto water = Material::Create("water", "Water");
+    EXPECT_EQ(water->Effects().bands, 0) << "nothing declared: every effect off";
+
+    MeshEffectProperties swaying;
+    swaying.leanFrom = ShaderProperty::ToId("_Wind");
+    MeshEffects::DeclareDefault(swaying);
+    MeshEffectProperties flowing;
+    flowing.bands = ShaderProperty::ToId("_Flow");
+    MeshEffects::Declare("Water", flowing);
+    EXPECT_EQ(plain->Effects().leanFrom, swaying.leanFrom) << "the default";
+    EXPECT_EQ(water->Effects().leanFrom, 0) << "a shader's own declaration replaces the default";
+    EXPECT_EQ(water->Effects().bands, flowing.bands);
+
+    flowing.bands = ShaderProperty::ToId("_Stream"); // read before: no stale answer after
+    MeshEffects::Declare("Water", flowing);
+    EXPECT_EQ(water->Effects().bands, flowing.bands);
+    MeshEffects::Clear();
+    EXPECT_EQ(plain->Effects().leanFrom, 0);
+}
+
 TEST(RenderData, MainCameraFollowsEnablingActivationAndDestruction) {
     Engine engine;
     auto make = [](const char* name, bool tagged) -> Camera& {
