@@ -1,6 +1,7 @@
 #include "engine/render/gles3/ImGuiPass.h"
 
 #include "engine/debugpanel/imgui/DebugPanelWindow.h"
+#include "engine/render/gles3/VertexLayout.h"
 
 #include <imgui.h>
 
@@ -34,36 +35,20 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-// Points the attributes at the vertices starting at `firstVertex` of the bound buffer (GLES 3.0
-// has no base-vertex draws).
-void PointAttributes(std::size_t firstVertex) {
-    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
-    const std::size_t base = firstVertex * sizeof(ImDrawVert);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
-}
+constexpr VertexAttribute kAttributes[] = {
+    {0, 2, GL_FLOAT, offsetof(ImDrawVert, pos)},
+    {1, 2, GL_FLOAT, offsetof(ImDrawVert, uv)},
+    {2, 4, GL_UNSIGNED_BYTE, offsetof(ImDrawVert, col), true},
+};
 
 } // namespace
 
 ImGuiPass::ImGuiPass(DebugPanelWindow& panel) : _panel(panel), _program("imgui", kVertex, kFragment) {
     _projectionUniform = _program.Uniform("uProjection");
     _textureUniform = _program.Uniform("uTexture");
-    glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    for (GLuint location = 0; location < 3; ++location) {
-        glEnableVertexAttribArray(location);
-    }
-    PointAttributes(0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, kAttributes, sizeof(ImDrawVert));
 }
 
 ImGuiPass::~ImGuiPass() {
@@ -174,7 +159,8 @@ void ImGuiPass::Draw(glm::ivec2 framebufferSize) {
             const GLint y = std::max(0, static_cast<GLint>(static_cast<float>(framebufferSize.y) - clipMaxY));
             glScissor(x, y, static_cast<GLsizei>(clipMaxX - clipMinX),
                       static_cast<GLsizei>(clipMaxY - clipMinY));
-            PointAttributes(command.VtxOffset);
+            // GLES 3.0 has no base-vertex draws: the attributes start at the command's vertices.
+            PointAttributes(kAttributes, sizeof(ImDrawVert), command.VtxOffset * sizeof(ImDrawVert));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), kIndexType,
                            reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)));
             ++_drawCalls;

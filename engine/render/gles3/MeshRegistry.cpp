@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/gles3/PrimitiveMeshes.h"
+#include "engine/render/gles3/VertexLayout.h"
 
 #include <fmt/format.h>
 
@@ -112,16 +113,10 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    constexpr VertexAttribute kVertex[] = {{0, 3, GL_FLOAT, offsetof(MeshVertex, position)},
+                                           {1, 3, GL_FLOAT, offsetof(MeshVertex, normal)},
+                                           {2, 2, GL_FLOAT, offsetof(MeshVertex, uv)}};
+    PointAttributes(kVertex, sizeof(MeshVertex));
     if (!data.blendShapes.empty()) {
         // Per vertex, one offset for each of kMaxBlendShapes shapes (zeros past the mesh's own).
         constexpr std::size_t kShapes = MeshData::kMaxBlendShapes;
@@ -135,12 +130,11 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.shapeBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(glm::vec3)),
                      offsets.data(), GL_STATIC_DRAW);
+        VertexAttribute shapes[kShapes];
         for (GLuint k = 0; k < kShapes; ++k) {
-            glEnableVertexAttribArray(kBlendShapeLocation + k);
-            glVertexAttribPointer(kBlendShapeLocation + k, 3, GL_FLOAT, GL_FALSE,
-                                  static_cast<GLsizei>(kShapes * sizeof(glm::vec3)),
-                                  reinterpret_cast<const void*>(k * sizeof(glm::vec3)));
+            shapes[k] = {kBlendShapeLocation + k, 3, GL_FLOAT, k * sizeof(glm::vec3)};
         }
+        PointAttributes(shapes, static_cast<GLsizei>(kShapes * sizeof(glm::vec3)));
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/gles3/Shaders.h"
+#include "engine/render/gles3/VertexLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/render/SpriteSheet.h"
@@ -41,25 +42,14 @@ UiRenderer::UiRenderer() : _program("ui", shaders::kUiVertex, shaders::kUiFragme
     _screenSizeUniform = _program.Uniform("uScreenSize");
     _atlasUniform = _program.Uniform("uAtlas");
     _spritesUniform = _program.Uniform("uSprites");
-    glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset));
+    constexpr VertexAttribute kAttributes[] = {
+        {0, 2, GL_FLOAT, offsetof(Vertex, position)}, {1, 2, GL_FLOAT, offsetof(Vertex, uv)},
+        {2, 4, GL_FLOAT, offsetof(Vertex, color)},    {3, 4, GL_FLOAT, offsetof(Vertex, shape)},
+        {4, 4, GL_FLOAT, offsetof(Vertex, style)},
     };
-    attribute(0, 2, offsetof(Vertex, position));
-    attribute(1, 2, offsetof(Vertex, uv));
-    attribute(2, 4, offsetof(Vertex, color));
-    attribute(3, 4, offsetof(Vertex, shape));
-    attribute(4, 4, offsetof(Vertex, style));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, kAttributes, sizeof(Vertex));
 
     glGenTextures(1, &_spriteTexture);
     glBindTexture(GL_TEXTURE_2D, _spriteTexture);
