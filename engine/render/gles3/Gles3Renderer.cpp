@@ -1,5 +1,8 @@
 #include "engine/render/gles3/Gles3Renderer.h"
 
+// Sections: making the programs and the streams; the frame; collecting what draws; the passes
+// (shadow, opaque, outlines, transparent, particles, lines, UI, debug panel).
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,6 +23,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gles3/Shaders.h"
+#include "engine/render/gles3/VertexLayout.h"
 #include "engine/time/Time.h"
 
 #include <fmt/format.h>
@@ -96,15 +100,6 @@ void Place(Item& item, const Mesh& mesh, const Frustum& frustum, glm::vec3 light
     item.shadowInView = item.inView || frustum.IntersectsSwept(center, extents, lightTravel);
 }
 
-// A shader source with `defines` put right after its #version line.
-std::string WithDefines(std::string_view source, std::string_view defines) {
-    const std::size_t line = source.find('\n') + 1;
-    std::string out(source.substr(0, line));
-    out += defines;
-    out += source.substr(line);
-    return out;
-}
-
 // The quad the particles are drawn on, as a triangle strip of corners.
 constexpr float kQuadCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
@@ -118,69 +113,70 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     _meshes = std::make_unique<MeshRegistry>();
     _ui = std::make_unique<UiRenderer>();
     _shadows = std::make_unique<ShadowMap>();
-    _depthProgram = ShaderProgram("depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    bool meshesValid = true;
+    _ready = MakePrograms() && _ui->Valid();
+    MakeStreams();
+    _ready = _ready && _target.Resize(_context.DrawableSize());
+    if (!_ready) {
+        Log::Error("renderer: not ready, frames will not be drawn");
+    }
+    SyncScreen();
+}
+
+bool Gles3Renderer::MakePrograms() {
+    bool valid = true;
     for (int shadow = 0; shadow < 3; ++shadow) {
         for (int flow = 0; flow < 2; ++flow) {
             const std::string defines = fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
             MeshVariant& v = _meshVariants[shadow][flow];
             v.program = ShaderProgram(fmt::format("mesh (shadows {}, flow {})", shadow, flow),
-                                      WithDefines(shaders::kMeshVertex, defines),
-                                      WithDefines(shaders::kMeshFragment, defines));
+                                      shaders::MeshVertexSource(shaders::kMeshVertex, defines),
+                                      shaders::FragmentSource(shaders::kMeshFragment, defines));
             const ShaderProgram& m = v.program;
             v.uniforms = {m.Uniform("uViewProjection"), m.Uniform("uLightViewProjection"),
                           m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
                           m.Uniform("uAmbient"),        m.Uniform("uTime"),
                           m.Uniform("uShadowTexel"),    m.Uniform("uShadowMap")};
-            meshesValid = meshesValid && m.Valid();
+            valid = valid && m.Valid();
         }
     }
-    _outlineProgram = ShaderProgram("outline", shaders::kOutlineVertex, shaders::kColoredFragment);
+    _depthProgram = ShaderProgram("depth", shaders::MeshVertexSource(shaders::kDepthVertex), shaders::kDepthFragment);
+    _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
+    _outlineProgram =
+        ShaderProgram("outline", shaders::MeshVertexSource(shaders::kOutlineVertex), shaders::kColoredFragment);
+    _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
     _particleProgram = ShaderProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    _particleUniforms = {_particleProgram.Uniform("uViewProjection"), _particleProgram.Uniform("uCameraRight"),
+                         _particleProgram.Uniform("uCameraUp"), _particleProgram.Uniform("uTowardCamera"),
+                         _particleProgram.Uniform("uSprites")};
     _coloredProgram = ShaderProgram("colored", shaders::kColoredVertex, shaders::kColoredFragment);
+    _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
+    return valid && _depthProgram.Valid() && _outlineProgram.Valid() && _particleProgram.Valid() &&
+           _coloredProgram.Valid();
+}
 
+void Gles3Renderer::MakeStreams() {
     glGenBuffers(1, &_instanceBuffer);
 
-    glGenVertexArrays(1, &_particleArray);
     glGenBuffers(1, &_particleCorners);
-    glGenBuffers(1, &_particleBuffer);
-    glBindVertexArray(_particleArray);
     glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &_particleBuffer);
+    constexpr VertexAttribute kCorner[] = {{0, 2, GL_FLOAT, 0}};
+    _particleArray = CreateVertexArray(_particleCorners, 0, kCorner, 0);
+    // Per particle: centre and size, colour, sprite rectangle.
+    constexpr VertexAttribute kParticle[] = {{1, 4, GL_FLOAT, offsetof(BillboardData, centreSize)},
+                                             {2, 4, GL_FLOAT, offsetof(BillboardData, color)},
+                                             {3, 4, GL_FLOAT, offsetof(BillboardData, uv)}};
+    glBindVertexArray(_particleArray);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    for (GLuint location = 1; location <= 3; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, 3 * sizeof(glm::vec4),
-                              reinterpret_cast<const void*>((location - 1) * sizeof(glm::vec4)));
-        glVertexAttribDivisor(location, 1);
-    }
-
-    glGenVertexArrays(1, &_coloredArray);
-    glGenBuffers(1, &_coloredBuffer);
-    glBindVertexArray(_coloredArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _coloredBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
-                          reinterpret_cast<const void*>(offsetof(ColoredVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
-                          reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
+    PointAttributes(kParticle, sizeof(BillboardData), 0, 1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
-    _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
-    _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
-
-    _ready = meshesValid && _depthProgram.Valid() && _outlineProgram.Valid() &&
-             _particleProgram.Valid() && _coloredProgram.Valid() && _ui->Valid() &&
-             _target.Resize(_context.DrawableSize());
-    if (!_ready) {
-        Log::Error("renderer: not ready, frames will not be drawn");
-    }
-    SyncScreen();
+    glGenBuffers(1, &_coloredBuffer);
+    constexpr VertexAttribute kColored[] = {{0, 3, GL_FLOAT, offsetof(ColoredVertex, position)},
+                                            {1, 4, GL_FLOAT, offsetof(ColoredVertex, color)}};
+    _coloredArray = CreateVertexArray(_coloredBuffer, 0, kColored, sizeof(ColoredVertex));
 }
 
 Gles3Renderer::~Gles3Renderer() {
@@ -229,11 +225,9 @@ void Gles3Renderer::Render() {
         if (const Camera* camera = Camera::Main()) {
             DrawScene(*camera);
         }
-        _ui->Draw({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, _stats);
+        DrawUiPass();
     }
-    if (AfterUi) {
-        AfterUi(size);
-    }
+    DrawDebugPanelPass(size);
     if (_context.HasWindow()) {
         _target.BlitToDefault(size);
         _context.Present();
@@ -327,7 +321,7 @@ void Gles3Renderer::CollectParticles(const glm::mat4& view) {
                 continue;
             }
             const glm::vec3 at = system->WorldPosition(particle);
-            _billboards.push_back({glm::vec4(at, size), color, uv, ViewDepth(view, at)});
+            _billboards.push_back({{glm::vec4(at, size), color, uv}, ViewDepth(view, at)});
         }
     }
 }
@@ -418,39 +412,13 @@ void Gles3Renderer::CollectWorld(World& world) {
     }
 }
 
-void Gles3Renderer::DrawMeshRuns(std::size_t first, std::size_t count) {
-    std::size_t i = first;
-    const std::size_t end = first + count;
-    while (i < end) {
-        const GpuMesh* mesh = _instanceMeshes[i];
-        std::size_t j = i + 1;
-        while (j < end && _instanceMeshes[j] == mesh) {
-            ++j;
-        }
-        glBindVertexArray(mesh->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        // Instance attributes point at this run's slice of the frame's instance buffer.
-        const std::size_t base = i * sizeof(Instance);
-        for (GLuint k = 0; k < sizeof(Instance) / sizeof(glm::vec4); ++k) {
-            const GLuint location = 3 + k;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(base + k * sizeof(glm::vec4)));
-            glVertexAttribDivisor(location, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        ++_stats.drawCalls;
-        i = j;
-    }
-}
-
-std::size_t Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
+Gles3Renderer::InstanceRange Gles3Renderer::AppendInstances(const std::vector<MeshItem>& items) {
+    const InstanceRange range{_instances.size(), items.size()};
     for (const MeshItem& item : items) {
         _instances.push_back(item.instance);
         _instanceMeshes.push_back(item.mesh);
     }
-    return items.size();
+    return range;
 }
 
 // The opaque meshes in view, in groups of one program and one face culling (the closed meshes
@@ -492,26 +460,28 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
     return sizes;
 }
 
-void Gles3Renderer::UseMeshProgram(int shadowMode, bool flow) {
-    const MeshVariant& v = _meshVariants[shadowMode][flow ? 1 : 0];
-    const MeshUniforms& u = v.uniforms;
-    glUseProgram(v.program.Id());
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(_frameValues.viewProjection));
-    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(_frameValues.lightViewProjection));
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(_frameValues.lightDirection));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(_frameValues.lightColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
-    glUniform1f(u.time, static_cast<float>(Time::RealtimeSinceStartup()));
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
-    glUniform1i(u.shadowMap, 1);
+Gles3Renderer::SceneView Gles3Renderer::ViewOf(const Camera& camera) const {
+    SceneView v;
+    v.view = camera.ViewMatrix();
+    v.viewProjection = camera.ProjectionMatrix() * v.view;
+    const Transform& eye = camera.GetTransform();
+    v.eyePosition = eye.Position();
+    v.eyeRight = eye.Right();
+    v.eyeUp = eye.Up();
+    v.eyeForward = eye.Forward();
+    v.sun = _sun;
+    if (_sun) {
+        v.lightDirection = glm::normalize(_sun->GetTransform().Forward());
+        v.lightColor = glm::vec3(_sun->Color) * _sun->Intensity;
+    }
+    v.time = static_cast<float>(Time::RealtimeSinceStartup());
+    return v;
 }
 
-void Gles3Renderer::DrawScene(const Camera& camera) {
-    World& world = *World::Current();
-    const glm::mat4 view = camera.ViewMatrix();
-    const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
-    const Transform& eye = camera.GetTransform();
-
+// Everything the passes draw, from the world's registrations: the meshes by kind (each culled
+// against the view), the particles, the trails, sorted as their passes want them, with the
+// meshes' instances laid out in one buffer (opaque, transparent, outlines, shadow casters).
+Gles3Renderer::FrameInstances Gles3Renderer::CollectScene(const Camera& camera, const SceneView& view) {
     _opaque.clear();
     _transparent.clear();
     _outlines.clear();
@@ -519,198 +489,281 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
     _colored.clear();
     const auto* effect = camera.GetGameObject().GetComponent<OutlineEffect>();
     _outlinesOn = effect && effect->IsActiveAndEnabled();
-    CollectWorld(world);
-    const Light* sun = _sun;
-    const glm::vec3 lightDirection =
-        sun ? glm::normalize(sun->GetTransform().Forward()) : glm::vec3(0, -1, 0);
-    const glm::vec3 lightColor = sun ? glm::vec3(sun->Color) * sun->Intensity : glm::vec3(0.0f);
-    _frustum = Frustum(viewProjection);
-    _lightTravel = lightDirection;
+    _frustum = Frustum(view.viewProjection);
+    _lightTravel = view.lightDirection;
     for (const MeshRenderer* renderer : _meshRenderers) {
-        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
+        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view.view,
                     glm::vec4(1.0f), true);
     }
     for (const SkinnedMeshRenderer* renderer : _skinnedRenderers) {
-        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view,
+        CollectMesh(*renderer, renderer->Mesh(), renderer->GetTransform().LocalToWorldMatrix(), view.view,
                     glm::vec4(1.0f), false, renderer);
     }
     _particleSprites = _ui->SpriteTexture(&_particleTexture);
-    CollectParticles(view);
-    CollectTrails(eye.Position(), eye.Right());
+    CollectParticles(view.view);
+    CollectTrails(view.eyePosition, view.eyeRight);
 
     // Transparent far to near; outlines by mesh; opaque by group and mesh (OrderOpaque).
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     std::sort(_outlines.begin(), _outlines.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
-    const std::array<std::size_t, kGroups> groups = OrderOpaque();
+    FrameInstances frame;
+    frame.opaqueGroups = OrderOpaque();
     _instances.clear();
     _instanceMeshes.clear();
-    const std::size_t opaqueCount = AppendInstances(_visibleOpaque);
-    const std::size_t transparentCount = AppendInstances(_transparent);
-    const std::size_t outlineCount = AppendInstances(_outlines);
-    const std::size_t castersFirst = _instances.size();
-    const std::size_t casterCount = AppendInstances(_shadowCasters);
+    frame.opaque = AppendInstances(_visibleOpaque);
+    frame.transparent = AppendInstances(_transparent);
+    frame.outlines = AppendInstances(_outlines);
+    const InstanceRange casters = AppendInstances(_shadowCasters);
+    frame.closedCasters = {casters.first, _closedCasters};
+    frame.openCasters = {casters.first + _closedCasters, casters.count - _closedCasters};
+    return frame;
+}
+
+void Gles3Renderer::DrawScene(const Camera& camera) {
+    CollectWorld(*World::Current());
+    SceneView view = ViewOf(camera);
+    const FrameInstances instances = CollectScene(camera, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-
     if (!_instances.empty()) {
-        _stats.meshInstances = static_cast<int>(opaqueCount + transparentCount);
-        _stats.shadowCasters = 0;
+        _stats.meshInstances = static_cast<int>(instances.opaque.count + instances.transparent.count);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
                      _instances.data(), GL_STREAM_DRAW);
         glDisable(GL_BLEND);
-
-        const int shadowMode = sun && _shadows->Valid() && !_opaque.empty()
-                                   ? (sun->Shadows == LightShadows::Hard   ? 1
-                                      : sun->Shadows == LightShadows::Soft ? 2
-                                                                           : 0)
-                                   : 0;
-        glm::mat4 lightViewProjection(1.0f);
-        if (shadowMode != 0) {
-            // Fitted around every opaque mesh, seen or not, so what the camera sees does not
-            // move the shadow map's texels.
-            _shadows->BeginFit(lightDirection);
-            for (const MeshItem& item : _opaque) {
-                _shadows->Fit(item.instance.model, item.mesh->boundsMin, item.mesh->boundsMax);
-            }
-            lightViewProjection = _shadows->ViewProjection();
-            _shadows->BeginDepthPass();
-            // Slope-scaled offset keeps lit surfaces from shadowing themselves.
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(2.0f, 4.0f);
-            glUseProgram(_depthProgram.Id());
-            glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            // A closed mesh's faces turned away from the light lie behind its faces towards it,
-            // so they hardly ever set the map's depth; only at grazing silhouettes, where the
-            // slope offset pushed a near face back, did a far face win a texel (a shadow's edge
-            // moves by a texel there). The light's view is left-handed like the camera's:
-            // outside faces wind clockwise.
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
-            glCullFace(GL_BACK);
-            DrawMeshRuns(castersFirst, _closedCasters);
-            glDisable(GL_CULL_FACE);
-            DrawMeshRuns(castersFirst + _closedCasters, casterCount - _closedCasters);
-            _stats.shadowCasters = static_cast<int>(casterCount);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            _target.Bind();
-            glViewport(0, 0, _target.Size().x, _target.Size().y);
+        view.shadowMode = ShadowModeOf(view);
+        if (view.shadowMode != 0) {
+            view.lightViewProjection = DrawShadowPass(view, instances);
         }
-
-        _frameValues = {viewProjection, lightViewProjection, lightDirection, lightColor};
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
-        glActiveTexture(GL_TEXTURE0);
-        glDepthMask(GL_TRUE);
-        // Closed meshes show only their outside, which winds clockwise on screen (MeshData.h).
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        std::size_t first = 0;
-        for (int g = 0; g < kGroups; ++g) {
-            const std::size_t count = groups[static_cast<std::size_t>(g)];
-            if (count == 0) {
-                continue;
-            }
-            UseMeshProgram(shadowMode, (g & kFlowGroup) != 0);
-            if ((g & kTwoSidedGroup) != 0) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-            }
-            DrawMeshRuns(first, count);
-            first += count;
-        }
-        glDisable(GL_CULL_FACE);
-        // The transparent pass below takes the flow variant too (it is exact without flow).
-        UseMeshProgram(shadowMode, true);
-        if (!_outlines.empty()) {
-            // The rims are back faces: the meshes' own front faces cover all but the part that
-            // sticks out past their silhouettes.
-            glUseProgram(_outlineProgram.Id());
-            glUniformMatrix4fv(_outlineUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform2f(_outlineUniforms.viewportSize, static_cast<float>(_target.Size().x),
-                        static_cast<float>(_target.Size().y));
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
-            glCullFace(GL_FRONT);
-            DrawMeshRuns(opaqueCount + transparentCount, outlineCount);
-            glCullFace(GL_BACK);
-            glDisable(GL_CULL_FACE);
-            UseMeshProgram(shadowMode, true);
-        }
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        // Only the near faces of a see-through mesh blend over what is behind it; meshes wind
-        // so that their outside faces appear clockwise on screen (MeshData.h).
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        DrawMeshRuns(opaqueCount, transparentCount);
-        glDisable(GL_CULL_FACE);
+        DrawOpaquePass(view, instances);
+        DrawOutlinePass(view, instances.outlines);
+        DrawTransparentPass(view, instances.transparent);
     }
-
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (!_billboards.empty()) {
-        std::stable_sort(_billboards.begin(), _billboards.end(),
-                         [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
-        _billboardData.clear();
-        for (const Billboard& b : _billboards) {
-            _billboardData.push_back(b.centreSize);
-            _billboardData.push_back(b.color);
-            _billboardData.push_back(b.uv);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_billboardData.size() * sizeof(glm::vec4)),
-                     _billboardData.data(), GL_STREAM_DRAW);
-        glUseProgram(_particleProgram.Id());
-        glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        const glm::vec3 right = eye.Right();
-        const glm::vec3 up = eye.Up();
-        glUniform3fv(_particleProgram.Uniform("uCameraRight"), 1, glm::value_ptr(right));
-        glUniform3fv(_particleProgram.Uniform("uCameraUp"), 1, glm::value_ptr(up));
-        const glm::vec3 toward = -eye.Forward();
-        glUniform3fv(_particleProgram.Uniform("uTowardCamera"), 1, glm::value_ptr(toward));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _particleTexture);
-        glUniform1i(_particleProgram.Uniform("uSprites"), 0);
-        glBindVertexArray(_particleArray);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_billboards.size()));
-        ++_stats.drawCalls;
-        _stats.particles += static_cast<int>(_billboards.size());
-    }
-
+    DrawParticlePass(view);
     const std::size_t trailVertices = _colored.size();
+    DrawLinePass(view, trailVertices);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+int Gles3Renderer::ShadowModeOf(const SceneView& view) const {
+    if (!view.sun || !_shadows->Valid() || _opaque.empty()) {
+        return 0;
+    }
+    return view.sun->Shadows == LightShadows::Hard ? 1 : view.sun->Shadows == LightShadows::Soft ? 2 : 0;
+}
+
+// Inputs: the opaque meshes (all of them fit the map) and the casters among them.
+glm::mat4 Gles3Renderer::DrawShadowPass(const SceneView& view, const FrameInstances& instances) {
+    // Fitted around every opaque mesh, seen or not, so what the camera sees does not move the
+    // shadow map's texels.
+    _shadows->BeginFit(view.lightDirection);
+    for (const MeshItem& item : _opaque) {
+        _shadows->Fit(item.instance.model, item.mesh->boundsMin, item.mesh->boundsMax);
+    }
+    const glm::mat4 lightViewProjection = _shadows->ViewProjection();
+    _shadows->BeginDepthPass();
+    // Slope-scaled offset keeps lit surfaces from shadowing themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(_depthProgram.Id());
+    glUniformMatrix4fv(_depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    // A closed mesh's faces turned away from the light lie behind its faces towards it, so they
+    // hardly ever set the map's depth; only at grazing silhouettes, where the slope offset pushed
+    // a near face back, did a far face win a texel (a shadow's edge moves by a texel there). The
+    // light's view is left-handed like the camera's: outside faces wind clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawMeshRuns(instances.closedCasters);
+    glDisable(GL_CULL_FACE);
+    DrawMeshRuns(instances.openCasters);
+    _stats.shadowCasters = static_cast<int>(instances.closedCasters.count + instances.openCasters.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    _target.Bind();
+    glViewport(0, 0, _target.Size().x, _target.Size().y);
+    return lightViewProjection;
+}
+
+// Inputs: the view (with the shadow pass's light view-projection) and the opaque instances, by
+// group.
+void Gles3Renderer::DrawOpaquePass(const SceneView& view, const FrameInstances& instances) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+    // Closed meshes show only their outside, which winds clockwise on screen (MeshData.h).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    std::size_t first = instances.opaque.first;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::size_t count = instances.opaqueGroups[static_cast<std::size_t>(g)];
+        if (count == 0) {
+            continue;
+        }
+        UseMeshProgram(view, (g & kFlowGroup) != 0);
+        if ((g & kTwoSidedGroup) != 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        DrawMeshRuns({first, count});
+        first += count;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+// The rims are back faces: the meshes' own front faces, drawn before, cover all but the part
+// that sticks out past their silhouettes.
+void Gles3Renderer::DrawOutlinePass(const SceneView& view, InstanceRange outlines) {
+    if (outlines.count == 0) {
+        return;
+    }
+    glUseProgram(_outlineProgram.Id());
+    glUniformMatrix4fv(_outlineUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform2f(_outlineUniforms.viewportSize, static_cast<float>(_target.Size().x),
+                static_cast<float>(_target.Size().y));
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    DrawMeshRuns(outlines);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+}
+
+// Far to near over what the opaque pass drew, testing depth without writing it. The flow variant
+// serves every transparent mesh (it is exact without flow).
+void Gles3Renderer::DrawTransparentPass(const SceneView& view, InstanceRange transparent) {
+    UseMeshProgram(view, true);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Only the near faces of a see-through mesh blend over what is behind it; meshes wind so that
+    // their outside faces appear clockwise on screen (MeshData.h).
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawMeshRuns(transparent);
+    glDisable(GL_CULL_FACE);
+}
+
+// Inputs: the view and the frame's billboards, blended without depth writes.
+void Gles3Renderer::DrawParticlePass(const SceneView& view) {
+    if (_billboards.empty()) {
+        return;
+    }
+    std::stable_sort(_billboards.begin(), _billboards.end(),
+                     [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    _billboardData.clear();
+    for (const Billboard& b : _billboards) {
+        _billboardData.push_back(b.shown);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_billboardData.size() * sizeof(BillboardData)),
+                 _billboardData.data(), GL_STREAM_DRAW);
+    glUseProgram(_particleProgram.Id());
+    const ParticleUniforms& u = _particleUniforms;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(u.cameraRight, 1, glm::value_ptr(view.eyeRight));
+    glUniform3fv(u.cameraUp, 1, glm::value_ptr(view.eyeUp));
+    const glm::vec3 toward = -view.eyeForward;
+    glUniform3fv(u.towardCamera, 1, glm::value_ptr(toward));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _particleTexture);
+    glUniform1i(u.sprites, 0);
+    glBindVertexArray(_particleArray);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_billboards.size()));
+    ++_stats.drawCalls;
+    _stats.particles += static_cast<int>(_billboards.size());
+}
+
+// Inputs: the view, the trails' triangles collected into _colored and the debug lines of now.
+void Gles3Renderer::DrawLinePass(const SceneView& view, std::size_t trailVertices) {
     for (const DebugLine& line : DebugDraw::Lines()) {
         _colored.push_back({line.from, line.color});
         _colored.push_back({line.to, line.color});
     }
-    if (!_colored.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, _coloredBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_colored.size() * sizeof(ColoredVertex)),
-                     _colored.data(), GL_STREAM_DRAW);
-        glUseProgram(_coloredProgram.Id());
-        glUniformMatrix4fv(_coloredViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glBindVertexArray(_coloredArray);
-        if (trailVertices > 0) {
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices));
-            ++_stats.drawCalls;
-        }
-        if (_colored.size() > trailVertices) {
-            glDrawArrays(GL_LINES, static_cast<GLint>(trailVertices),
-                         static_cast<GLsizei>(_colored.size() - trailVertices));
-            ++_stats.drawCalls;
-        }
+    if (_colored.empty()) {
+        return;
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    glBindBuffer(GL_ARRAY_BUFFER, _coloredBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_colored.size() * sizeof(ColoredVertex)),
+                 _colored.data(), GL_STREAM_DRAW);
+    glUseProgram(_coloredProgram.Id());
+    glUniformMatrix4fv(_coloredViewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glBindVertexArray(_coloredArray);
+    if (trailVertices > 0) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices));
+        ++_stats.drawCalls;
+    }
+    if (_colored.size() > trailVertices) {
+        glDrawArrays(GL_LINES, static_cast<GLint>(trailVertices),
+                     static_cast<GLsizei>(_colored.size() - trailVertices));
+        ++_stats.drawCalls;
+    }
+}
+
+void Gles3Renderer::DrawUiPass() {
+    _ui->Draw({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, _stats);
+}
+
+void Gles3Renderer::DrawDebugPanelPass(glm::ivec2 size) {
+    if (AfterUi) {
+        AfterUi(size);
+    }
+}
+
+void Gles3Renderer::UseMeshProgram(const SceneView& view, bool flow) {
+    const MeshVariant& v = _meshVariants[view.shadowMode][flow ? 1 : 0];
+    const MeshUniforms& u = v.uniforms;
+    glUseProgram(v.program.Id());
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
+    glUniform1f(u.time, view.time);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniform1i(u.shadowMap, 1);
+}
+
+void Gles3Renderer::DrawMeshRuns(InstanceRange range) {
+    // Per instance: the model matrix's columns, colour, parameters, lean, bands, shape weights.
+    static constexpr VertexAttribute kInstance[] = {
+        {3, 4, GL_FLOAT, offsetof(Instance, model)},
+        {4, 4, GL_FLOAT, offsetof(Instance, model) + sizeof(glm::vec4)},
+        {5, 4, GL_FLOAT, offsetof(Instance, model) + 2 * sizeof(glm::vec4)},
+        {6, 4, GL_FLOAT, offsetof(Instance, model) + 3 * sizeof(glm::vec4)},
+        {7, 4, GL_FLOAT, offsetof(Instance, color)},
+        {8, 4, GL_FLOAT, offsetof(Instance, params)},
+        {9, 4, GL_FLOAT, offsetof(Instance, effector)},
+        {10, 4, GL_FLOAT, offsetof(Instance, flow)},
+        {11, 4, GL_FLOAT, offsetof(Instance, shapes)},
+    };
+    std::size_t i = range.first;
+    const std::size_t end = range.first + range.count;
+    while (i < end) {
+        const GpuMesh* mesh = _instanceMeshes[i];
+        std::size_t j = i + 1;
+        while (j < end && _instanceMeshes[j] == mesh) {
+            ++j;
+        }
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        // The instance attributes point at this run's slice of the frame's instance buffer.
+        PointAttributes(kInstance, sizeof(Instance), i * sizeof(Instance), 1);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++_stats.drawCalls;
+        i = j;
+    }
 }
 
 PixelImage Gles3Renderer::ReadPixels() {

@@ -1,15 +1,17 @@
 #pragma once
 // Gles3Renderer: the OpenGL ES 3 back end. Attached to the engine, its Render hook draws the
-// current World every frame through the main camera (Camera::Main()):
-//   1. opaque meshes, lit by the first enabled directional light and the ambient colour, with
-//      the light's shadows when its Shadows mode is Hard or Soft (ShadowMap.h);
-//   2. transparent meshes, back to front, without depth writes;
-//   3. camera-facing particles (one instanced draw for every system), back to front, each a
+// current World every frame through the main camera (Camera::Main()), in passes:
+//   1. shadow: the light's depth of the opaque meshes whose shadow can reach the view, when the
+//      first enabled directional light's Shadows mode is Hard or Soft (ShadowMap.h);
+//   2. opaque meshes, lit by that light and the ambient colour, with its shadows; then the
+//      outlines round the marked ones;
+//   3. transparent meshes, back to front, without depth writes;
+//   4. particles: camera-facing (one instanced draw for every system), back to front, each a
 //      sprite of the UI's sprite sheet or a soft spot (ParticleSystemRenderer.h), drawn pulled
 //      half its size towards the camera so it does not cut into the ground it flies over;
-//   4. trails as camera-facing ribbons, and debug lines;
-//   5. the UI canvases (UiRenderer.h);
-//   6. whatever AfterUi draws (the debug panel).
+//   5. trails as camera-facing ribbons, and debug lines;
+//   6. the UI canvases (UiRenderer.h);
+//   7. the debug panel: whatever AfterUi draws.
 // Meshes that share a registered mesh are drawn instanced, so draw calls grow with the number of
 // different meshes, not of objects. Each mesh's opaque instances are drawn nearest first, so
 // hidden surfaces cost little.
@@ -151,22 +153,53 @@ private:
     struct OutlineUniforms {
         GLint viewProjection, viewportSize;
     };
-    struct Billboard {
+    struct ParticleUniforms {
+        GLint viewProjection, cameraRight, cameraUp, towardCamera, sprites;
+    };
+    struct BillboardData { // one particle as uploaded
         glm::vec4 centreSize;
         glm::vec4 color;
         glm::vec4 uv; // the sprite's texture rectangle (left, top, right, bottom), or zero
+    };
+    struct Billboard {
+        BillboardData shown;
         float depth;
     };
     struct ColoredVertex {
         glm::vec3 position;
         glm::vec4 color;
     };
+    // What every pass of a frame draws from: the camera, the light and the time.
+    struct SceneView {
+        glm::mat4 view{1.0f}, viewProjection{1.0f};
+        glm::vec3 eyePosition{0.0f}, eyeRight{1, 0, 0}, eyeUp{0, 1, 0}, eyeForward{0, 0, 1};
+        const Light* sun = nullptr;
+        glm::vec3 lightDirection{0, -1, 0}; // the way the light travels
+        glm::vec3 lightColor{0.0f};
+        float time = 0.0f; // seconds, for the ripple and the bands
+        int shadowMode = 0;                    // 0 none, 1 hard, 2 soft
+        glm::mat4 lightViewProjection{1.0f}; // the shadow pass's, when there is one
+    };
+    // A run of the frame's uploaded instances.
+    struct InstanceRange {
+        std::size_t first = 0, count = 0;
+    };
+    // Where each pass's instances lie in the frame's instance buffer (AppendInstances's order).
+    struct FrameInstances {
+        InstanceRange opaque, transparent, outlines;
+        InstanceRange closedCasters, openCasters; // shadow casters that skip their far faces, and not
+        std::array<std::size_t, kGroups> opaqueGroups{}; // how many of `opaque` each group has
+    };
 
+    bool MakePrograms();
+    void MakeStreams(); // the instance, particle and line buffers and their vertex arrays
     void SyncScreen();
-    // One walk over the active objects of every loaded scene, sorting what draws into the
-    // per-frame lists below (no per-type searches, and no allocation once they have grown).
+    SceneView ViewOf(const Camera& camera) const;
+
+    // Collecting: one walk over the active objects of every loaded scene, sorting what draws into
+    // the per-frame lists below (no per-type searches, and no allocation once they have grown).
     void CollectWorld(World& world);
-    void DrawScene(const Camera& camera);
+    FrameInstances CollectScene(const Camera& camera, const SceneView& view);
     // `tint` multiplies what the renderer shows (a mesh particle's own colour); mesh renderers
     // pass `outlined` to get their outline when marked.
     void CollectMesh(const Renderer& renderer, const std::string& meshName, const glm::mat4& model,
@@ -174,14 +207,30 @@ private:
                      const SkinnedMeshRenderer* skin = nullptr);
     void CollectParticles(const glm::mat4& view);
     void CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight);
-    void DrawMeshRuns(std::size_t first, std::size_t count);
-    // Appends `items` to the frame's instances in the order they are drawn; returns how many.
-    std::size_t AppendInstances(const std::vector<MeshItem>& items);
+    // Appends `items` to the frame's instances in the order they are drawn.
+    InstanceRange AppendInstances(const std::vector<MeshItem>& items);
     // Fills _visibleOpaque group by group; returns how many items each group has.
     std::array<std::size_t, kGroups> OrderOpaque();
-    // Binds the mesh program variant and sets this frame's values in it.
-    void UseMeshProgram(int shadowMode, bool flow);
     const GpuMesh* FindMesh(const std::string& name);
+
+    // The passes, in drawing order.
+    void DrawScene(const Camera& camera);
+    int ShadowModeOf(const SceneView& view) const;
+    // Renders the casters into the shadow map; returns the light's view-projection.
+    glm::mat4 DrawShadowPass(const SceneView& view, const FrameInstances& instances);
+    void DrawOpaquePass(const SceneView& view, const FrameInstances& instances);
+    void DrawOutlinePass(const SceneView& view, InstanceRange outlines);
+    void DrawTransparentPass(const SceneView& view, InstanceRange transparent);
+    void DrawParticlePass(const SceneView& view);
+    // The trails' ribbons (the first `trailVertices` of _colored), then the debug lines.
+    void DrawLinePass(const SceneView& view, std::size_t trailVertices);
+    void DrawUiPass();
+    void DrawDebugPanelPass(glm::ivec2 size);
+
+    // Binds the mesh program variant and sets the view's values in it.
+    void UseMeshProgram(const SceneView& view, bool flow);
+    // Draws the instances of `range`, one instanced call per run of one mesh.
+    void DrawMeshRuns(InstanceRange range);
 
     GlContext& _context;
     bool _ready = false;
@@ -201,11 +250,8 @@ private:
     GLuint _coloredArray = 0;
     GLuint _coloredBuffer = 0;
     FrameStats _stats;
-    struct { // what UseMeshProgram sets, this frame
-        glm::mat4 viewProjection, lightViewProjection;
-        glm::vec3 lightDirection, lightColor;
-    } _frameValues{};
     OutlineUniforms _outlineUniforms{};
+    ParticleUniforms _particleUniforms{};
     GLint _depthLightViewProjection = -1;
     GLint _coloredViewProjection = -1;
 
@@ -224,7 +270,7 @@ private:
     std::vector<Billboard> _billboards;
     const SpriteSheet* _particleSprites = nullptr; // this frame's sheet for particle sprites
     GLuint _particleTexture = 0;                   // its texture (the UI's), 0 without one
-    std::vector<glm::vec4> _billboardData;
+    std::vector<BillboardData> _billboardData;
     std::vector<ColoredVertex> _colored;
     std::vector<const MeshRenderer*> _meshRenderers;
     std::vector<const SkinnedMeshRenderer*> _skinnedRenderers;

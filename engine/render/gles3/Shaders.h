@@ -19,10 +19,15 @@
 //   SHADOW_MODE 0, 1 or 2: no shadows, hard, soft; FLOW 0 or 1: whether the bands are
 //   worked out (an instance without flow shows none either way). The software rasteriser runs
 //   every branch of a shader for every pixel, so what a draw cannot use is compiled out.
+#include <string>
+#include <string_view>
+
 namespace engine::gles3::shaders {
 
-inline constexpr const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+// What every vertex stage of a mesh instance reads, put after the #version line and the defines
+// of the mesh, outline and depth programs (MeshVertexSource): the vertex, the instance and the
+// blend-shape offsets, with the model matrix and the blended position made from them.
+inline constexpr const char* kMeshInputs = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
@@ -38,6 +43,14 @@ layout(location = 12) in vec3 aShape0;
 layout(location = 13) in vec3 aShape1;
 layout(location = 14) in vec3 aShape2;
 layout(location = 15) in vec3 aShape3;
+mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+vec3 BlendedPosition() {
+    return aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y + aShape2 * iShapeWeights.z +
+           aShape3 * iShapeWeights.w;
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uTime; // seconds, for the ripple and the bands
@@ -48,14 +61,12 @@ out vec3 vShadowCoord;
 out vec2 vFlowUv;
 out float vFlowShade;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     // Swell: while it is on, the surface swells out of its origin as the swell runs from 0 to 1,
     // glowing a little until it is whole.
     float enabled = clamp(iParams.y, 0.0, 1.0);
     float grown = smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0));
-    vec3 shaped = aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y +
-                  aShape2 * iShapeWeights.z + aShape3 * iShapeWeights.w;
-    vec3 position = shaped * mix(1.0, grown, enabled);
+    vec3 position = BlendedPosition() * mix(1.0, grown, enabled);
     // Ripple: a wave running along the mesh's z.
     position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
     vec4 world = model * vec4(position, 1.0);
@@ -79,7 +90,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+inline constexpr const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
@@ -133,20 +144,12 @@ void main() {
 
 // The outline: the mesh's back faces pushed out along their normals by a width in pixels
 // (instance parameters x), in the outline colour, drawn behind the mesh itself.
-inline constexpr const char* kOutlineVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iParams;
+inline constexpr const char* kOutlineVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec2 uViewportSize;
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vec4 clip = uViewProjection * model * vec4(aPosition, 1.0);
     vec2 towards = (uViewProjection * vec4(n, 0.0)).xy;
@@ -160,22 +163,10 @@ void main() {
 )";
 
 // The light's view of the opaque meshes, depth only.
-inline constexpr const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 11) in vec4 iShapeWeights;
-layout(location = 12) in vec3 aShape0;
-layout(location = 13) in vec3 aShape1;
-layout(location = 14) in vec3 aShape2;
-layout(location = 15) in vec3 aShape3;
+inline constexpr const char* kDepthVertex = R"(
 uniform mat4 uLightViewProjection;
 void main() {
-    vec3 shaped = aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y +
-                  aShape2 * iShapeWeights.z + aShape3 * iShapeWeights.w;
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(shaped, 1.0);
+    gl_Position = uLightViewProjection * InstanceModel() * vec4(BlendedPosition(), 1.0);
 }
 )";
 
@@ -316,5 +307,22 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
+
+// A mesh-instance vertex stage: the #version line, `defines`, kMeshInputs, then `body`.
+inline std::string MeshVertexSource(std::string_view body, std::string_view defines = {}) {
+    std::string source = "#version 300 es\n";
+    source += defines;
+    source += kMeshInputs;
+    source += body;
+    return source;
+}
+
+// A fragment stage without its #version line: the line, `defines`, then `body`.
+inline std::string FragmentSource(std::string_view body, std::string_view defines = {}) {
+    std::string source = "#version 300 es\n";
+    source += defines;
+    source += body;
+    return source;
+}
 
 } // namespace engine::gles3::shaders
