@@ -66,12 +66,12 @@ TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithT
             EXPECT_TRUE(bound.holds) << bound.what << ": " << bound.detail;
         }
     }
-    // Up to 4 minutes of play a level and 60 s a cycle. At least a minute a level and 20 s a
-    // cycle, but for two misses assets/levels/README.md describes: levels 1 and 3 take their two
-    // cycles in 56 to 65 s, and a saw start-up's first cycle, which has no watering, about 13 s.
+    // From 1 to 4 minutes of play a level, up to 60 s a cycle. At least 20 s a cycle, but for a
+    // miss assets/levels/README.md describes: a saw start-up's first cycle, which has no
+    // watering, takes about 13 s.
     for (const LevelRun& run : LevelRunsOf(rows)) {
         EXPECT_LE(run.playSeconds, 240) << "level " << run.level;
-        EXPECT_GE(run.playSeconds, run.level == 1 || run.level == 3 ? 55 : 60) << "level " << run.level;
+        EXPECT_GE(run.playSeconds, 60) << "level " << run.level;
     }
     for (const CycleRow& row : rows) {
         std::ifstream in(std::string(HARVEST_SOURCE_DIR) + "/assets/levels/level_0" +
