@@ -51,7 +51,7 @@ engine::Routine InternetReachabilityService::CheckInternetConnection() {
     if (m_Endpoint.empty()) {
         result.error = "no endpoint configured";
     } else if (engine::HttpClient* http = engine::HttpClient::Current()) {
-        result = co_await http->Get(RuntimeUrl(m_Endpoint), std::chrono::milliseconds(REQUEST_TIMEOUT_MS));
+        result = co_await http->Get(RuntimeUrl(m_Endpoint), std::chrono::milliseconds(m_RequestTimeoutMs));
     } else {
         result.error = "no HTTP client installed";
     }

@@ -30,6 +30,8 @@ public:
     // Base address of the studio's host, e.g. "https://example.org" (the deployment's setting
     // reachability.endpoint); the check requests it with RUNTIME_PATH appended.
     std::string m_Endpoint;
+    // How long the check waits for an answer before it counts as failed (milliseconds).
+    int m_RequestTimeoutMs = REQUEST_TIMEOUT_MS;
 
     // The component created last; the check runs on it.
     static inline engine::ObjectRef<InternetReachabilityService> Instance;

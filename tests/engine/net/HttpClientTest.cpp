@@ -96,11 +96,11 @@ TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
 }
 
 // A routine awaits the request; the client, as a system of the frame loop, hands the result over.
-// The game's own timeout of 3 s against an answer that takes 4 s.
+// A timeout of 300 ms against an answer that takes 4 s.
 struct Asker : engine::Component {
     std::optional<HttpResult> result;
     engine::Routine Ask(HttpClient& http, std::string url) {
-        result = co_await http.Get(std::move(url), 3000ms);
+        result = co_await http.Get(std::move(url), 300ms);
     }
 };
 

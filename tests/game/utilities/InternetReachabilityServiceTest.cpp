@@ -40,11 +40,13 @@ protected:
         engine.RemoveSystem(http);
     }
 
-    // A service object; its Start (the next frame) begins the first check.
+    // A service object; its Start (the next frame) begins the first check. Its timeout is a tenth
+    // of the game's, so the slow answer outlasts it without the test waiting out three seconds.
     InternetReachabilityService& Service(const std::string& endpoint) {
         auto& service =
             engine::GameObject::Create("reachability").AddComponent<InternetReachabilityService>();
         service.m_Endpoint = endpoint;
+        service.m_RequestTimeoutMs = InternetReachabilityService::REQUEST_TIMEOUT_MS / 10;
         return service;
     }
     bool FramesUntilIdle() {
@@ -108,8 +110,8 @@ TEST_F(InternetReachabilityServiceTest, WithoutAnHttpClientTheCheckFails) {
     EXPECT_THAT(log, ElementsAre("NetworkError: no HTTP client installed"));
 }
 
-// The server answers after 4 s; the check gives up after its 3 s.
-TEST_F(InternetReachabilityServiceTest, AnAnswerAfterThreeSecondsIsTooLate) {
+// The server answers after 4 s; the check gives up once its timeout (300 ms here) has passed.
+TEST_F(InternetReachabilityServiceTest, AnAnswerAfterTheTimeoutIsTooLate) {
     BecomeReachable();
     CheckAtStart(server.Url("/slow"));
     EXPECT_FALSE(InternetReachabilityService::IsInternetReachable());
