@@ -1,18 +1,14 @@
 // Dressing the game must not change what it does: the same bot on the same seed plays the same
 // game with the look as without it.
-#include "app/Bot.h"
-#include "app/Game.h"
 #include "app/content/Look.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "engine/store/Store.h"
-#include "engine/store/memory/MemoryStore.h"
 #include "game/controllers/ArmController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/farm_land/Trees.h"
+#include "tests/app/BotGame.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -36,23 +32,14 @@ struct Played {
 
 Played Play(bool dressed) {
     Played played;
-    engine::Log::SetEcho(false);
-    engine::MemoryStore store;
-    engine::Store::SetCurrent(&store);
-    std::string error;
-    harvest::GameOptions options;
-    options.root = HARVEST_SOURCE_DIR;
-    options.seed = 7;
-    auto game = harvest::Game::Create(options, &error);
+    app_test::BotGame bot(7);
+    harvest::Game* game = bot.Get();
     if (!game) {
-        ADD_FAILURE() << error;
-        engine::Store::SetCurrent(nullptr);
         return played;
     }
     if (dressed) {
         harvest::content::InstallLook(*game);
     }
-    harvest::Bot bot(game->Finger(), 7);
     for (int frame = 1; frame <= 60 * PLAY_SECONDS; ++frame) {
         bot.Step();
         game->Tick(1.0 / 60.0);
@@ -85,9 +72,6 @@ Played Play(bool dressed) {
     for (auto* renderer : engine::World::Current()->FindObjectsOfType<engine::MeshRenderer>(true)) {
         played.dressedCrowns += renderer->Mesh().rfind("Crown_", 0) == 0;
     }
-    game.reset();
-    engine::Store::SetCurrent(nullptr);
-    engine::Log::SetEcho(true);
     return played;
 }
 

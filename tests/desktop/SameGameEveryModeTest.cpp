@@ -2,15 +2,11 @@
 // offscreen by the desktop shell (the renderer, the look, an eighth-sized screen at the desktop's
 // density), as --headless and --screenshot run it. The bot steers in pixels of whatever screen
 // there is, so a screen-bound threshold in it would part the two games within the first level.
-#include "app/Bot.h"
-#include "app/Game.h"
 #include "app/Summary.h"
 #include "app/Trace.h"
 #include "app/desktop/Desktop.h"
-#include "engine/base/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/store/Store.h"
-#include "engine/store/memory/MemoryStore.h"
+#include "tests/app/BotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +27,6 @@ struct Played {
 
 Played Play(bool drawn) {
     Played run;
-    engine::Log::SetEcho(false);
-    engine::MemoryStore store;
-    engine::Store::SetCurrent(&store);
     harvest::DesktopOptions desktop;
     desktop.window = false;
     desktop.width = 135;
@@ -41,19 +34,19 @@ Played Play(bool drawn) {
     if (drawn) {
         harvest::PrepareScreen(desktop);
     }
-    std::string error;
-    harvest::GameOptions options;
-    options.root = HARVEST_SOURCE_DIR;
-    options.seed = 5;
-    auto game = harvest::Game::Create(options, &error);
-    std::unique_ptr<harvest::DesktopShell> shell;
-    if (game && drawn) {
-        shell = harvest::DesktopShell::Create(*game, desktop, &error);
-    }
-    if (!game || (drawn && !shell)) {
-        ADD_FAILURE() << error;
-        engine::Store::SetCurrent(nullptr);
+    app_test::BotGame played(5);
+    harvest::Game* game = played.Get();
+    if (!game) {
         return run;
+    }
+    std::unique_ptr<harvest::DesktopShell> shell;
+    if (drawn) {
+        std::string error;
+        shell = harvest::DesktopShell::Create(*game, desktop, &error);
+        if (!shell) {
+            ADD_FAILURE() << error;
+            return run;
+        }
     }
     run.screenWidth = engine::Screen::Width();
     std::FILE* file = std::tmpfile();
@@ -64,7 +57,6 @@ Played Play(bool drawn) {
         game->OnLevelSceneComposed([&] { trace.SceneComposed(); });
         game->GetEngine().AddSystem(trace);
         game->Analytics().AddSink(trace);
-        harvest::Bot bot(game->Finger(), 5);
         int scenesWhenDone = -1;
         for (int frame = 0; frame < kMostFrames; ++frame) {
             if (tracker.LevelsCompleted() >= kLevels) {
@@ -73,7 +65,7 @@ Played Play(bool drawn) {
                     break;
                 }
             }
-            bot.Step();
+            played.Step();
             if (shell) {
                 shell->Tick(1.0 / 60.0);
             } else {
@@ -92,9 +84,6 @@ Played Play(bool drawn) {
         run.trace.append(buffer, n);
     }
     std::fclose(file);
-    game.reset();
-    engine::Store::SetCurrent(nullptr);
-    engine::Log::SetEcho(true);
     return run;
 }
 
