@@ -16,8 +16,8 @@
 // layer collision matrix lets meet and on different objects, is "inside" while the shapes
 // touch or overlap. Every physics step the components of BOTH objects get OnTriggerEnter (the
 // first step), OnTriggerStay (every step, the first one included) and OnTriggerExit (the
-// step after they part), each with the other collider. Like the engines this one is modelled
-// on, it reports to every component of the object, enabled or not. Neither side needs a body.
+// step after they part), each with the other collider. Every component of the object hears it,
+// enabled or not. Neither side needs a body.
 //
 // A collider that leaves while inside (switched off, its object switched off, or destroyed)
 // ends its contacts at once: the other side's object gets OnTriggerExit with the leaving

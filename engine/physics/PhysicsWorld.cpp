@@ -70,8 +70,8 @@ public:
     }
 };
 
-// Friction and bounciness of a pair: the average of the two, as designers expect from the
-// engines this one is modelled on (Bullet multiplies by default).
+// Friction and bounciness of a pair: the average of the two, so that a value set on one
+// collider means the same whatever it touches (Bullet multiplies by default).
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * btScalar(0.5);
 }

@@ -28,9 +28,8 @@ namespace engine {
 class Collider;
 class PhysicsWorld;
 
-// How AddForce and AddTorque apply their vector, as in the engines this one is modelled on:
-// Force and Acceleration act over one fixed step, Impulse and VelocityChange at once; the
-// Acceleration and VelocityChange forms ignore the mass.
+// How AddForce and AddTorque apply their vector: Force and Acceleration act over one fixed step,
+// Impulse and VelocityChange at once; the Acceleration and VelocityChange forms ignore the mass.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Axes a body may not move along or turn about.
