@@ -7,7 +7,7 @@ PORT       ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test check-headers test-sanitize bench play shots format clean soak fuzz deps-web web-build web test-web bench-web
+.PHONY: all deps build test check-headers test-sanitize bench play shots format lint tidy clean soak fuzz deps-web web-build web test-web bench-web
 
 all: build
 
@@ -96,8 +96,22 @@ bench-web:
 shots: build
 	$(BUILD)/app/harvest-shots --out docs $(ARGS)
 
+# Formatting and naming (CONTRIBUTING.md): `format` rewrites every C++ file in place; `lint` fails
+# on a clang-format or clang-tidy finding in the files changed since LINT_BASE (default main) or,
+# on main, in the last commit; `tidy` runs clang-tidy over every file of the build.
+CXX_FOLDERS := engine game app tools tests bench fuzz
+LINT_JOBS   ?= 2
 format:
-	find engine app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@./scripts/deps.sh lint
+	find $(CXX_FOLDERS) -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+lint: $(BUILD)/CMakeCache.txt
+	@./scripts/deps.sh lint
+	LINT_JOBS=$(LINT_JOBS) ./scripts/lint.sh $(BUILD)
+
+tidy: $(BUILD)/CMakeCache.txt
+	@./scripts/deps.sh lint
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '/(engine|game|app|tools|tests|bench|fuzz)/'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

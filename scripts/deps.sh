@@ -18,6 +18,10 @@ PACKAGES=(
 if [[ "${1:-}" == "fuzz" ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
+# `deps.sh lint`: the formatter and the naming checks, for `make format`, `make lint`, `make tidy`.
+if [[ "${1:-}" == "lint" ]]; then
+  PACKAGES+=(clang-format clang-tidy)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
