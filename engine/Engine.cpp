@@ -17,7 +17,9 @@ Engine::Engine(EngineOptions options) : _maxFixedSteps(std::max(1, options.maxFi
     _startTime = _clock->Now();
     _previous = std::exchange(g_engine, this);
     TimeState::Get().Reset();
-    TimeState::Get().realtime = [] { return g_engine ? g_engine->_clock->Now() - g_engine->_startTime : 0.0; };
+    TimeState::Get().realtime = [] {
+        return g_engine ? g_engine->_clock->Now() - g_engine->_startTime : 0.0;
+    };
     _world = std::make_unique<World>();
     _scenes = std::make_unique<SceneManager>(*_world);
     _tweens = std::make_unique<TweenManager>();
@@ -41,9 +43,13 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
-void Engine::AddSystem(EngineSystem& system) { _systems.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+    _systems.push_back(&system);
+}
 
 void Engine::RemoveSystem(EngineSystem& system) {
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());

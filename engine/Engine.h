@@ -34,7 +34,7 @@
 namespace engine {
 
 struct EngineOptions {
-    Clock* clock = nullptr;   // nullptr: an internal ManualClock moved by Tick
+    Clock* clock = nullptr;         // nullptr: an internal ManualClock moved by Tick
     int maxFixedStepsPerFrame = 50; // the guard against the spiral of death
 };
 

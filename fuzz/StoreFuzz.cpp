@@ -144,7 +144,8 @@ void Step(Input& in, engine::Store& memory, engine::Store& sqlite, int depth) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEcho(false);
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("harvest-store-fuzz-" + std::to_string(getpid()) + ".db")).string();
+        (std::filesystem::temp_directory_path() / ("harvest-store-fuzz-" + std::to_string(getpid()) + ".db"))
+            .string();
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::remove(path + suffix);
     }

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -246,8 +246,8 @@ bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<s
             }
         }
         fs::remove(journal, ec);
-        console.out << fmt::format("build-all: finished the {} replacements an interrupted build-all had left\n",
-                                   finished);
+        console.out << fmt::format(
+            "build-all: finished the {} replacements an interrupted build-all had left\n", finished);
         return true;
     }
     for (const std::string& path : outputs) {
@@ -289,8 +289,8 @@ bool ReplaceSet(const std::string& root, const std::vector<std::pair<std::string
     Step("journal");
     for (const auto& [path, text] : files) {
         if (std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
-            console.err << fmt::format("{}: cannot replace the file: {} (the next build-all finishes it)\n", path,
-                                       std::strerror(errno));
+            console.err << fmt::format("{}: cannot replace the file: {} (the next build-all finishes it)\n",
+                                       path, std::strerror(errno));
             return false;
         }
         Step("replaced " + path);

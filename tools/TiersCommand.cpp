@@ -8,8 +8,8 @@
 //     }
 //
 // A curve is its keys, each [time, value, inTangent, outTangent].
-#include "tools/Author.h"
 #include "game/utilities/DataLimits.h"
+#include "tools/Author.h"
 #include "tools/Commands.h"
 
 #include "game/economy/TierData.h"

@@ -23,7 +23,8 @@ double ShortestDouble(float value) {
 #if defined(__cpp_lib_to_chars)
     std::from_chars(text.data(), text.data() + text.size(), out); // locale-independent, unlike strtod
 #else
-    out = std::strtod(text.c_str(), nullptr); // libc++ 13 has no from_chars for double; the browser's locale is "C"
+    out = std::strtod(text.c_str(),
+                      nullptr); // libc++ 13 has no from_chars for double; the browser's locale is "C"
 #endif
     return out;
 }

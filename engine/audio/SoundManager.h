@@ -18,8 +18,8 @@
 // SoundManager DOES: report the variation that plays and its clip's length; schedule on the audio
 //   clock. It DOES NOT: load sound files (groups are registered by whoever reads the data);
 //   limit voices per group; synchronise threads (main thread only); throw.
-#include "engine/time/EngineSystem.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/time/EngineSystem.h"
 
 #include <cstdint>
 #include <functional>

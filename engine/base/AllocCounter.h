@@ -10,8 +10,8 @@ namespace engine {
 
 class AllocCounter {
 public:
-    static std::uint64_t Count();  // allocations since the program started
-    static bool Enabled();         // true when the counting operators are linked in
+    static std::uint64_t Count(); // allocations since the program started
+    static bool Enabled();        // true when the counting operators are linked in
     // Called at every counted allocation (not for allocations the observer makes itself), so a
     // benchmark can find where a frame allocates; nullptr stops it.
     static void SetObserver(void (*observer)());

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define ENGINE_ASSERT(cond, hint)                                                                        \
-    do {                                                                                                 \
-        if (!(cond)) {                                                                                   \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, hint); \
-            std::abort();                                                                                \
-        }                                                                                                \
+#define ENGINE_ASSERT(cond, hint)                                                                            \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, hint);     \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)

@@ -30,9 +30,8 @@ public:
         return _value.compare_exchange_strong(expected, std::move(desired), std::memory_order_acq_rel,
                                               std::memory_order_acquire);
 #else
-        return std::atomic_compare_exchange_strong_explicit(&_value, &expected, std::move(desired),
-                                                            std::memory_order_acq_rel,
-                                                            std::memory_order_acquire);
+        return std::atomic_compare_exchange_strong_explicit(
+            &_value, &expected, std::move(desired), std::memory_order_acq_rel, std::memory_order_acquire);
 #endif
     }
 

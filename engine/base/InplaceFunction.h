@@ -29,15 +29,16 @@ template <class Signature, std::size_t Capacity = 48> class InplaceFunction;
 template <class R, class... Args, std::size_t Capacity> class InplaceFunction<R(Args...), Capacity> {
 public:
     template <class F>
-    static constexpr bool FitsInline = sizeof(F) <= Capacity && alignof(F) <= alignof(void*) &&
-                                       std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool
+        FitsInline = sizeof(F) <= Capacity &&
+                     alignof(F) <= alignof(void*) && std::is_nothrow_move_constructible_v<F>;
 
     InplaceFunction() noexcept = default;
     InplaceFunction(std::nullptr_t) noexcept {}
 
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    InplaceFunction(F&& f) { // NOLINT: implicit, like std::function
+    requires(!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>)
+        InplaceFunction(F&& f) { // NOLINT: implicit, like std::function
         if constexpr (std::is_constructible_v<bool, const D&>) {
             if (!static_cast<bool>(f)) {
                 return; // an empty std::function or a null pointer stays empty

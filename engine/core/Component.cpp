@@ -9,9 +9,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) {
@@ -37,10 +41,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return World::Current()->Routines().Start(std::move(routine), Id());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { World::Current()->Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    World::Current()->Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { World::Current()->Routines().StopAll(Id()); }
+void Component::StopAllRoutines() {
+    World::Current()->Routines().StopAll(Id());
+}
 
-void Component::DestroyNow() { World::Current()->DestroyComponent(*this); }
+void Component::DestroyNow() {
+    World::Current()->DestroyComponent(*this);
+}
 
 } // namespace engine

@@ -77,12 +77,12 @@ private:
 
     GameObject* _gameObject = nullptr;
     TypeKey _type;
-    std::uint64_t _seq = 0;     // creation order, breaks ties of equal execution order
-    int _order = 0;             // execution order of the type
+    std::uint64_t _seq = 0; // creation order, breaks ties of equal execution order
+    int _order = 0;         // execution order of the type
     std::uint32_t _callbacks = 0;
     bool _enabled = true;
-    bool _awake = false;        // Awake has run
-    bool _awakeQueued = false;  // waiting for the end of a build scope
+    bool _awake = false;           // Awake has run
+    bool _awakeQueued = false;     // waiting for the end of a build scope
     bool _enabledNotified = false; // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _startQueued = false;
@@ -92,21 +92,21 @@ namespace detail {
 // A callback counts as overridden unless the type's member is exactly Component's. A member
 // that cannot be named here (declared private in the type) is taken as overridden, which only
 // costs a visit per frame.
-#define ENGINE_DETECT_CALLBACK(NAME, FLAG)                                                 \
-    if constexpr (requires { &T::NAME; }) {                                                \
-        if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)()>) {       \
-            mask |= Component::FLAG;                                                       \
-        }                                                                                  \
-    } else {                                                                               \
-        mask |= Component::FLAG;                                                           \
+#define ENGINE_DETECT_CALLBACK(NAME, FLAG)                                                                   \
+    if constexpr (requires { &T::NAME; }) {                                                                  \
+        if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)()>) {                          \
+            mask |= Component::FLAG;                                                                         \
+        }                                                                                                    \
+    } else {                                                                                                 \
+        mask |= Component::FLAG;                                                                             \
     }
-#define ENGINE_DETECT_TRIGGER(NAME)                                                         \
-    if constexpr (requires { &T::NAME; }) {                                                \
-        if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)(Collider&)>) { \
-            mask |= Component::kTrigger;                                                   \
-        }                                                                                  \
-    } else {                                                                               \
-        mask |= Component::kTrigger;                                                       \
+#define ENGINE_DETECT_TRIGGER(NAME)                                                                          \
+    if constexpr (requires { &T::NAME; }) {                                                                  \
+        if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)(Collider&)>) {                 \
+            mask |= Component::kTrigger;                                                                     \
+        }                                                                                                    \
+    } else {                                                                                                 \
+        mask |= Component::kTrigger;                                                                         \
     }
 template <class T> constexpr std::uint32_t OverriddenCallbacks() {
     std::uint32_t mask = 0;

@@ -10,13 +10,17 @@ std::unordered_map<const void*, int>& Orders() {
 }
 } // namespace
 
-void ExecutionOrder::Set(TypeKey type, int order) { Orders()[type.id] = order; }
+void ExecutionOrder::Set(TypeKey type, int order) {
+    Orders()[type.id] = order;
+}
 
 int ExecutionOrder::Of(TypeKey type) {
     auto it = Orders().find(type.id);
     return it == Orders().end() ? 0 : it->second;
 }
 
-void ExecutionOrder::Clear() { Orders().clear(); }
+void ExecutionOrder::Clear() {
+    Orders().clear();
+}
 
 } // namespace engine

@@ -18,7 +18,9 @@ GameObject* GameObject::Find(std::string_view name) {
     return world ? world->Find(name) : nullptr;
 }
 
-Scene& GameObject::GetScene() const { return *_scene; }
+Scene& GameObject::GetScene() const {
+    return *_scene;
+}
 
 void GameObject::SetActive(bool active) {
     if (active == _activeSelf || _beingDestroyed) {
@@ -48,6 +50,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, TypeKey type
     return c;
 }
 
-void GameObject::DestroyNow() { World::Current()->DestroyObject(*this); }
+void GameObject::DestroyNow() {
+    World::Current()->DestroyObject(*this);
+}
 
 } // namespace engine

@@ -62,7 +62,8 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
     Component& Attach(std::unique_ptr<Component> component, TypeKey type, std::uint32_t callbacks);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Transform* _transform = nullptr;
     Scene* _scene = nullptr; // the scene of the root of this object's tree
@@ -89,7 +90,9 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
 
 template <class T> T* GameObject::GetComponent() const {
     if constexpr (std::is_final_v<T>) {
@@ -166,7 +169,8 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     return out;
 }
 
-template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     CollectInChildren(out, includeInactive, false);
 }
 

@@ -12,7 +12,9 @@ constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 
 // The rotation of Euler angles in degrees.
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler({x, y, z}); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler({x, y, z});
+}
 // Euler angles in degrees, each in [0, 360), such that Euler(result) == q.
 glm::vec3 EulerAngles(glm::quat q);
 // The rotation turning +z onto `forward` with `up` as close to +y as it can be.

@@ -55,7 +55,9 @@ Object* Object::Find(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Objects().live; }
+std::size_t Object::LiveCount() {
+    return Objects().live;
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->_beingDestroyed) {

@@ -63,8 +63,8 @@ public:
     ObjectRef(T* object) : _id(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
     ObjectRef(T& object) : _id(static_cast<const Object&>(object).Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ObjectRef(const ObjectRef<U>& other) : ObjectRef(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> ObjectRef(const ObjectRef<U>& other)
+        : ObjectRef(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return static_cast<T*>(Object::Find(_id)); }
     T* operator->() const { return Get(); }

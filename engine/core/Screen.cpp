@@ -9,9 +9,15 @@ int g_height = 1920;
 float g_dpi = 440.0f;
 } // namespace
 
-int Screen::Width() { return g_width; }
-int Screen::Height() { return g_height; }
-float Screen::Dpi() { return g_dpi; }
+int Screen::Width() {
+    return g_width;
+}
+int Screen::Height() {
+    return g_height;
+}
+float Screen::Dpi() {
+    return g_dpi;
+}
 
 void Screen::Set(int width, int height, float dpi) {
     g_width = std::max(width, 1);

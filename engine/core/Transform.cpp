@@ -99,7 +99,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(*this, _parent).size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList(*this, _parent).size()));
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent) {
@@ -143,9 +145,13 @@ void Transform::SetLocalRotation(glm::quat rotation) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return math::EulerAngles(_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    SetLocalRotation(math::Euler(degrees));
+}
 
 void Transform::SetLocalScale(glm::vec3 scale) {
     _localScale = scale;
@@ -196,9 +202,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
 
 // World matrices are affine (translations, rotations and scales), so the cheaper affine inverse
 // is exact; every SetPosition of a child object goes through it.
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::affineInverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::affineInverse(LocalToWorldMatrix());
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
@@ -213,22 +223,36 @@ void Transform::SetRotation(glm::quat rotation) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return math::EulerAngles(Rotation());
+}
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(math::Euler(degrees)); }
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
     SetPosition(position);
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
-glm::vec3 Transform::Forward() const { return Rotation() * math::kForward; }
-glm::vec3 Transform::Up() const { return Rotation() * math::kUp; }
-glm::vec3 Transform::Right() const { return Rotation() * math::kRight; }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * math::kForward;
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * math::kUp;
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * math::kRight;
+}
 
-void Transform::SetForward(glm::vec3 forward) { SetRotation(math::LookRotation(forward)); }
+void Transform::SetForward(glm::vec3 forward) {
+    SetRotation(math::LookRotation(forward));
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
@@ -238,9 +262,13 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+    return Rotation() * local;
+}
 
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 0.0f));

@@ -59,9 +59,9 @@ public:
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
     glm::vec3 LossyScale() const;
 
-    glm::vec3 Forward() const; // +z of this object in world space
-    glm::vec3 Up() const;      // +y
-    glm::vec3 Right() const;   // +x
+    glm::vec3 Forward() const;          // +z of this object in world space
+    glm::vec3 Up() const;               // +y
+    glm::vec3 Right() const;            // +x
     void SetForward(glm::vec3 forward); // turns +z onto `forward`, keeping world up as up
 
     // Goes up whenever the world pose (or scale) may have changed: this transform's or an

@@ -59,7 +59,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return g_world; }
+World* World::Current() {
+    return g_world;
+}
 
 // ---------------------------------------------------------------------------- scenes
 
@@ -84,7 +86,9 @@ void World::SetActiveScene(Scene& scene) {
     _active = &scene;
 }
 
-Scene& World::PersistentScene() { return *_scenes.front(); }
+Scene& World::PersistentScene() {
+    return *_scenes.front();
+}
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
@@ -283,7 +287,8 @@ void World::Activate(GameObject& root, bool active) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        const bool parentActive = o == &root ? active : o->GetTransform().Parent()->GetGameObject()._activeInHierarchy;
+        const bool parentActive =
+            o == &root ? active : o->GetTransform().Parent()->GetGameObject()._activeInHierarchy;
         const bool now = parentActive && (o == &root || o->_activeSelf);
         if (now == o->_activeInHierarchy) {
             continue;
@@ -432,7 +437,9 @@ void World::RunApplicationQuit() {
 
 // ---------------------------------------------------------------------------- destruction
 
-void World::QueueDestroy(Object* object) { _destroyQueue.push_back(object->Id()); }
+void World::QueueDestroy(Object* object) {
+    _destroyQueue.push_back(object->Id());
+}
 
 void World::RunDestroys() {
     while (!_destroyQueue.empty()) {

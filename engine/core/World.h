@@ -82,7 +82,7 @@ private:
     friend class Transform;
 
     struct CallbackList {
-        std::vector<Component*> items; // sorted by (order, seq); nullptr for removed entries
+        std::vector<Component*> items;   // sorted by (order, seq); nullptr for removed entries
         std::vector<Component*> pending; // added while iterating
         int iterating = 0;
         bool holes = false;
@@ -99,8 +99,8 @@ private:
     void EndBuild();
     void DestroyObject(GameObject& object);
     void DestroyComponent(Component& component);
-    void Release(GameObject& object); // frees the storage of a tree whose callbacks have run
-    void Forget(Component& component);  // out of every callback list and the start queue
+    void Release(GameObject& object);  // frees the storage of a tree whose callbacks have run
+    void Forget(Component& component); // out of every callback list and the start queue
     static std::vector<ObjectId> ComponentIds(const std::vector<GameObject*>& objects);
     static void AppendComponentIds(const std::vector<GameObject*>& objects, std::vector<ObjectId>& ids);
     void Register(CallbackList& list, Component& c);

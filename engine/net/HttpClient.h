@@ -18,9 +18,9 @@
 //
 // HttpClient DOES NOT: send bodies or headers, follow redirects, retry, or speak anything but
 //   http and https; throw. Use it from the main thread only.
-#include "engine/time/EngineSystem.h"
 #include "engine/net/HttpResult.h"
 #include "engine/routines/Task.h"
+#include "engine/time/EngineSystem.h"
 
 #include <chrono>
 #include <cstddef>

@@ -91,12 +91,12 @@ private:
     std::uint64_t _serial = 0; // creation order: orders contacts the same way in every run
     std::uint32_t _epoch = 0;  // goes up each time it joins or leaves a world
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object; // its own object; null while it shapes a body
-    Rigidbody* _shapeOf = nullptr;              // the body it shapes, if any
-    glm::vec4 _dims{0.0f};                      // the shape's size as last applied
-    glm::vec3 _offset{0.0f};                    // Center scaled, as last applied
-    int _shapeAxis = -1;                        // capsule axis the shape was made for
-    int _layer = -1;                            // layer its objects were filtered with
+    std::unique_ptr<btCollisionObject> _object;     // its own object; null while it shapes a body
+    Rigidbody* _shapeOf = nullptr;                  // the body it shapes, if any
+    glm::vec4 _dims{0.0f};                          // the shape's size as last applied
+    glm::vec3 _offset{0.0f};                        // Center scaled, as last applied
+    int _shapeAxis = -1;                            // capsule axis the shape was made for
+    int _layer = -1;                                // layer its objects were filtered with
     std::uint64_t _poseVersion = ~std::uint64_t(0); // its transform's pose version as last placed
 };
 

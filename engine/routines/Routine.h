@@ -56,7 +56,7 @@ public:
     };
 
     struct promise_type {
-        RoutineRecord* record = nullptr;      // the started routine this frame belongs to
+        RoutineRecord* record = nullptr;       // the started routine this frame belongs to
         coro::coroutine_handle<> continuation; // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -97,10 +97,14 @@ public:
 #endif
         void await_resume() const noexcept {}
     };
-    NestedAwaiter operator co_await() && noexcept { return {std::exchange(_handle, {})}; }
+    NestedAwaiter operator co_await() && noexcept {
+        return {std::exchange(_handle, {})};
+    }
 
     // Hands the coroutine over to a scheduler (used by RoutineScheduler::Start).
-    Handle Release() { return std::exchange(_handle, {}); }
+    Handle Release() {
+        return std::exchange(_handle, {});
+    }
 
 private:
     explicit Routine(Handle h) : _handle(h) {}

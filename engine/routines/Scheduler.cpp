@@ -89,7 +89,9 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return g_current;
+}
 
 RoutineScheduler* RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
     return std::exchange(g_current, scheduler);
@@ -156,7 +158,8 @@ void RoutineScheduler::Run(RoutineRecord& record, coro::coroutine_handle<> handl
 }
 
 void RoutineScheduler::DestroyRecord(RoutineRecord& record) {
-    auto it = std::find_if(_records.begin(), _records.end(), [&](const auto& r) { return r.get() == &record; });
+    auto it =
+        std::find_if(_records.begin(), _records.end(), [&](const auto& r) { return r.get() == &record; });
     if (it == _records.end()) {
         return;
     }
@@ -244,9 +247,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(_records.begin(), _records.end(), [](const auto& r) {
-        return !r->finished && !r->stopRequested;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _records.begin(), _records.end(), [](const auto& r) { return !r->finished && !r->stopRequested; }));
 }
 
 void RoutineScheduler::Add(WaitNode& node) {
@@ -315,7 +317,9 @@ void RoutineScheduler::ResumeFixed() {
     RunPass(WaitPhase::Fixed, ++list.passes);
 }
 
-void RoutineScheduler::ResumeFrame() { RunPass(WaitPhase::Frame, _clock.frame); }
+void RoutineScheduler::ResumeFrame() {
+    RunPass(WaitPhase::Frame, _clock.frame);
+}
 
 void RoutineScheduler::ResumeEndOfFrame() {
     PhaseList& list = List(WaitPhase::EndOfFrame);

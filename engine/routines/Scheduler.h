@@ -65,9 +65,9 @@ private:
 
 struct RoutineRecord {
     std::uint32_t id = 0;
-    ObjectId owner;                   // empty for tasks
-    coro::coroutine_handle<> root;    // the outermost coroutine
-    bool running = false;             // inside resume() right now
+    ObjectId owner;                // empty for tasks
+    coro::coroutine_handle<> root; // the outermost coroutine
+    bool running = false;          // inside resume() right now
     bool stopRequested = false;
     bool finished = false;
 };

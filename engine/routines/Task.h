@@ -81,15 +81,12 @@ public:
 
     // A task that has already completed.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->Complete(std::move(value));
         return Task(std::move(state));
     }
-    static Task Completed()
-        requires std::is_void_v<T>
-    {
+    static Task Completed() requires std::is_void_v<T> {
         auto state = std::make_shared<detail::TaskState<void>>();
         state->Complete();
         return Task(std::move(state));
@@ -99,8 +96,7 @@ public:
     bool IsCompleted() const { return _state && _state->done; }
     // The value of a completed task.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    const U& Result() const {
+    requires(!std::is_void_v<U>) const U& Result() const {
         ENGINE_ASSERT(IsCompleted(), "Result() read before the task completed");
         return *_state->value;
     }
@@ -132,17 +128,12 @@ public:
     Task<T> GetTask() const { return Task<T>(_state); }
     bool IsCompleted() const { return _state->done; }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U value) {
+    requires(!std::is_void_v<U>) void SetResult(U value) {
         if (!_state->done) {
             _state->Complete(std::move(value));
         }
     }
-    void SetResult()
-        requires std::is_void_v<T>
-    {
-        _state->done = true;
-    }
+    void SetResult() requires std::is_void_v<T> { _state->done = true; }
 
 private:
     std::shared_ptr<detail::TaskState<T>> _state = std::make_shared<detail::TaskState<T>>();

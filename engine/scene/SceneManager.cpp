@@ -22,17 +22,27 @@ struct AsyncOperation::State {
     std::vector<std::function<void(AsyncOperation&)>> completed;
 };
 
-bool AsyncOperation::Awaiter::Done() const { return !_state || _state->done; }
+bool AsyncOperation::Awaiter::Done() const {
+    return !_state || _state->done;
+}
 
-float AsyncOperation::Progress() const { return _state ? _state->progress : 0.0f; }
-bool AsyncOperation::IsDone() const { return _state && _state->done; }
-bool AsyncOperation::AllowSceneActivation() const { return _state && _state->allowActivation; }
+float AsyncOperation::Progress() const {
+    return _state ? _state->progress : 0.0f;
+}
+bool AsyncOperation::IsDone() const {
+    return _state && _state->done;
+}
+bool AsyncOperation::AllowSceneActivation() const {
+    return _state && _state->allowActivation;
+}
 void AsyncOperation::SetAllowSceneActivation(bool allow) {
     if (_state) {
         _state->allowActivation = allow;
     }
 }
-int AsyncOperation::BuildIndex() const { return _state ? _state->buildIndex : -1; }
+int AsyncOperation::BuildIndex() const {
+    return _state ? _state->buildIndex : -1;
+}
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
     if (!_state || !callback) {
@@ -45,7 +55,9 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
     }
 }
 
-SceneManager::SceneManager(World& world) : _world(world) { _previous = std::exchange(g_current, this); }
+SceneManager::SceneManager(World& world) : _world(world) {
+    _previous = std::exchange(g_current, this);
+}
 
 SceneManager::~SceneManager() {
     if (g_current == this) {
@@ -53,7 +65,9 @@ SceneManager::~SceneManager() {
     }
 }
 
-SceneManager* SceneManager::Current() { return g_current; }
+SceneManager* SceneManager::Current() {
+    return g_current;
+}
 
 int SceneManager::Register(std::string name, SceneComposer compose) {
     _definitions.push_back({std::move(name), std::move(compose)});
@@ -122,7 +136,9 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
     return LoadSceneAsync(index);
 }
 
-Scene& SceneManager::ActiveScene() const { return _world.ActiveScene(); }
+Scene& SceneManager::ActiveScene() const {
+    return _world.ActiveScene();
+}
 
 int SceneManager::ActiveBuildIndex() const {
     const Scene& scene = _world.ActiveScene();

@@ -7,10 +7,10 @@ namespace engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}                          // before anything else of the frame
+    virtual void BeginFrame() {}                             // before anything else of the frame
     virtual void FixedStep(float seconds) { (void)seconds; } // after each fixed step's FixedUpdate
-    virtual void AfterFrame() {}                          // after LateUpdate
-    virtual void Render() {}                              // after AfterFrame
+    virtual void AfterFrame() {}                             // after LateUpdate
+    virtual void Render() {}                                 // after AfterFrame
 };
 
 } // namespace engine

@@ -20,8 +20,8 @@ public:
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float MaximumDeltaTime();
-    static double Now();                  // scaled seconds since start (the fixed-step time inside FixedUpdate)
-    static double UnscaledTime();         // unscaled seconds since start, at the start of this frame
+    static double Now();          // scaled seconds since start (the fixed-step time inside FixedUpdate)
+    static double UnscaledTime(); // unscaled seconds since start, at the start of this frame
     static double RealtimeSinceStartup(); // the engine's clock, read now
     static double TimeSinceLevelLoad();   // scaled seconds since the active scene was loaded
     static std::uint64_t FrameCount();

@@ -63,7 +63,8 @@ float TweenHandle::Duration(bool includeLoops) const {
     if (!includeLoops) {
         return r->hot->duration;
     }
-    return r->loops < 0 ? std::numeric_limits<float>::infinity() : r->hot->duration * static_cast<float>(r->loops);
+    return r->loops < 0 ? std::numeric_limits<float>::infinity()
+                        : r->hot->duration * static_cast<float>(r->loops);
 }
 
 int TweenHandle::CompletedLoops() const {

@@ -20,9 +20,9 @@
 
 namespace engine {
 
+using detail::EaseFast;
 using detail::kNoTween;
 using detail::SequenceEntry;
-using detail::EaseFast;
 using detail::TweenHot;
 using detail::TweenKind;
 using detail::TweenPhase;
@@ -70,7 +70,6 @@ inline float EaseAt(const TweenRecord& r, float p) {
     }
     return Evaluate(r.ease, p, r.easeParams);
 }
-
 
 } // namespace
 
@@ -497,8 +496,8 @@ void TweenManager::Refresh(TweenRecord& r) {
                                r.easeParams.amplitude == EaseParams{}.amplitude &&
                                r.easeParams.period == EaseParams{}.period;
     if (r.phase != TweenPhase::Play || !r.started || r.completing || r.paused || r.parent != kNoTween ||
-        r.kind > TweenKind::Vec4 || r.watched || r.hasCurve || !h.run || r.loopType == LoopType::Incremental ||
-        !defaultParams) {
+        r.kind > TweenKind::Vec4 || r.watched || r.hasCurve || !h.run ||
+        r.loopType == LoopType::Incremental || !defaultParams) {
         return;
     }
     h.base = r.start;

@@ -120,10 +120,10 @@ private:
 
     std::vector<std::unique_ptr<detail::TweenRecord[]>> _chunks;
     std::vector<std::unique_ptr<detail::TweenHot[]>> _hotChunks; // the same slots' hot entries
-    std::vector<std::uint32_t> _free;      // free slots, lowest last
-    std::vector<std::uint32_t> _active;    // top-level and nested records, in creation order
+    std::vector<std::uint32_t> _free;                            // free slots, lowest last
+    std::vector<std::uint32_t> _active;        // top-level and nested records, in creation order
     std::vector<detail::TweenHot*> _activeHot; // their hot entries, for the fast lane
-    std::vector<std::uint32_t> _graveyard; // killed, waiting to be recycled
+    std::vector<std::uint32_t> _graveyard;     // killed, waiting to be recycled
     // What released sequences and curves had allocated, for the next ones.
     std::vector<std::vector<detail::SequenceEntry>> _spareEntries;
     std::vector<std::unique_ptr<AnimationCurve>> _spareCurves;

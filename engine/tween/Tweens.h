@@ -70,7 +70,8 @@ template <> struct TweenValue<glm::quat> {
 TweenManager& CurrentTweens(); // asserts that there is one
 
 template <class T, class S> TweenSetter WrapSetter(S setter) {
-    return TweenSetter::Make([s = std::move(setter)](const glm::vec4& v) mutable { s(TweenValue<T>::Unpack(v)); });
+    return TweenSetter::Make(
+        [s = std::move(setter)](const glm::vec4& v) mutable { s(TweenValue<T>::Unpack(v)); });
 }
 
 } // namespace detail
@@ -107,7 +108,8 @@ template <class G, class S> Tween Alpha(G getter, S setter, float endAlpha, floa
     detail::TweenSpec spec;
     spec.kind = detail::TweenKind::Alpha;
     spec.getter = [g = std::move(getter)]() mutable { return glm::vec4(g()); };
-    spec.setter = detail::TweenSetter::Make([s = std::move(setter)](const glm::vec4& colour) mutable { s(colour); });
+    spec.setter =
+        detail::TweenSetter::Make([s = std::move(setter)](const glm::vec4& colour) mutable { s(colour); });
     spec.end = {endAlpha, 0.0f, 0.0f, 0.0f};
     spec.duration = duration;
     return Tween(detail::CurrentTweens().Create(std::move(spec)));

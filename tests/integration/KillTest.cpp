@@ -39,8 +39,8 @@ TEST(KillTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) {
             // Quiet: only the save matters here.
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
-            execl(ProgramPath().c_str(), "harvest-arm", "--headless", "--autoplay", "--frames", "10000000", "--seed",
-                  seed.c_str(), "--save", save.c_str(), static_cast<char*>(nullptr));
+            execl(ProgramPath().c_str(), "harvest-arm", "--headless", "--autoplay", "--frames", "10000000",
+                  "--seed", seed.c_str(), "--save", save.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(pid, 0);

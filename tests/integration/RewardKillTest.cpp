@@ -86,16 +86,18 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
             {
                 engine::Store::Batch batch(*opened.store);
                 for (const engine::StoreEntry& entry : memory.Entries()) {
-                    std::visit([&](const auto& v) {
-                        using T = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<T, int>) {
-                            opened.store->SetInt(entry.key, v);
-                        } else if constexpr (std::is_same_v<T, float>) {
-                            opened.store->SetFloat(entry.key, v);
-                        } else {
-                            opened.store->SetString(entry.key, v);
-                        }
-                    }, entry.value);
+                    std::visit(
+                        [&](const auto& v) {
+                            using T = std::decay_t<decltype(v)>;
+                            if constexpr (std::is_same_v<T, int>) {
+                                opened.store->SetInt(entry.key, v);
+                            } else if constexpr (std::is_same_v<T, float>) {
+                                opened.store->SetFloat(entry.key, v);
+                            } else {
+                                opened.store->SetString(entry.key, v);
+                            }
+                        },
+                        entry.value);
                 }
             }
             engine::Store::SetCurrent(opened.store.get());
@@ -105,7 +107,8 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "frame " << frames << ": " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "frame " << frames << ": " << status;
         frame();
         ++frames;
         after += game->LevelScenesLoaded() > scenes ? 1 : 0;
@@ -121,7 +124,8 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
     for (std::size_t i = 0; i < saves.size(); ++i) {
         std::string contents;
         for (const engine::StoreEntry& entry : ReadSave(saves[i])) {
-            std::visit([&](const auto& v) { contents += entry.key + "=" + fmt::format("{}", v) + ";"; }, entry.value);
+            std::visit([&](const auto& v) { contents += entry.key + "=" + fmt::format("{}", v) + ";"; },
+                       entry.value);
         }
         ASSERT_FALSE(contents.empty()) << "frame " << i << " left an empty save";
         distinct.emplace(contents, static_cast<int>(i));

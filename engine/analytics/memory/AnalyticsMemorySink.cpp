@@ -7,7 +7,8 @@ namespace engine {
 void AnalyticsMemorySink::Write(const AnalyticsEvent& event) noexcept {
     try {
         if (_limit > 0 && _events.size() >= 2 * _limit) {
-            _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_events.size() - _limit));
+            _events.erase(_events.begin(),
+                          _events.begin() + static_cast<std::ptrdiff_t>(_events.size() - _limit));
         }
         _events.push_back(event);
     } catch (...) {

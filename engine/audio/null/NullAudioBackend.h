@@ -60,7 +60,7 @@ private:
 
     bool _record;
     double _time = 0;
-    std::vector<Clip> _clips; // clip id - 1
+    std::vector<Clip> _clips;   // clip id - 1
     std::vector<Voice> _voices; // live voices by id; keeps its capacity, so a voice allocates nothing
     AudioVoiceId _nextVoice = 1;
     std::vector<Call> _calls;

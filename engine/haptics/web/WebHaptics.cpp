@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, harvest_vibrate, (const int* pattern, int count), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") {
         return;
@@ -21,6 +22,7 @@ EM_JS(void, harvest_vibrate, (const int* pattern, int count), {
     } catch (e) {
     }
 });
+// clang-format on
 
 void Vibrate(std::span<const int> pattern) {
     harvest_vibrate(pattern.data(), static_cast<int>(pattern.size()));

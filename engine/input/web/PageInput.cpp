@@ -58,14 +58,22 @@ struct Named {
     KeyCode key;
 };
 constexpr Named kNamedKeys[] = {
-    {"ArrowUp", KeyCode::UpArrow},         {"ArrowDown", KeyCode::DownArrow},
-    {"ArrowLeft", KeyCode::LeftArrow},     {"ArrowRight", KeyCode::RightArrow},
-    {"Space", KeyCode::Space},             {"Enter", KeyCode::Return},
-    {"NumpadEnter", KeyCode::Return},      {"Escape", KeyCode::Escape},
-    {"Backspace", KeyCode::Backspace},     {"Tab", KeyCode::Tab},
-    {"Delete", KeyCode::Delete},           {"ShiftLeft", KeyCode::LeftShift},
-    {"ShiftRight", KeyCode::RightShift},   {"ControlLeft", KeyCode::LeftControl},
-    {"ControlRight", KeyCode::RightControl}, {"AltLeft", KeyCode::LeftAlt},
+    {"ArrowUp", KeyCode::UpArrow},
+    {"ArrowDown", KeyCode::DownArrow},
+    {"ArrowLeft", KeyCode::LeftArrow},
+    {"ArrowRight", KeyCode::RightArrow},
+    {"Space", KeyCode::Space},
+    {"Enter", KeyCode::Return},
+    {"NumpadEnter", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Delete", KeyCode::Delete},
+    {"ShiftLeft", KeyCode::LeftShift},
+    {"ShiftRight", KeyCode::RightShift},
+    {"ControlLeft", KeyCode::LeftControl},
+    {"ControlRight", KeyCode::RightControl},
+    {"AltLeft", KeyCode::LeftAlt},
     {"AltRight", KeyCode::RightAlt},
 };
 
@@ -153,7 +161,8 @@ glm::vec2 PageInput::ToScreen(glm::vec2 css) const {
 
 int PageInput::FingerOf(long identifier) const {
     for (int finger = 0; finger < kMaxFingers; ++finger) {
-        if (_fingersDown.test(static_cast<std::size_t>(finger)) && _identifiers[static_cast<std::size_t>(finger)] == identifier) {
+        if (_fingersDown.test(static_cast<std::size_t>(finger)) &&
+            _identifiers[static_cast<std::size_t>(finger)] == identifier) {
             return finger;
         }
     }

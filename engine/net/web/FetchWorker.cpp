@@ -60,7 +60,8 @@ struct FetchWorker::Impl {
         if (fetch->status != 0) {
             result.success = true; // the server answered; an error status is still an answer
             result.status = fetch->status;
-        } else if (t->timeoutMs > 0 && emscripten_get_now() - t->startedMs >= static_cast<double>(t->timeoutMs)) {
+        } else if (t->timeoutMs > 0 &&
+                   emscripten_get_now() - t->startedMs >= static_cast<double>(t->timeoutMs)) {
             result.error = fmt::format("Operation timed out after {} milliseconds", t->timeoutMs);
         } else {
             result.error = "the request failed (network error, or the server does not allow this page)";

@@ -184,7 +184,8 @@ bool SameWord(const std::string& a, const char* b) {
 // wrong, or nothing for our table or an empty database. `rc` is set when SQLite itself failed.
 std::optional<std::string> ForeignLayout(sqlite3* db, int& rc) {
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
                             -1, &statement, nullptr);
     bool hasTable = false;
     std::string other;
@@ -213,8 +214,9 @@ std::optional<std::string> ForeignLayout(sqlite3* db, int& rc) {
     // The table's kind (STRICT, WITHOUT ROWID) and its two columns, in order.
     statement = nullptr;
     std::string shape;
-    rc = sqlite3_prepare_v2(db, "SELECT ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'",
-                            -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(
+        db, "SELECT ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'", -1,
+        &statement, nullptr);
     if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_int(statement, 0) != 2 || sqlite3_column_int(statement, 1) != 1 ||
             sqlite3_column_int(statement, 2) != 1) {
@@ -229,8 +231,9 @@ std::optional<std::string> ForeignLayout(sqlite3* db, int& rc) {
     }
     if (shape.empty()) {
         statement = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv') ORDER BY cid", -1,
-                                &statement, nullptr);
+        rc = sqlite3_prepare_v2(
+            db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv') ORDER BY cid", -1,
+            &statement, nullptr);
         const struct {
             const char* name;
             const char* type;
@@ -240,9 +243,12 @@ std::optional<std::string> ForeignLayout(sqlite3* db, int& rc) {
         int row = 0;
         while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW && row < 2) {
             const auto& want = expected[row++];
-            if (!SameWord(ColumnText(statement, 0), want.name) || !SameWord(ColumnText(statement, 1), want.type) ||
-                sqlite3_column_int(statement, 2) != want.notNull || sqlite3_column_int(statement, 3) != want.key) {
-                shape = fmt::format("column {} is {} {}", row, ColumnText(statement, 0), ColumnText(statement, 1));
+            if (!SameWord(ColumnText(statement, 0), want.name) ||
+                !SameWord(ColumnText(statement, 1), want.type) ||
+                sqlite3_column_int(statement, 2) != want.notNull ||
+                sqlite3_column_int(statement, 3) != want.key) {
+                shape = fmt::format("column {} is {} {}", row, ColumnText(statement, 0),
+                                    ColumnText(statement, 1));
                 break;
             }
         }
@@ -336,7 +342,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) noexcept {
         // The lock went with the moved file; the fresh one takes its own.
         ReleaseLock(lockFd);
         if (TakeLock(path, lockFd, lockError) == Lock::InUse) {
-            return Failure(fmt::format("save file {} is in use by another game that is running", path), movedTo);
+            return Failure(fmt::format("save file {} is in use by another game that is running", path),
+                           movedTo);
         }
         Attempt fresh = Connect(path, false);
         if (!fresh.store) {
@@ -367,7 +374,8 @@ SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& path) noexc
         if (!attempt.store) {
             return {nullptr,
                     fmt::format("save file {} {}: {}", path,
-                                attempt.unreadable ? "is not a readable save" : "cannot be read", attempt.error),
+                                attempt.unreadable ? "is not a readable save" : "cannot be read",
+                                attempt.error),
                     {}};
         }
         return {std::move(attempt.store), std::nullopt, {}};
@@ -384,7 +392,8 @@ SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& path) noexc
 SqliteStore::Attempt SqliteStore::Connect(const std::string& path, bool readOnly) {
     sqlite3* db = nullptr;
     const int openCode = sqlite3_open_v2(
-        path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        nullptr);
     if (openCode != SQLITE_OK) {
         std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(openCode);
         sqlite3_close(db);
@@ -615,7 +624,8 @@ bool SqliteStore::Apply(std::string_view key, const Change& change) {
     }
     if (rc != SQLITE_OK) {
         if (!_quiet) {
-            Log::Error(fmt::format("save file {}: cannot write key '{}': {}", _path, key, sqlite3_errstr(rc)));
+            Log::Error(
+                fmt::format("save file {}: cannot write key '{}': {}", _path, key, sqlite3_errstr(rc)));
         }
         return false;
     }
@@ -772,8 +782,8 @@ void SqliteStore::BeginBatch() {
         return;
     }
     if (!Exec("BEGIN IMMEDIATE")) {
-        Log::Error(fmt::format("save file {}: cannot begin a transaction: {}; the writes go one by one", _path,
-                               sqlite3_errmsg(_db)));
+        Log::Error(fmt::format("save file {}: cannot begin a transaction: {}; the writes go one by one",
+                               _path, sqlite3_errmsg(_db)));
         return;
     }
     _inTransaction = true;

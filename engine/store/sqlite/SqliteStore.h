@@ -99,8 +99,8 @@ private:
     // Writes the file refused, newest value per key, saved together once the file takes them.
     std::map<std::string, Change, std::less<>> _unsaved;
     bool _unsavedEraseAll = false; // a DeleteAll is among them: it comes first
-    std::string _unsavedReason;     // SQLite's message for the write that failed first
-    bool _quiet = false;            // retrying: failures are expected and not logged again
+    std::string _unsavedReason;    // SQLite's message for the write that failed first
+    bool _quiet = false;           // retrying: failures are expected and not logged again
     std::chrono::steady_clock::time_point _lastRetry;
     // The batch being written: its changes, kept to move into memory should its commit fail.
     bool _inTransaction = false;

@@ -53,11 +53,14 @@ TextStore::TextStore(TextSlots& slots, std::string name, nlohmann::json document
 TextStore::OpenResult TextStore::Open(TextSlots& slots, std::string name) {
     const std::optional<std::string> text = slots.Load(name);
     if (!text) {
-        return {std::unique_ptr<TextStore>(new TextStore(slots, std::move(name), nlohmann::json::object())), {}, {}};
+        return {std::unique_ptr<TextStore>(new TextStore(slots, std::move(name), nlohmann::json::object())),
+                {},
+                {}};
     }
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_discarded() && document.is_object()) {
-        return {std::unique_ptr<TextStore>(new TextStore(slots, std::move(name), std::move(document))), {}, {}};
+        return {
+            std::unique_ptr<TextStore>(new TextStore(slots, std::move(name), std::move(document))), {}, {}};
     }
 
     // Not a save: keep the text under another name and start afresh, as with a damaged file.
@@ -112,8 +115,8 @@ std::optional<StoreValue> TextStore::Decode(std::string_view key, const nlohmann
             return StoreValue(value.get<std::string>());
         }
     }
-    Log::Warning(fmt::format("save {}: key '{}' holds {}, which the game does not store; ignoring it", _name, key,
-                             entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    Log::Warning(fmt::format("save {}: key '{}' holds {}, which the game does not store; ignoring it", _name,
+                             key, entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 // Strings handed back to C++ are malloc'd copies; the caller frees them.
+// clang-format off
 EM_JS(int, harvest_storage_available, (), {
     try {
         const probe = "harvest-arm/probe";
@@ -18,7 +19,9 @@ EM_JS(int, harvest_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, harvest_storage_load, (const char* name, int length), {
     try {
         const text = globalThis.localStorage.getItem(UTF8ToString(name, length));
@@ -33,8 +36,10 @@ EM_JS(char*, harvest_storage_load, (const char* name, int length), {
         return 0;
     }
 });
+// clang-format on
 
 // 0 once stored, else the error's name and message.
+// clang-format off
 EM_JS(char*, harvest_storage_save, (const char* name, int nameLength, const char* text, int textLength), {
     try {
         globalThis.localStorage.setItem(UTF8ToString(name, nameLength), UTF8ToString(text, textLength));
@@ -47,6 +52,7 @@ EM_JS(char*, harvest_storage_save, (const char* name, int nameLength, const char
         return copy;
     }
 });
+// clang-format on
 
 struct FreeText {
     void operator()(char* text) const { std::free(text); }

@@ -60,16 +60,16 @@ enum TweenHotFlag : std::uint8_t {
 };
 
 struct alignas(64) TweenHot {
-    glm::vec4 base{0.0f};   // fast lane: the start value
-    glm::vec4 change{0.0f}; // fast lane: end - start
+    glm::vec4 base{0.0f};     // fast lane: the start value
+    glm::vec4 change{0.0f};   // fast lane: end - start
     TweenRunFn run = nullptr; // the setter; nullptr for sequences and delayed calls
     alignas(void*) unsigned char state[sizeof(void*)] = {}; // the setter's capture, or a pointer to it
-    float position = 0;       // seconds into the current loop
+    float position = 0;                                     // seconds into the current loop
     float duration = 0;       // seconds of one loop (a sequence: of its timeline)
     float invDuration = 0;    // 1 / duration, set when a tween starts
     Ease ease = kDefaultEase; // fast lane: a copy of the record's
     std::uint8_t flags = 0;
-    std::uint8_t clock = 0;   // fast lane: 0 advances by scaled time, 1 by real time
+    std::uint8_t clock = 0; // fast lane: 0 advances by scaled time, 1 by real time
 
     void Set(const glm::vec4& value) { run(*this, &value, 0.0f); }
 };
@@ -113,8 +113,9 @@ struct TweenSetter {
     TweenLargeSetter large;
 
     template <class F>
-    static constexpr bool kSmall = sizeof(F) <= sizeof(void*) && alignof(F) <= alignof(void*) &&
-                                   std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+    static constexpr bool kSmall =
+        sizeof(F) <= sizeof(void*) &&
+        alignof(F) <= alignof(void*) && std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
 
     template <class F> static TweenSetter Make(F f) {
         TweenSetter s;
@@ -139,7 +140,7 @@ struct SequenceEntry {
 // Everything of a tween but its hot entry. Read by tweens off the fast lane (delays, loop ends,
 // watched objects, rotations, curves, sequences) and by handles.
 struct TweenRecord {
-    TweenHot* hot = nullptr; // its hot entry, fixed for the life of the pool
+    TweenHot* hot = nullptr;  // its hot entry, fixed for the life of the pool
     std::uint32_t serial = 0; // 0 while the slot is free
     TweenKind kind = TweenKind::Float;
     TweenPhase phase = TweenPhase::Delay;
@@ -153,10 +154,10 @@ struct TweenRecord {
     bool relative = false;
     bool hasFrom = false;
     bool autoKill = true;
-    bool watched = false;     // has a target or a link, or (a sequence) nested tweens that do
+    bool watched = false; // has a target or a link, or (a sequence) nested tweens that do
     bool hasOnUpdate = false;
     bool hasCurve = false; // curve is set and used (it is kept allocated when the slot is reused)
-    int loops = 1;            // -1: for ever
+    int loops = 1;         // -1: for ever
     int completedLoops = 0;
     float delay = 0;                 // seconds
     float delayElapsed = 0;          // seconds

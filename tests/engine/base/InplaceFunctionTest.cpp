@@ -23,9 +23,7 @@ struct Alive {
 
 // A capture the size of what the game keeps (object refs, a pointer, numbers) and one too big
 // to fit, which must still behave the same, from the heap.
-template <std::size_t Padding> struct Case {
-    static constexpr std::size_t kPadding = Padding;
-};
+template <std::size_t Padding> struct Case { static constexpr std::size_t kPadding = Padding; };
 template <class C> class InplaceFunctionCases : public ::testing::Test {};
 using Sizes = ::testing::Types<Case<16>, Case<200>>;
 TYPED_TEST_SUITE(InplaceFunctionCases, Sizes);
@@ -70,7 +68,9 @@ TEST(InplaceFunctionTest, TheGamesCapturesAllocateNothing) {
     const std::uint64_t before = AllocCounter::Count();
     {
         // Pointers, ids, a float and a whole std::function, as tween and routine callbacks hold.
-        Callback a = [&hits, id = std::uint64_t{7}, scale = 1.5f, p = &hits] { *p += static_cast<int>(id * scale); };
+        Callback a = [&hits, id = std::uint64_t{7}, scale = 1.5f, p = &hits] {
+            *p += static_cast<int>(id * scale);
+        };
         Callback b = std::move(inner);
         Callback c = a;
         a();
@@ -92,10 +92,10 @@ TEST(InplaceFunctionTest, EmptySourcesMakeAnEmptyFunction) {
 }
 
 TEST(InplaceFunctionTest, ArgumentsResultsAndMoveOnlyCaptures) {
-    InplaceFunction<std::string(const std::string&, int)> join = [prefix = std::make_unique<std::string>(">")](
-                                                                      const std::string& s, int n) {
-        return *prefix + s + std::to_string(n);
-    };
+    InplaceFunction<std::string(const std::string&, int)> join =
+        [prefix = std::make_unique<std::string>(">")](const std::string& s, int n) {
+            return *prefix + s + std::to_string(n);
+        };
     auto moved = std::move(join);
     EXPECT_EQ(moved("a", 2), ">a2");
 

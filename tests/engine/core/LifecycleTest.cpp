@@ -32,7 +32,8 @@ public:
 };
 static_assert(engine::detail::OverriddenCallbacks<OnlyUpdates>() == Component::kUpdate);
 static_assert(engine::detail::OverriddenCallbacks<NoFrameCallbacks>() == 0);
-static_assert(engine::detail::OverriddenCallbacks<LateViaBase>() == (Component::kUpdate | Component::kLateUpdate));
+static_assert(engine::detail::OverriddenCallbacks<LateViaBase>() ==
+              (Component::kUpdate | Component::kLateUpdate));
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -63,7 +64,8 @@ TEST_F(Lifecycle, ExecutionTableOrdersStartsAndFrameCallbacksAcrossTheHierarchy)
     EXPECT_THAT(Entries("FixedUpdate"),
                 ElementsAre("grandchild.FixedUpdate", "child.FixedUpdate", "root.FixedUpdate"));
     EXPECT_THAT(Entries(".Update"), ElementsAre("grandchild.Update", "child.Update", "root.Update"));
-    EXPECT_THAT(Entries("LateUpdate"), ElementsAre("grandchild.LateUpdate", "child.LateUpdate", "root.LateUpdate"));
+    EXPECT_THAT(Entries("LateUpdate"),
+                ElementsAre("grandchild.LateUpdate", "child.LateUpdate", "root.LateUpdate"));
 }
 
 TEST_F(Lifecycle, CreationStepRunsAtOnceStartWaitsForTheFrame) {

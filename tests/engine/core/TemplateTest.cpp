@@ -1,6 +1,6 @@
+#include "engine/core/Template.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>

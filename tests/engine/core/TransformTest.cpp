@@ -1,8 +1,8 @@
+#include "engine/core/Transform.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST_F(TransformTest, EulerAnglesComeBackInZeroTo360) {
         glm::vec3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}},   {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},     {{30, 400, -45}, {30, 40, 315}}, {{0, 180, 0}, {0, 180, 0}},
+        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},    {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{30, 400, -45}, {30, 40, 315}}, {{0, 180, 0}, {0, 180, 0}},
         {{80, 45, 10}, {80, 45, 10}},
     };
     for (const Case& c : cases) {

@@ -293,8 +293,9 @@ TEST_F(PhysicsWorldTest, ALayerMaskSetsWhatTheLayerMeetsInBothDirections) {
     tool.AddComponent<SphereCollider>().SetRadius(0.3f);
     tool.GetComponent<SphereCollider>()->SetIsTrigger(true);
     Step();
-    EXPECT_THAT(Log(), ElementsAre("volume enter tool", "tool enter volume", "volume stay tool", "tool stay volume",
-                                   "money enter tool", "tool enter money", "money stay tool", "tool stay money"));
+    EXPECT_THAT(Log(),
+                ElementsAre("volume enter tool", "tool enter volume", "volume stay tool", "tool stay volume",
+                            "money enter tool", "tool enter money", "money stay tool", "tool stay money"));
     EXPECT_EQ(physics.TriggerContactCount(), 2u);
 }
 

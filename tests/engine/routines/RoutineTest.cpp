@@ -34,7 +34,6 @@ struct Host : Component {
     }
 };
 
-
 // The fixture's members are made before the engine exists; keep the engine outside.
 class RoutinesWithEngine : public ::testing::Test {
 protected:

@@ -21,7 +21,8 @@ class Scenes : public ::testing::Test {
 protected:
     void SetUp() override {
         Log().clear();
-        engine.Scenes().Register("menu", [](engine::Scene&) { GameObject::Create("menu").AddComponent<Probe>(); });
+        engine.Scenes().Register("menu",
+                                 [](engine::Scene&) { GameObject::Create("menu").AddComponent<Probe>(); });
         engine.Scenes().Register("level", [](engine::Scene&) {
             GameObject& root = GameObject::Create("level");
             root.AddComponent<Probe>();
@@ -63,7 +64,8 @@ TEST_F(Scenes, AsyncLoadKeepsTheOldSceneRunningUntilActivationIsAllowed) {
     EXPECT_TRUE(op.IsDone());
     EXPECT_EQ(engine.Scenes().ActiveBuildIndex(), 1);
     EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "level");
-    EXPECT_THAT(Entries("menu."), ElementsAre("menu.Update", "menu.LateUpdate", "menu.OnDisable", "menu.OnDestroy"));
+    EXPECT_THAT(Entries("menu."),
+                ElementsAre("menu.Update", "menu.LateUpdate", "menu.OnDisable", "menu.OnDestroy"));
     EXPECT_THAT(Entries("Awake"), ElementsAre("level.Awake", "field.Awake"));
     EXPECT_EQ(GameObject::Find("menu"), nullptr);
 
@@ -110,7 +112,8 @@ TEST_F(Scenes, LoadingDuringAFrameHappensAtItsEndAndReloadingMakesEverythingAnew
 
 TEST_F(Scenes, UnknownScenesAreReportedAndLoadNothing) {
     std::vector<std::string> errors;
-    auto previous = engine::Log::SetSink([&](engine::LogLevel, std::string_view m) { errors.emplace_back(m); });
+    auto previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view m) { errors.emplace_back(m); });
     engine::Log::SetEcho(false);
     engine.Scenes().LoadScene(0);
     engine.Scenes().LoadScene(7);

@@ -393,23 +393,23 @@ TEST_P(UnopenableSave, GivesNoStoreAndAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, UnopenableSave,
-    ::testing::Values(
-        Obstacle{"DirectoryInTheWay",
-                 [](const TempDir& dir) {
-                     fs::create_directories(dir.File("save.db"));
-                     return dir.File("save.db");
-                 },
-                 "unable to open database file"},
-        Obstacle{"FileWhereAFolderShouldBe",
-                 [](const TempDir& dir) {
-                     WriteBytes(dir.File("profiles"), "a file");
-                     return dir.File("profiles/save.db");
-                 },
-                 "profiles"},
-        // Not even root may create files in /proc.
-        Obstacle{"FolderThatTakesNoFiles", [](const TempDir&) { return std::string("/proc/self/save.db"); },
-                 "unable to open database file"},
-        Obstacle{"EmptyPath", [](const TempDir&) { return std::string(); }, "no path given"}),
+    ::testing::Values(Obstacle{"DirectoryInTheWay",
+                               [](const TempDir& dir) {
+                                   fs::create_directories(dir.File("save.db"));
+                                   return dir.File("save.db");
+                               },
+                               "unable to open database file"},
+                      Obstacle{"FileWhereAFolderShouldBe",
+                               [](const TempDir& dir) {
+                                   WriteBytes(dir.File("profiles"), "a file");
+                                   return dir.File("profiles/save.db");
+                               },
+                               "profiles"},
+                      // Not even root may create files in /proc.
+                      Obstacle{"FolderThatTakesNoFiles",
+                               [](const TempDir&) { return std::string("/proc/self/save.db"); },
+                               "unable to open database file"},
+                      Obstacle{"EmptyPath", [](const TempDir&) { return std::string(); }, "no path given"}),
     [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
 // Permissions do not stop root, so these only mean something for an ordinary user.
@@ -482,9 +482,9 @@ TEST_F(SqliteStoreTest, AFullDiskKeepsTheLastConsistentSaveAndSavesLaterChangesO
                 store->SetInt("cli_", 1);
                 store->SetInt("cln_", 2);
             }
-            const int errors = static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const auto& l) {
-                return l.level == LogLevel::Error;
-            }));
+            const int errors =
+                static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(),
+                                               [](const auto& l) { return l.level == LogLevel::Error; }));
             if (!log.Find(LogLevel::Error, {path, "'big'"}) || errors > 2) {
                 return 4; // said once: SQLite's failure and what the game does about it
             }

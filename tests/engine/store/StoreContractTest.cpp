@@ -82,7 +82,9 @@ using Backends = ::testing::Types<MemoryBackend, SqliteBackend, TextBackend>;
 class BackendNames {
 public:
     template <class T> static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Text";
+        return std::is_same_v<T, MemoryBackend>   ? "Memory"
+               : std::is_same_v<T, SqliteBackend> ? "Sqlite"
+                                                  : "Text";
     }
 };
 TYPED_TEST_SUITE(StoreContract, Backends, BackendNames);

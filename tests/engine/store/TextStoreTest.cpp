@@ -85,12 +85,14 @@ TEST(TextStore, AnEntryTheGameDidNotWriteReadsAsAbsentAndIsKept) {
         EXPECT_EQ(store->GetFloat(key, -1.f), -1.f) << key;
         EXPECT_EQ(store->GetString(key, "none"), "none") << key;
         EXPECT_TRUE(store->HasKey(key)) << key;
-        EXPECT_NE(log.Find(LogLevel::Warning, {std::string("'") + key + "'", "does not store"}), nullptr) << key;
+        EXPECT_NE(log.Find(LogLevel::Warning, {std::string("'") + key + "'", "does not store"}), nullptr)
+            << key;
     }
     EXPECT_EQ(store->Entries(), (std::vector<StoreEntry>{{"coins", StoreType::Int, 7}}));
 
     store->SetInt("coins", 8); // a rewrite keeps what it cannot read
-    EXPECT_NE(slots.texts["save"].find(R"("word":{"float":"many"})"), std::string::npos) << slots.texts["save"];
+    EXPECT_NE(slots.texts["save"].find(R"("word":{"float":"many"})"), std::string::npos)
+        << slots.texts["save"];
 }
 
 TEST(TextStore, ABatchReachesTheSlotAsOneText) {

@@ -87,7 +87,8 @@ TEST_F(TweensInEngine, TweensMadeAgainInPlayAllocateNothing) {
             .AppendCallback([&calls] { ++calls; })
             .Append(Tweens::Value(0.0f, 1.0f, 0.25f, [&value](float v) { value = v; }))
             .SetLink(other);
-        Tweens::DelayedCall(0.1f, [ref, &calls] { calls += ref ? 1 : 0; }, true);
+        Tweens::DelayedCall(
+            0.1f, [ref, &calls] { calls += ref ? 1 : 0; }, true);
     };
     engine::TweenManager& tweens = *engine::TweenManager::Current();
     auto play = [&] {

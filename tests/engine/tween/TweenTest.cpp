@@ -164,10 +164,11 @@ TEST_F(TweenBasics, SettingsChangedWhileRunningShowFromTheNextStepAsIfSetAtTheSt
             float reference = 0, changed = 0, scale = 1;
             Tween ref = Linear(reference, 2.0f, 0.5f);
             c.apply(ref);
-            Tween t = bigCapture ? Tweens::To([&] { return changed; }, [&changed, &scale](float v) { changed = v * scale; },
-                                              2.0f, 0.5f)
-                                       .SetEase(Ease::Linear)
-                                 : Linear(changed, 2.0f, 0.5f);
+            Tween t = bigCapture
+                          ? Tweens::To([&] { return changed; },
+                                       [&changed, &scale](float v) { changed = v * scale; }, 2.0f, 0.5f)
+                                .SetEase(Ease::Linear)
+                          : Linear(changed, 2.0f, 0.5f);
             Run(0.2f, 0.05f);
             c.apply(t);
             for (int i = 0; i < 30; ++i) {
