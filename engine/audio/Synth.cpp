@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double TWO_PI = 6.283185307179586476925286766559;
 
 // --- 1. Oscillators and modulators ---------------------------------------------------------------
 
@@ -46,7 +46,7 @@ double PolyBlep(double phase, double increment) {
 double Oscillate(Waveform wave, double phase, double increment) {
     switch (wave) {
     case Waveform::Sine:
-        return std::sin(kTwoPi * phase);
+        return std::sin(TWO_PI * phase);
     case Waveform::Square: {
         double value = phase < 0.5 ? 1.0 : -1.0;
         value += PolyBlep(phase, increment);
@@ -135,7 +135,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, const LayerPlan& plan,
     const bool vibrato = layer.vibratoRate > 0.0f && layer.vibratoDepth > 0.0f;
     const bool tremolo = layer.tremoloRate > 0.0f && layer.tremoloDepth > 0.0f;
     const auto vibratoFactor = [&](double t) {
-        return std::exp2(static_cast<double>(layer.vibratoDepth) / 12.0 * std::sin(kTwoPi * vibratoRate * t));
+        return std::exp2(static_cast<double>(layer.vibratoDepth) / 12.0 * std::sin(TWO_PI * vibratoRate * t));
     };
 
     if (plan.loop) {
@@ -181,7 +181,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, const LayerPlan& plan,
         if (layer.lowPass > 0.0f) {
             const double cutoff =
                 plan.loop ? layer.lowPass : Interpolate(layer.lowPass, layer.lowPassEnd, u, layer.sweep);
-            const double a = 1.0 - std::exp(-kTwoPi * std::min(cutoff, rate * 0.5) / rate);
+            const double a = 1.0 - std::exp(-TWO_PI * std::min(cutoff, rate * 0.5) / rate);
             low1 += a * (value - low1);
             low2 += a * (low1 - low2);
             value = low2;
@@ -189,7 +189,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, const LayerPlan& plan,
 
         double level = layer.gain;
         if (tremolo) {
-            level *= 1.0 - layer.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * tremoloRate * t));
+            level *= 1.0 - layer.tremoloDepth * (0.5 - 0.5 * std::cos(TWO_PI * tremoloRate * t));
         }
         if (!plan.loop) {
             level *= EnvelopeLevel(layer.envelope, t, lengthSeconds);
@@ -381,7 +381,7 @@ std::vector<float> Synth::Render(const SynthRecipe& recipe, int sampleRate, bool
                            rendered.begin() + static_cast<std::ptrdiff_t>(lead + length));
     for (std::size_t i = 0; i < fade; ++i) {
         const double w =
-            0.5 - 0.5 * std::cos(kTwoPi * 0.5 * static_cast<double>(i) / static_cast<double>(fade));
+            0.5 - 0.5 * std::cos(TWO_PI * 0.5 * static_cast<double>(i) / static_cast<double>(fade));
         out[i] = static_cast<float>(w * out[i] + (1.0 - w) * rendered[lead + length + i]);
     }
     for (float& sample : out) {

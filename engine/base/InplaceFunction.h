@@ -7,7 +7,7 @@
 // A callable is kept inline when it fits in Capacity bytes, is aligned to at most a pointer
 // and moves without throwing; the game's captures (a few pointers, object refs, numbers, even
 // a std::function) all do. A larger one still works but is put on the heap: a static_assert on
-// InplaceFunction<...>::FitsInline<F> makes that a compile error where it matters.
+// InplaceFunction<...>::FITS_INLINE<F> makes that a compile error where it matters.
 //
 // Like std::function: copyable (when the callable is; copying one that is not asserts),
 // empty after being moved from, and a call through a const object calls the stored callable
@@ -30,8 +30,8 @@ template <class R, class... Args, std::size_t Capacity> class InplaceFunction<R(
 public:
     template <class F>
     static constexpr bool
-        FitsInline = sizeof(F) <= Capacity &&
-                     alignof(F) <= alignof(void*) && std::is_nothrow_move_constructible_v<F>;
+        FITS_INLINE = sizeof(F) <= Capacity &&
+                      alignof(F) <= alignof(void*) && std::is_nothrow_move_constructible_v<F>;
 
     InplaceFunction() noexcept = default;
     InplaceFunction(std::nullptr_t) noexcept {}
@@ -44,7 +44,7 @@ public:
                 return; // an empty std::function or a null pointer stays empty
             }
         }
-        Put<D, FitsInline<D>>(*this, std::forward<F>(f));
+        Put<D, FITS_INLINE<D>>(*this, std::forward<F>(f));
     }
 
     InplaceFunction(const InplaceFunction& other) {

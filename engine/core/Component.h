@@ -59,11 +59,16 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationQuit() {}
 
-    // Per-frame callbacks a type overrides, found when the component is added; kTrigger stands
+    // Per-frame callbacks a type overrides, found when the component is added; CallsTriggers stands
     // for any of the three trigger callbacks.
-    enum Callback : std::uint32_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTrigger = 8 };
+    enum Callback : std::uint32_t {
+        CallsFixedUpdate = 1,
+        CallsUpdate = 2,
+        CallsLateUpdate = 4,
+        CallsTriggers = 8
+    };
     // Whether the type overrides a trigger callback: the physics world calls no other component.
-    bool ReceivesTriggers() const { return (_callbacks & kTrigger) != 0; }
+    bool ReceivesTriggers() const { return (_callbacks & CallsTriggers) != 0; }
     // The exact type the component was added as.
     TypeKey Type() const { return _type; }
 
@@ -103,16 +108,16 @@ namespace detail {
 #define ENGINE_DETECT_TRIGGER(NAME)                                                                          \
     if constexpr (requires { &T::NAME; }) {                                                                  \
         if constexpr (!std::is_same_v<decltype(&T::NAME), void (Component::*)(Collider&)>) {                 \
-            mask |= Component::kTrigger;                                                                     \
+            mask |= Component::CallsTriggers;                                                                \
         }                                                                                                    \
     } else {                                                                                                 \
-        mask |= Component::kTrigger;                                                                         \
+        mask |= Component::CallsTriggers;                                                                    \
     }
 template <class T> constexpr std::uint32_t OverriddenCallbacks() {
     std::uint32_t mask = 0;
-    ENGINE_DETECT_CALLBACK(FixedUpdate, kFixedUpdate)
-    ENGINE_DETECT_CALLBACK(Update, kUpdate)
-    ENGINE_DETECT_CALLBACK(LateUpdate, kLateUpdate)
+    ENGINE_DETECT_CALLBACK(FixedUpdate, CallsFixedUpdate)
+    ENGINE_DETECT_CALLBACK(Update, CallsUpdate)
+    ENGINE_DETECT_CALLBACK(LateUpdate, CallsLateUpdate)
     ENGINE_DETECT_TRIGGER(OnTriggerEnter)
     ENGINE_DETECT_TRIGGER(OnTriggerStay)
     ENGINE_DETECT_TRIGGER(OnTriggerExit)

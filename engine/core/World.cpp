@@ -179,13 +179,13 @@ void World::OnAttach(Component& c) {
     c._order = ExecutionOrder::Of(c._type);
     c._seq = ++_seq;
     c.SetName(c._gameObject->Name());
-    if (c._callbacks & Component::kFixedUpdate) {
+    if (c._callbacks & Component::CallsFixedUpdate) {
         Register(_fixedUpdate, c);
     }
-    if (c._callbacks & Component::kUpdate) {
+    if (c._callbacks & Component::CallsUpdate) {
         Register(_update, c);
     }
-    if (c._callbacks & Component::kLateUpdate) {
+    if (c._callbacks & Component::CallsLateUpdate) {
         Register(_lateUpdate, c);
     }
     if (!c._gameObject->_activeInHierarchy) {

@@ -2,8 +2,8 @@
 // Physics: the settings every physics world shares — which of the 32 object layers
 // (GameObject::Layer) collide with which — and the current world's gravity.
 //
-//     Physics::IgnoreLayerCollision(kTreeLayer, kTreeLayer); // tree volumes never meet each other
-//     Physics::SetLayerCollisionMask(kToolLayer, 1u << kTreeLayer); // tools meet only the trees
+//     Physics::IgnoreLayerCollision(TREE_LAYER, TREE_LAYER); // tree volumes never meet each other
+//     Physics::SetLayerCollisionMask(TOOL_LAYER, 1u << TREE_LAYER); // tools meet only the trees
 //
 // The layer collision matrix is process-wide, like a project setting: it outlives scenes and
 // worlds, and starts with every pair colliding. It decides which pairs exist at all, triggers

@@ -107,20 +107,20 @@ public:
 class Solver final : public btSequentialImpulseConstraintSolver {
 public:
     Solver() {
-        constexpr int kBodies = 512;
-        constexpr int kContacts = 4 * kBodies; // four points a body on a floor
-        m_tmpSolverBodyPool.reserve(kBodies);
-        m_tmpSolverContactConstraintPool.reserve(kContacts);
-        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
-        m_orderTmpConstraintPool.reserve(kContacts);
-        m_orderFrictionConstraintPool.reserve(kContacts);
+        constexpr int BODIES = 512;
+        constexpr int CONTACTS = 4 * BODIES; // four points a body on a floor
+        m_tmpSolverBodyPool.reserve(BODIES);
+        m_tmpSolverContactConstraintPool.reserve(CONTACTS);
+        m_tmpSolverContactFrictionConstraintPool.reserve(CONTACTS);
+        m_orderTmpConstraintPool.reserve(CONTACTS);
+        m_orderFrictionConstraintPool.reserve(CONTACTS);
     }
 };
 
-enum TriggerPhase : int { kEnter, kStay, kExit };
+enum TriggerPhase : int { Enter, Stay, Exit };
 
 struct TriggerEvent {
-    int phase = kStay;
+    int phase = Stay;
     TriggerContact contact;
 };
 
@@ -170,7 +170,7 @@ using detail::TriggerContact;
 
 PhysicsWorld* g_current = nullptr;
 
-constexpr float kMinSize = 1e-4f; // no shape shrinks below this (Bullet divides by sizes)
+constexpr float MIN_SIZE = 1e-4f; // no shape shrinks below this (Bullet divides by sizes)
 
 btVector3 ToBullet(glm::vec3 v) {
     return {v.x, v.y, v.z};
@@ -353,9 +353,9 @@ void PhysicsWorld::Unregister(Collider& c, bool callbacks) {
                 continue;
             }
             // The survivor first, then the leaver's own object if it stays.
-            Deliver(detail::kExit, *other, c, nullptr);
+            Deliver(detail::Exit, *other, c, nullptr);
             if (Object::Find(otherId) == other && Object::Find(leaverId) == &c) {
-                Deliver(detail::kExit, c, *other, nullptr);
+                Deliver(detail::Exit, c, *other, nullptr);
             }
         }
     }
@@ -583,14 +583,14 @@ bool PhysicsWorld::UpdateShape(Collider& c) {
     switch (c._kind) {
     case Collider::Kind::Box: {
         const glm::vec3 half =
-            glm::max(0.5f * glm::abs(static_cast<const BoxCollider&>(c).Size()) * scale, kMinSize);
+            glm::max(0.5f * glm::abs(static_cast<const BoxCollider&>(c).Size()) * scale, MIN_SIZE);
         dims = glm::vec4(half, 0.0f);
         break;
     }
     case Collider::Kind::Sphere: {
         const float r = std::abs(static_cast<const SphereCollider&>(c).Radius()) *
                         std::max(scale.x, std::max(scale.y, scale.z));
-        dims = glm::vec4(std::max(r, kMinSize), 0.0f, 0.0f, 0.0f);
+        dims = glm::vec4(std::max(r, MIN_SIZE), 0.0f, 0.0f, 0.0f);
         break;
     }
     case Collider::Kind::Capsule: {
@@ -601,7 +601,7 @@ bool PhysicsWorld::UpdateShape(Collider& c) {
             return false;
         }
         const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float r = std::max(std::abs(capsule.Radius()) * radial, kMinSize);
+        const float r = std::max(std::abs(capsule.Radius()) * radial, MIN_SIZE);
         const float height = std::max(std::abs(capsule.Height()) * scale[axis], 2.0f * r);
         dims = glm::vec4(r, std::max(0.5f * height - r, 1e-6f), 0.0f, 0.0f);
         break;
@@ -856,12 +856,12 @@ void PhysicsWorld::FindContacts() {
     std::size_t j = 0;
     while (i < s.inside.size() || j < s.found.size()) {
         if (j == s.found.size() || (i < s.inside.size() && detail::Before(s.inside[i], s.found[j]))) {
-            s.events.push_back({detail::kExit, s.inside[i++]});
+            s.events.push_back({detail::Exit, s.inside[i++]});
         } else if (i == s.inside.size() || detail::Before(s.found[j], s.inside[i])) {
-            s.events.push_back({detail::kEnter, s.found[j]});
-            s.events.push_back({detail::kStay, s.found[j++]});
+            s.events.push_back({detail::Enter, s.found[j]});
+            s.events.push_back({detail::Stay, s.found[j++]});
         } else {
-            s.events.push_back({detail::kStay, s.found[j++]});
+            s.events.push_back({detail::Stay, s.found[j++]});
             ++i;
         }
     }
@@ -923,10 +923,10 @@ void PhysicsWorld::Deliver(int phase, Collider& to, Collider& other, const Trigg
             continue;
         }
         switch (phase) {
-        case detail::kEnter:
+        case detail::Enter:
             component->OnTriggerEnter(other);
             break;
-        case detail::kStay:
+        case detail::Stay:
             component->OnTriggerStay(other);
             break;
         default:

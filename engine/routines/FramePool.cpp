@@ -18,15 +18,15 @@ namespace engine::detail {
 #if ENGINE_FRAME_POOL
 namespace {
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16; // frames up to 1 KiB are pooled
+constexpr std::size_t GRANULE = 64;
+constexpr std::size_t CLASSES = 16; // frames up to 1 KiB are pooled
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
 struct Pool {
-    FreeBlock* heads[kClasses] = {};
+    FreeBlock* heads[CLASSES] = {};
     bool closed = false; // the thread is ending: frames freed from now on go to the heap
     ~Pool() {
         closed = true;
@@ -43,21 +43,21 @@ struct Pool {
 thread_local Pool t_pool;
 
 std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule - 1;
+    return (size + GRANULE - 1) / GRANULE - 1;
 }
 
 } // namespace
 
 void* AllocateFrame(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses) {
+    if (c >= CLASSES) {
         return ::operator new(size);
     }
     if (FreeBlock* block = t_pool.heads[c]) {
         t_pool.heads[c] = block->next;
         return block;
     }
-    return ::operator new((c + 1) * kGranule);
+    return ::operator new((c + 1) * GRANULE);
 }
 
 void FreeFrame(void* frame, std::size_t size) noexcept {
@@ -65,7 +65,7 @@ void FreeFrame(void* frame, std::size_t size) noexcept {
         return;
     }
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || t_pool.closed) {
+    if (c >= CLASSES || t_pool.closed) {
         ::operator delete(frame);
         return;
     }

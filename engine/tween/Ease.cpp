@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 float Power(float t, int n) {
     float r = t;
@@ -60,18 +60,18 @@ Elastic MakeElastic(const EaseParams& params, float defaultPeriod) {
         e.a = 1.0f;
         e.s = e.p / 4.0f;
     } else {
-        e.s = e.p / (2.0f * kPi) * std::asin(1.0f / e.a);
+        e.s = e.p / (2.0f * PI) * std::asin(1.0f / e.a);
     }
     return e;
 }
 
 float InElastic(float t, const Elastic& e) {
     const float u = t - 1.0f;
-    return -(e.a * std::exp2(10.0f * u) * std::sin((u - e.s) * 2.0f * kPi / e.p));
+    return -(e.a * std::exp2(10.0f * u) * std::sin((u - e.s) * 2.0f * PI / e.p));
 }
 
 float OutElastic(float t, const Elastic& e) {
-    return e.a * std::exp2(-10.0f * t) * std::sin((t - e.s) * 2.0f * kPi / e.p) + 1.0f;
+    return e.a * std::exp2(-10.0f * t) * std::sin((t - e.s) * 2.0f * PI / e.p) + 1.0f;
 }
 
 } // namespace
@@ -91,11 +91,11 @@ float Evaluate(Ease ease, float t, const EaseParams& params) {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1.0f - std::cos(t * kPi / 2.0f);
+        return 1.0f - std::cos(t * PI / 2.0f);
     case Ease::OutSine:
-        return std::sin(t * kPi / 2.0f);
+        return std::sin(t * PI / 2.0f);
     case Ease::InOutSine:
-        return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        return -(std::cos(PI * t) - 1.0f) / 2.0f;
     case Ease::InQuad:
         return InPower(t, 2);
     case Ease::OutQuad:

@@ -27,7 +27,7 @@ TweenRecord* Live(TweenId id) {
 TweenRecord* Edit(TweenId id) {
     TweenRecord* r = Live(id);
     if (r) {
-        r->hot->flags &= ~detail::kHotFast;
+        r->hot->flags &= ~detail::HotFast;
     }
     return r;
 }

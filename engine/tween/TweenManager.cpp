@@ -21,7 +21,7 @@
 namespace engine {
 
 using detail::EaseFast;
-using detail::kNoTween;
+using detail::NO_TWEEN;
 using detail::SequenceEntry;
 using detail::TweenHot;
 using detail::TweenKind;
@@ -77,11 +77,11 @@ inline float EaseAt(const TweenRecord& r, float p) {
 // 1. The pool
 
 inline TweenRecord& TweenManager::At(std::uint32_t index) const {
-    return _chunks[index >> kChunkShift][index & (kChunkSize - 1)];
+    return _chunks[index >> CHUNK_SHIFT][index & (CHUNK_SIZE - 1)];
 }
 
 inline TweenHot& TweenManager::HotAt(std::uint32_t index) const {
-    return _hotChunks[index >> kChunkShift][index & (kChunkSize - 1)];
+    return _hotChunks[index >> CHUNK_SHIFT][index & (CHUNK_SIZE - 1)];
 }
 
 TweenManager::TweenManager(std::size_t capacity) {
@@ -110,8 +110,8 @@ void TweenManager::Reserve(std::size_t capacity) {
 
 void TweenManager::AddChunk() {
     const auto base = static_cast<std::uint32_t>(Capacity());
-    _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
-    _hotChunks.push_back(std::make_unique<TweenHot[]>(kChunkSize));
+    _chunks.push_back(std::make_unique<TweenRecord[]>(CHUNK_SIZE));
+    _hotChunks.push_back(std::make_unique<TweenHot[]>(CHUNK_SIZE));
     const std::size_t capacity = Capacity();
     // Every list holds at most one entry per slot, so with this capacity none of them grows
     // during Update.
@@ -119,7 +119,7 @@ void TweenManager::AddChunk() {
     _active.reserve(capacity);
     _activeHot.reserve(capacity);
     _graveyard.reserve(capacity);
-    for (std::size_t i = kChunkSize; i-- > 0;) {
+    for (std::size_t i = CHUNK_SIZE; i-- > 0;) {
         const auto index = base + static_cast<std::uint32_t>(i);
         At(index).index = index;
         At(index).hot = &HotAt(index);
@@ -184,7 +184,7 @@ void TweenManager::Collect() {
             std::size_t kept = 0;
             for (const std::uint32_t index : _active) {
                 const TweenRecord& r = At(index);
-                if (r.phase != TweenPhase::Dead && r.parent == kNoTween) {
+                if (r.phase != TweenPhase::Dead && r.parent == NO_TWEEN) {
                     _activeHot[kept] = r.hot;
                     _active[kept++] = index;
                 }
@@ -227,14 +227,14 @@ void TweenManager::MarkDead(TweenRecord& r) {
         return;
     }
     r.phase = TweenPhase::Dead;
-    r.hot->flags &= ~detail::kHotFast;
+    r.hot->flags &= ~detail::HotFast;
     _graveyard.push_back(r.index);
-    if (r.parent == kNoTween) {
+    if (r.parent == NO_TWEEN) {
         _compact = true;
     }
     if (r.kind == TweenKind::Sequence) {
         for (const SequenceEntry& e : r.entries) {
-            if (e.child != kNoTween && At(e.child).serial == e.childSerial) {
+            if (e.child != NO_TWEEN && At(e.child).serial == e.childSerial) {
                 MarkDead(At(e.child));
             }
         }
@@ -246,14 +246,14 @@ void TweenManager::MarkDead(TweenRecord& r) {
 
 void TweenManager::Kill(TweenRecord& r, bool complete) {
     Busy busy(*this);
-    if (complete && r.parent == kNoTween) {
+    if (complete && r.parent == NO_TWEEN) {
         Finish(r);
     }
     MarkDead(r);
 }
 
 void TweenManager::Complete(TweenRecord& r) {
-    if (r.parent != kNoTween) {
+    if (r.parent != NO_TWEEN) {
         return; // a nested tween completes with its sequence
     }
     Busy busy(*this);
@@ -266,7 +266,7 @@ int TweenManager::KillAll(bool complete) {
     const std::size_t n = _active.size(); // tweens made by OnKill/OnComplete here survive
     for (std::size_t i = 0; i < n; ++i) {
         TweenRecord& r = At(_active[i]);
-        if (r.phase != TweenPhase::Dead && r.parent == kNoTween) {
+        if (r.phase != TweenPhase::Dead && r.parent == NO_TWEEN) {
             Kill(r, complete);
             ++count;
         }
@@ -283,7 +283,7 @@ int TweenManager::Kill(const Object& target, bool complete) {
     const std::size_t n = _active.size();
     for (std::size_t i = 0; i < n; ++i) {
         TweenRecord& r = At(_active[i]);
-        if (r.phase != TweenPhase::Dead && r.parent == kNoTween && Targets(r, id)) {
+        if (r.phase != TweenPhase::Dead && r.parent == NO_TWEEN && Targets(r, id)) {
             Kill(r, complete);
             ++count;
         }
@@ -295,7 +295,7 @@ std::size_t TweenManager::ActiveCount() const {
     std::size_t count = 0;
     for (const std::uint32_t index : _active) {
         const TweenRecord& r = At(index);
-        count += r.phase != TweenPhase::Dead && r.parent == kNoTween ? 1 : 0;
+        count += r.phase != TweenPhase::Dead && r.parent == NO_TWEEN ? 1 : 0;
     }
     return count;
 }
@@ -306,7 +306,7 @@ bool TweenManager::Targets(const TweenRecord& r, ObjectId id) const {
     }
     if (r.watched) {
         for (const SequenceEntry& e : r.entries) {
-            if (e.child != kNoTween && At(e.child).serial == e.childSerial && Targets(At(e.child), id)) {
+            if (e.child != NO_TWEEN && At(e.child).serial == e.childSerial && Targets(At(e.child), id)) {
                 return true;
             }
         }
@@ -320,7 +320,7 @@ bool TweenManager::TargetsAlive(const TweenRecord& r) const {
     }
     if (r.watched) {
         for (const SequenceEntry& e : r.entries) {
-            if (e.child == kNoTween) {
+            if (e.child == NO_TWEEN) {
                 continue;
             }
             const TweenRecord& c = At(e.child);
@@ -380,17 +380,17 @@ TweenId TweenManager::CreateCall(float delay, Callback callback, bool ignoreTime
 void TweenManager::Nest(TweenRecord& seq, TweenRecord& child, float atTime) {
     ENGINE_ASSERT(seq.kind == TweenKind::Sequence, "only a sequence takes nested tweens");
     ENGINE_ASSERT(!seq.started, "a sequence is built before it starts: add to it in the frame it is made");
-    ENGINE_ASSERT(child.parent == kNoTween, "this tween is already nested in a sequence");
+    ENGINE_ASSERT(child.parent == NO_TWEEN, "this tween is already nested in a sequence");
     ENGINE_ASSERT(!child.started, "a tween that has started cannot be nested; make it with the sequence");
     for (const TweenRecord* p = &seq;; p = &At(p->parent)) {
         ENGINE_ASSERT(p != &child, "a sequence cannot be nested inside itself");
-        if (p->parent == kNoTween) {
+        if (p->parent == NO_TWEEN) {
             break;
         }
     }
     Busy busy(*this);
     child.parent = seq.index;
-    child.hot->flags &= ~detail::kHotFast;
+    child.hot->flags &= ~detail::HotFast;
     _compact = true;
     SequenceEntry entry;
     entry.time = std::max(atTime, 0.0f);
@@ -409,7 +409,7 @@ void TweenManager::Nest(TweenRecord& seq, TweenRecord& child, float atTime) {
 void TweenManager::MarkWatched(TweenRecord& r) {
     for (TweenRecord* p = &r;; p = &At(p->parent)) {
         p->watched = true;
-        if (p->parent == kNoTween) {
+        if (p->parent == NO_TWEEN) {
             break;
         }
     }
@@ -418,8 +418,8 @@ void TweenManager::MarkWatched(TweenRecord& r) {
 void TweenManager::Link(TweenRecord& r, ObjectId object) {
     r.link = object;
     r.watched = true;
-    r.hot->flags &= ~detail::kHotFast;
-    if (r.parent != kNoTween) {
+    r.hot->flags &= ~detail::HotFast;
+    if (r.parent != NO_TWEEN) {
         MarkWatched(At(r.parent));
     }
 }
@@ -453,13 +453,13 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     const std::size_t n = _active.size(); // tweens made during this update wait for the next
     for (std::size_t i = 0; i < n; ++i) {
         TweenHot& h = *_activeHot[i];
-        if ((h.flags & detail::kHotFast) != 0) {
+        if ((h.flags & detail::HotFast) != 0) {
             const float position = h.position + deltas[h.clock];
             if (position < h.duration) {
                 h.position = position;
                 const float p = position * h.invDuration;
-                h.run(h, nullptr, EaseFast(h.ease, (h.flags & detail::kHotReverse) != 0 ? 1.0f - p : p));
-                if ((h.flags & detail::kHotOnUpdate) != 0) {
+                h.run(h, nullptr, EaseFast(h.ease, (h.flags & detail::HotReverse) != 0 ? 1.0f - p : p));
+                if ((h.flags & detail::HotOnUpdate) != 0) {
                     TweenRecord& r = At(_active[i]);
                     if (r.phase != TweenPhase::Dead) {
                         Call(r, r.onUpdate);
@@ -469,7 +469,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             }
         }
         TweenRecord& r = At(_active[i]);
-        if (r.paused || r.parent != kNoTween) {
+        if (r.paused || r.parent != NO_TWEEN) {
             continue;
         }
         if (r.phase == TweenPhase::Dead || r.phase == TweenPhase::Done) {
@@ -495,7 +495,7 @@ void TweenManager::Refresh(TweenRecord& r) {
     const bool defaultParams = r.easeParams.overshoot == EaseParams{}.overshoot &&
                                r.easeParams.amplitude == EaseParams{}.amplitude &&
                                r.easeParams.period == EaseParams{}.period;
-    if (r.phase != TweenPhase::Play || !r.started || r.completing || r.paused || r.parent != kNoTween ||
+    if (r.phase != TweenPhase::Play || !r.started || r.completing || r.paused || r.parent != NO_TWEEN ||
         r.kind > TweenKind::Vec4 || r.watched || r.hasCurve || !h.run ||
         r.loopType == LoopType::Incremental || !defaultParams) {
         return;
@@ -504,9 +504,9 @@ void TweenManager::Refresh(TweenRecord& r) {
     h.change = r.end - r.start;
     h.ease = r.ease;
     h.clock = r.unscaled ? 1 : 0;
-    h.flags = detail::kHotFast |
-              (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0 ? detail::kHotReverse : 0) |
-              (r.hasOnUpdate ? detail::kHotOnUpdate : 0);
+    h.flags = detail::HotFast |
+              (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0 ? detail::HotReverse : 0) |
+              (r.hasOnUpdate ? detail::HotOnUpdate : 0);
 }
 
 // Moves a top-level tween on by dt seconds: through its delay, its loops and to its end.
@@ -586,7 +586,7 @@ void TweenManager::Finish(TweenRecord& r) {
     if (r.phase == TweenPhase::Dead || r.phase == TweenPhase::Done || r.completing) {
         return;
     }
-    r.hot->flags &= ~detail::kHotFast;
+    r.hot->flags &= ~detail::HotFast;
     r.completing = true;
     r.phase = TweenPhase::Play;
     if (!r.started) {
@@ -680,7 +680,7 @@ float TweenManager::Span(const TweenRecord& r) const {
 float TweenManager::SequenceDuration(TweenRecord& seq) {
     float d = seq.hot->duration; // includes intervals
     for (const SequenceEntry& e : seq.entries) {
-        if (e.child == kNoTween) {
+        if (e.child == NO_TWEEN) {
             d = std::max(d, e.time);
             continue;
         }
@@ -699,7 +699,7 @@ float TweenManager::SequenceDuration(TweenRecord& seq) {
 
 TweenRecord& TweenManager::Root(TweenRecord& r) {
     TweenRecord* p = &r;
-    while (p->parent != kNoTween) {
+    while (p->parent != NO_TWEEN) {
         p = &At(p->parent);
     }
     return *p;
@@ -749,7 +749,7 @@ void TweenManager::MoveSequence(TweenRecord& seq, float from, float to, bool fir
     const std::size_t n = seq.entries.size(); // fixed: a started sequence takes no entries
     for (std::size_t k = 0; k < n; ++k) {
         const SequenceEntry& e = seq.entries[forwards ? k : n - 1 - k];
-        if (e.child == kNoTween) {
+        if (e.child == NO_TWEEN) {
             if (fireCallbacks && forwards && e.time > from && e.time <= to && e.callback) {
                 e.callback();
                 if (seq.phase == TweenPhase::Dead) {

@@ -59,7 +59,7 @@ public:
     int Kill(const Object& target, bool complete = false);
 
     std::size_t ActiveCount() const; // alive tweens, sequences and delayed calls, not nested ones
-    std::size_t Capacity() const { return _chunks.size() * kChunkSize; }
+    std::size_t Capacity() const { return _chunks.size() * CHUNK_SIZE; }
     void Reserve(std::size_t capacity);
 
     // --- used by Tweens.h and the handles
@@ -76,8 +76,8 @@ public:
     void SetCurve(detail::TweenRecord& record, const AnimationCurve& curve); // SetEase(curve)
 
 private:
-    static constexpr std::size_t kChunkShift = 8;
-    static constexpr std::size_t kChunkSize = std::size_t(1) << kChunkShift;
+    static constexpr std::size_t CHUNK_SHIFT = 8;
+    static constexpr std::size_t CHUNK_SIZE = std::size_t(1) << CHUNK_SHIFT;
 
     detail::TweenRecord& At(std::uint32_t index) const;
     detail::TweenHot& HotAt(std::uint32_t index) const;

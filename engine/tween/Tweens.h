@@ -37,32 +37,32 @@ namespace detail {
 // How a value type travels in a record's vec4.
 template <class T> struct TweenValue;
 template <> struct TweenValue<float> {
-    static constexpr TweenKind kKind = TweenKind::Float;
+    static constexpr TweenKind KIND = TweenKind::Float;
     static glm::vec4 Pack(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
     static float Unpack(const glm::vec4& v) { return v.x; }
 };
 template <> struct TweenValue<int> {
-    static constexpr TweenKind kKind = TweenKind::Int;
+    static constexpr TweenKind KIND = TweenKind::Int;
     static glm::vec4 Pack(int v) { return {static_cast<float>(v), 0.0f, 0.0f, 0.0f}; }
     static int Unpack(const glm::vec4& v) { return static_cast<int>(std::lround(v.x)); }
 };
 template <> struct TweenValue<glm::vec2> {
-    static constexpr TweenKind kKind = TweenKind::Vec2;
+    static constexpr TweenKind KIND = TweenKind::Vec2;
     static glm::vec4 Pack(glm::vec2 v) { return {v, 0.0f, 0.0f}; }
     static glm::vec2 Unpack(const glm::vec4& v) { return {v.x, v.y}; }
 };
 template <> struct TweenValue<glm::vec3> {
-    static constexpr TweenKind kKind = TweenKind::Vec3;
+    static constexpr TweenKind KIND = TweenKind::Vec3;
     static glm::vec4 Pack(glm::vec3 v) { return {v, 0.0f}; }
     static glm::vec3 Unpack(const glm::vec4& v) { return {v.x, v.y, v.z}; }
 };
 template <> struct TweenValue<glm::vec4> {
-    static constexpr TweenKind kKind = TweenKind::Vec4;
+    static constexpr TweenKind KIND = TweenKind::Vec4;
     static glm::vec4 Pack(glm::vec4 v) { return v; }
     static glm::vec4 Unpack(const glm::vec4& v) { return v; }
 };
 template <> struct TweenValue<glm::quat> {
-    static constexpr TweenKind kKind = TweenKind::Quat;
+    static constexpr TweenKind KIND = TweenKind::Quat;
     static glm::vec4 Pack(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
     static glm::quat Unpack(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
 };
@@ -82,7 +82,7 @@ namespace Tweens {
 template <class G, class S, class T = std::decay_t<std::invoke_result_t<G&>>>
 Tween To(G getter, S setter, std::type_identity_t<T> end, float duration) {
     detail::TweenSpec spec;
-    spec.kind = detail::TweenValue<T>::kKind;
+    spec.kind = detail::TweenValue<T>::KIND;
     spec.getter = [g = std::move(getter)]() mutable { return detail::TweenValue<T>::Pack(g()); };
     spec.setter = detail::WrapSetter<T>(std::move(setter));
     spec.end = detail::TweenValue<T>::Pack(end);
@@ -93,7 +93,7 @@ Tween To(G getter, S setter, std::type_identity_t<T> end, float duration) {
 // A tween of a value that lives nowhere: from `from` to `to`, each step handed to `onStep`.
 template <class T, class F> Tween Value(T from, std::type_identity_t<T> to, float duration, F onStep) {
     detail::TweenSpec spec;
-    spec.kind = detail::TweenValue<T>::kKind;
+    spec.kind = detail::TweenValue<T>::KIND;
     spec.setter = detail::WrapSetter<T>(std::move(onStep));
     spec.end = detail::TweenValue<T>::Pack(to);
     spec.duration = duration;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Corvane::Core::LevelStateCollectionBase;
 
 constexpr int kLevels = 3;
-constexpr int kMostCyclesPerLevel = 8;
+constexpr int MOST_CYCLES_PER_LEVEL = 8;
 
 // A copy of the assets whose catalogue is the repository's first `levels` levels.
 fs::path FirstLevelsRoot(int levels) {
@@ -42,7 +42,7 @@ TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithT
     CycleLog log(11);
     session.game().GetEngine().AddSystem(log);
     session.bot().OnCycleEnd = [&](CycleEnd end) { log.CycleEnded(end); };
-    const int frameBudget = (kLevels + 1) * kMostCyclesPerLevel * 60 * 60; // a minute a cycle
+    const int frameBudget = (kLevels + 1) * MOST_CYCLES_PER_LEVEL * 60 * 60; // a minute a cycle
     const bool wrapped = session.RunUntil(
         [&] {
             return session.progress().LevelsCompleted() == kLevels &&

@@ -21,7 +21,7 @@ namespace {
 using Corvane::Core::LevelStateCollectionBase;
 using Pelloria::Level::LevelStateCollection;
 
-constexpr int kMinute = 60 * 60; // frames
+constexpr int MINUTE = 60 * 60; // frames
 
 int StoredCycle(GameSession& session) {
     return session.store().GetInt("CycleNumber", 1);
@@ -68,7 +68,7 @@ TEST(LevelFlow, QuittingInTheThirdCycleResumesThereWithMoneyTiersAndSettings) {
             [&] {
                 return StoredCycle(session) == 3 && CurrentLevelState() == LevelStateCollectionBase::Idle;
             },
-            kMinute));
+            MINUTE));
         ASSERT_EQ(session.progress().LevelsCompleted(), 0);
 
         // The player switches the sound off and the haptics on.
@@ -84,7 +84,7 @@ TEST(LevelFlow, QuittingInTheThirdCycleResumesThereWithMoneyTiersAndSettings) {
 
         // Into the third cycle, and out in the middle of it.
         ASSERT_TRUE(session.RunUntil([] { return CurrentLevelState() == LevelStateCollectionBase::Started; },
-                                     kMinute));
+                                     MINUTE));
         session.RunUntil([] { return false; }, 5 * 60);
         ASSERT_EQ(CurrentLevelState(), LevelStateCollectionBase::Started);
         money = CurrencyManager::Instance->TotalCurrencyInAccount();
@@ -113,7 +113,7 @@ TEST(LevelFlow, CompletingALevelPaysTheRewardOnceClearsTheTiersAndLoadsTheNextLe
     GameSession session(FreshPath("complete.db"), 5);
     ASSERT_TRUE(session.Ok());
     ASSERT_TRUE(session.RunUntil([] { return CurrentLevelState() == LevelStateCollectionBase::Completed; },
-                                 60 * kMinute));
+                                 60 * MINUTE));
     const int balance = CurrencyManager::Instance->TotalCurrencyInAccount();
     const int scenes = session.game().LevelScenesLoaded();
     const int levels = CatalogueSize();
@@ -129,7 +129,7 @@ TEST(LevelFlow, CompletingALevelPaysTheRewardOnceClearsTheTiersAndLoadsTheNextLe
         << "the reward came before the next button";
 
     // The bot takes the next button; the reward is counted in and the next level is built.
-    ASSERT_TRUE(session.RunUntil([&] { return session.game().LevelScenesLoaded() > scenes; }, kMinute));
+    ASSERT_TRUE(session.RunUntil([&] { return session.game().LevelScenesLoaded() > scenes; }, MINUTE));
     session.RunUntil([] { return CurrentLevelState() == LevelStateCollectionBase::Idle; }, 60, false);
     EXPECT_EQ(CurrencyManager::Instance->TotalCurrencyInAccount(), balance + 1000);
     EXPECT_EQ(session.store().GetInt("CURRENCY_IN_ACCOUNT", -1), balance + 1000);

@@ -18,7 +18,7 @@ using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::ArmType;
 using Pelloria::FarmLand::TreeState;
 
-constexpr int kMinute = 60 * 60; // frames
+constexpr int MINUTE = 60 * 60; // frames
 
 std::vector<TreeState> TreeStates() {
     std::vector<TreeState> states;
@@ -60,7 +60,7 @@ struct Cycle {
 // Plays a cycle to its end (a cycle end, not a completion) and continues into the next Idle.
 Cycle PlayCycleAndContinue(GameSession& session) {
     Cycle cycle;
-    EXPECT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Started); }, kMinute));
+    EXPECT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Started); }, MINUTE));
     cycle.from = engine::Time::FrameCount();
     // Short of a whole harvest, so the level goes on: the tank runs dry once a tree's money is in.
     EXPECT_TRUE(EndCycleByRunningDry(session, [] {
@@ -69,7 +69,7 @@ Cycle PlayCycleAndContinue(GameSession& session) {
     cycle.to = engine::Time::FrameCount();
     cycle.treesAtEnd = TreeStates();
     EXPECT_EQ(session.store().GetInt("a_p_o", 0), 1);
-    EXPECT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Idle); }, kMinute));
+    EXPECT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Idle); }, MINUTE));
     return cycle;
 }
 
@@ -139,8 +139,8 @@ TEST(StartUpMode, TheVacuumPrologueEndsTheCycleButNeverCompletesTheLevel) {
         SCOPED_TRACE(seed);
         GameSession session(SaveAtLevel("vacuum_prologue.db", level, 500), seed);
         ASSERT_TRUE(session.Ok());
-        ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Started); }, kMinute));
-        ASSERT_TRUE(session.RunUntil([] { return !Is(LevelStateCollectionBase::Started); }, 2 * kMinute))
+        ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Started); }, MINUTE));
+        ASSERT_TRUE(session.RunUntil([] { return !Is(LevelStateCollectionBase::Started); }, 2 * MINUTE))
             << "the prologue did not end";
         EXPECT_TRUE(Is(Pelloria::Level::LevelStateCollection::CycleEnd));
         EXPECT_FALSE(Pelloria::FarmLand::FarmLandManager::Instance->IsAllLandFarmed());
@@ -156,7 +156,7 @@ TEST(StartUpMode, TheGrassLevelIsMownCollectedAndCompletedKeepingTheTiers) {
     // With the money a player brings from the levels before, so the shop can lengthen the arm.
     GameSession session(SaveAtLevel("grass.db", level, 5000), 9);
     ASSERT_TRUE(session.Ok());
-    ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Completed); }, 20 * kMinute))
+    ASSERT_TRUE(session.RunUntil([] { return Is(LevelStateCollectionBase::Completed); }, 20 * MINUTE))
         << "cycles ended: " << session.progress().CyclesEnded();
     // Measured: 7 and 8 cycles (seeds 9 and 1).
     EXPECT_LE(session.progress().CyclesEnded(), 15);

@@ -19,8 +19,8 @@ namespace {
 
 // The longest silence queued in front of a clip, in samples (about 6 s at 44.1 kHz): a voice
 // whose start needs more waits for Update instead.
-constexpr std::int64_t kMaxSilenceSamples = std::int64_t{1} << 18;
-constexpr int kSilenceBits = 18;
+constexpr std::int64_t MAX_SILENCE_SAMPLES = std::int64_t{1} << 18;
+constexpr int SILENCE_BITS = 18;
 
 // Several back ends may exist at once (tests make one after another, and a loopback next to a
 // device); OpenAL's calls act on the current context, so every entry point makes its own current.
@@ -146,7 +146,7 @@ bool OpenALBackend::Init(std::string* reason) {
     }
 #endif
     _steadyOrigin = std::chrono::steady_clock::now();
-    _freeSources.reserve(kMaxSources);
+    _freeSources.reserve(MAX_SOURCES);
     alGetError();
     return true;
 }
@@ -226,10 +226,10 @@ AudioVoiceId OpenALBackend::StartVoice(AudioClipId clipId, float volume, float p
     voice.loop = loop;
     voice.startTime = startTime;
     const double delay = startTime - AudioTime();
-    const bool due = delay <= kScheduleHorizon &&
-                     SilenceSamples(delay, _clips[clipId - 1].sampleRate, pitch) < kMaxSilenceSamples;
+    const bool due = delay <= SCHEDULE_HORIZON &&
+                     SilenceSamples(delay, _clips[clipId - 1].sampleRate, pitch) < MAX_SILENCE_SAMPLES;
     if (due) {
-        if (_freeSources.empty() && _sourceCount >= kMaxSources) {
+        if (_freeSources.empty() && _sourceCount >= MAX_SOURCES) {
             ReclaimEnded(); // out of sources between two Updates: take back those that ended
         }
         if (!Begin(voice, delay)) {
@@ -329,8 +329,8 @@ void OpenALBackend::Update(double /*realSeconds*/) {
     for (auto it = _voices.begin(); it != _voices.end();) {
         Voice& voice = it->second;
         const double delay = voice.startTime - now;
-        if (voice.source != 0 || delay > kScheduleHorizon ||
-            SilenceSamples(delay, _clips[voice.clip - 1].sampleRate, voice.pitch) >= kMaxSilenceSamples) {
+        if (voice.source != 0 || delay > SCHEDULE_HORIZON ||
+            SilenceSamples(delay, _clips[voice.clip - 1].sampleRate, voice.pitch) >= MAX_SILENCE_SAMPLES) {
             ++it;
             continue;
         }
@@ -358,7 +358,7 @@ bool OpenALBackend::Begin(Voice& voice, double delay) {
         if (!_warnedNoSource) {
             _warnedNoSource = true;
             Log::Warning(
-                fmt::format("Sound: all {} voices are in use; further sounds are dropped", kMaxSources));
+                fmt::format("Sound: all {} voices are in use; further sounds are dropped", MAX_SOURCES));
         }
         return false;
     }
@@ -372,9 +372,9 @@ bool OpenALBackend::Begin(Voice& voice, double delay) {
     // Silence as a sum of power-of-two buffers, so any start within reach is exact to the
     // sample without making a buffer per voice.
     const std::int64_t silence = SilenceSamples(delay, clip.sampleRate, voice.pitch);
-    ALuint queue[kSilenceBits + 2];
+    ALuint queue[SILENCE_BITS + 2];
     int count = 0;
-    for (int bit = kSilenceBits - 1; bit >= 0; --bit) {
+    for (int bit = SILENCE_BITS - 1; bit >= 0; --bit) {
         if ((silence >> bit) & 1) {
             queue[count++] = Silence(clip.sampleRate, bit);
         }
@@ -435,7 +435,7 @@ unsigned OpenALBackend::TakeSource() {
         _freeSources.pop_back();
         return source;
     }
-    if (_sourceCount >= kMaxSources) {
+    if (_sourceCount >= MAX_SOURCES) {
         return 0;
     }
     alGetError();
@@ -455,7 +455,7 @@ unsigned OpenALBackend::TakeSource() {
 unsigned OpenALBackend::Silence(int sampleRate, int bit) {
     std::vector<unsigned>& buffers = _silence[sampleRate];
     if (buffers.empty()) {
-        buffers.assign(kSilenceBits, 0u);
+        buffers.assign(SILENCE_BITS, 0u);
     }
     unsigned& buffer = buffers[static_cast<std::size_t>(bit)];
     if (buffer == 0) {

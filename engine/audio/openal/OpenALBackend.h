@@ -68,8 +68,8 @@ public:
     // Voices holding a source right now (playing or waiting in their queued silence).
     int SourcesInUse() const { return static_cast<int>(_voices.size()) - _waitingCount; }
 
-    static constexpr int kMaxSources = 32;          // voices that can sound at once
-    static constexpr double kScheduleHorizon = 1.0; // seconds ahead a voice takes its source
+    static constexpr int MAX_SOURCES = 32;          // voices that can sound at once
+    static constexpr double SCHEDULE_HORIZON = 1.0; // seconds ahead a voice takes its source
 
 private:
     using DeviceClockFn = void (*)(ALCdevice*, ALCenum, ALCsizei, std::int64_t*);
@@ -99,7 +99,7 @@ private:
     void Release(Voice& voice); // stops and returns its source to the pool
     bool Ended(const Voice& voice) const;
     void ReclaimEnded();
-    unsigned TakeSource(); // 0 when all kMaxSources are taken or OpenAL refused
+    unsigned TakeSource(); // 0 when all MAX_SOURCES are taken or OpenAL refused
     // The silence buffer of 2^bit samples at `sampleRate`, made on first use.
     unsigned Silence(int sampleRate, int bit);
 

@@ -33,28 +33,28 @@ void Vibrate(std::span<const int> pattern) {
 namespace engine {
 
 void WebHaptics::PlayPreset(HapticPreset preset) {
-    static constexpr int kSelection[] = {10};
-    static constexpr int kLight[] = {15};
-    static constexpr int kMedium[] = {25};
-    static constexpr int kHeavy[] = {40};
-    static constexpr int kSuccess[] = {20, 40, 20};
-    static constexpr int kWarning[] = {30, 60, 30};
-    static constexpr int kFailure[] = {40, 60, 40, 60, 40};
+    static constexpr int SELECTION[] = {10};
+    static constexpr int LIGHT[] = {15};
+    static constexpr int MEDIUM[] = {25};
+    static constexpr int HEAVY[] = {40};
+    static constexpr int SUCCESS[] = {20, 40, 20};
+    static constexpr int WARNING[] = {30, 60, 30};
+    static constexpr int FAILURE[] = {40, 60, 40, 60, 40};
     switch (preset) {
     case HapticPreset::Selection:
-        return Vibrate(kSelection);
+        return Vibrate(SELECTION);
     case HapticPreset::LightImpact:
-        return Vibrate(kLight);
+        return Vibrate(LIGHT);
     case HapticPreset::MediumImpact:
-        return Vibrate(kMedium);
+        return Vibrate(MEDIUM);
     case HapticPreset::HeavyImpact:
-        return Vibrate(kHeavy);
+        return Vibrate(HEAVY);
     case HapticPreset::Success:
-        return Vibrate(kSuccess);
+        return Vibrate(SUCCESS);
     case HapticPreset::Warning:
-        return Vibrate(kWarning);
+        return Vibrate(WARNING);
     case HapticPreset::Failure:
-        return Vibrate(kFailure);
+        return Vibrate(FAILURE);
     }
 }
 
@@ -67,8 +67,8 @@ void WebHaptics::PlayConstant(float amplitude, float /*frequency*/, float durati
 }
 
 void WebHaptics::Stop() {
-    static constexpr int kNone[] = {0};
-    Vibrate(kNone);
+    static constexpr int NONE[] = {0};
+    Vibrate(NONE);
 }
 
 } // namespace engine

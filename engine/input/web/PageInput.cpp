@@ -57,7 +57,7 @@ struct Named {
     const char* code;
     KeyCode key;
 };
-constexpr Named kNamedKeys[] = {
+constexpr Named NAMED_KEYS[] = {
     {"ArrowUp", KeyCode::UpArrow},
     {"ArrowDown", KeyCode::DownArrow},
     {"ArrowLeft", KeyCode::LeftArrow},
@@ -100,7 +100,7 @@ KeyCode KeyFromCode(std::string_view code) {
         }
         return n >= 1 && n <= 12 ? Offset(KeyCode::F1, n - 1) : KeyCode::None;
     }
-    for (const Named& named : kNamedKeys) {
+    for (const Named& named : NAMED_KEYS) {
         if (code == named.code) {
             return named.key;
         }
@@ -160,7 +160,7 @@ glm::vec2 PageInput::ToScreen(glm::vec2 css) const {
 }
 
 int PageInput::FingerOf(long identifier) const {
-    for (int finger = 0; finger < kMaxFingers; ++finger) {
+    for (int finger = 0; finger < MAX_FINGERS; ++finger) {
         if (_fingersDown.test(static_cast<std::size_t>(finger)) &&
             _identifiers[static_cast<std::size_t>(finger)] == identifier) {
             return finger;
@@ -178,7 +178,7 @@ void PageInput::OnTouch(int eventType, long identifier, glm::vec2 css) {
             return;
         }
         // The lowest free number; finger 0 may be the mouse's.
-        for (int f = 0; f < kMaxFingers && finger < 0; ++f) {
+        for (int f = 0; f < MAX_FINGERS && finger < 0; ++f) {
             if (!_fingersDown.test(static_cast<std::size_t>(f)) && !(f == 0 && _mouseFinger)) {
                 finger = f;
             }
@@ -253,7 +253,7 @@ void PageInput::OnKey(bool down, std::string_view code) {
 }
 
 void PageInput::OnFocusLost() {
-    for (int finger = 0; finger < kMaxFingers; ++finger) {
+    for (int finger = 0; finger < MAX_FINGERS; ++finger) {
         if (_fingersDown.test(static_cast<std::size_t>(finger))) {
             _input.QueueTouchCancel(finger);
         }

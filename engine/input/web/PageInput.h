@@ -37,7 +37,7 @@ glm::vec2 CssToScreen(glm::vec2 css, glm::vec2 cssSize, glm::ivec2 bufferSize);
 
 class PageInput final : public InputBackend {
 public:
-    static constexpr int kMaxFingers = 10;
+    static constexpr int MAX_FINGERS = 10;
 
     PageInput(InputSystem& input, std::string canvasSelector);
     ~PageInput() override; // removes its handlers and leaves the input system
@@ -57,8 +57,8 @@ private:
 
     InputSystem& _input;
     std::string _canvas;
-    std::array<long, kMaxFingers> _identifiers{};
-    std::bitset<kMaxFingers> _fingersDown;
+    std::array<long, MAX_FINGERS> _identifiers{};
+    std::bitset<MAX_FINGERS> _fingersDown;
     bool _mouseFinger = false; // the left button, as finger 0
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> _keysHeld;
 };

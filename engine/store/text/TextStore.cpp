@@ -12,26 +12,26 @@
 namespace engine {
 namespace {
 
-constexpr const char* kInt = "int";
-constexpr const char* kFloat = "float";
-constexpr const char* kString = "string";
+constexpr const char* INT = "int";
+constexpr const char* FLOAT = "float";
+constexpr const char* STRING = "string";
 
 nlohmann::json Encode(const StoreValue& value) {
     switch (TypeOf(value)) {
     case StoreType::Int:
-        return {{kInt, std::get<int>(value)}};
+        return {{INT, std::get<int>(value)}};
     case StoreType::Float: {
         const float f = std::get<float>(value);
         if (std::isnan(f)) {
-            return {{kFloat, "nan"}};
+            return {{FLOAT, "nan"}};
         }
         if (std::isinf(f)) {
-            return {{kFloat, f > 0 ? "inf" : "-inf"}};
+            return {{FLOAT, f > 0 ? "inf" : "-inf"}};
         }
-        return {{kFloat, static_cast<double>(f)}};
+        return {{FLOAT, static_cast<double>(f)}};
     }
     case StoreType::String:
-        return {{kString, std::get<std::string>(value)}};
+        return {{STRING, std::get<std::string>(value)}};
     }
     return nullptr;
 }
@@ -88,7 +88,7 @@ std::optional<StoreValue> TextStore::Decode(std::string_view key, const nlohmann
         const auto first = entry.begin();
         const std::string& tag = first.key();
         const nlohmann::json& value = first.value();
-        if (tag == kInt && value.is_number_integer()) {
+        if (tag == INT && value.is_number_integer()) {
             const auto n = value.get<std::int64_t>();
             if (!value.is_number_unsigned() && n >= std::numeric_limits<int>::min() &&
                 n <= std::numeric_limits<int>::max()) {
@@ -97,12 +97,12 @@ std::optional<StoreValue> TextStore::Decode(std::string_view key, const nlohmann
             if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<int>::max()) {
                 return StoreValue(static_cast<int>(value.get<std::uint64_t>()));
             }
-        } else if (tag == kFloat && value.is_number()) {
+        } else if (tag == FLOAT && value.is_number()) {
             const double d = value.get<double>();
             if (std::fabs(d) <= std::numeric_limits<float>::max()) {
                 return StoreValue(static_cast<float>(d));
             }
-        } else if (tag == kFloat && value.is_string()) {
+        } else if (tag == FLOAT && value.is_string()) {
             const auto& s = value.get_ref<const std::string&>();
             if (s == "nan") {
                 return StoreValue(std::numeric_limits<float>::quiet_NaN());
@@ -111,7 +111,7 @@ std::optional<StoreValue> TextStore::Decode(std::string_view key, const nlohmann
                 return StoreValue(s == "inf" ? std::numeric_limits<float>::infinity()
                                              : -std::numeric_limits<float>::infinity());
             }
-        } else if (tag == kString && value.is_string()) {
+        } else if (tag == STRING && value.is_string()) {
             return StoreValue(value.get<std::string>());
         }
     }

@@ -42,7 +42,7 @@ enum class TweenPhase : std::uint8_t {
     Dead,  // killed; the slot is recycled once no callback can be running
 };
 
-constexpr std::uint32_t kNoTween = 0xffffffffu;
+constexpr std::uint32_t NO_TWEEN = 0xffffffffu;
 
 using TweenGetter = InplaceFunction<glm::vec4()>;
 using TweenLargeSetter = InplaceFunction<void(const glm::vec4&)>;
@@ -54,9 +54,9 @@ using TweenRunFn = void (*)(TweenHot& hot, const glm::vec4* value, float eased);
 
 // TweenHot::flags
 enum TweenHotFlag : std::uint8_t {
-    kHotFast = 1,     // steps on the hot entry alone until the loop ends (see TweenManager::Refresh)
-    kHotReverse = 2,  // a Yoyo loop going back: progress runs 1 -> 0
-    kHotOnUpdate = 4, // has an OnUpdate callback (in the record)
+    HotFast = 1,     // steps on the hot entry alone until the loop ends (see TweenManager::Refresh)
+    HotReverse = 2,  // a Yoyo loop going back: progress runs 1 -> 0
+    HotOnUpdate = 4, // has an OnUpdate callback (in the record)
 };
 
 struct alignas(64) TweenHot {
@@ -132,7 +132,7 @@ struct TweenSetter {
 
 struct SequenceEntry {
     float time = 0;                 // seconds from the start of the sequence
-    std::uint32_t child = kNoTween; // slot of the nested tween, kNoTween for a callback
+    std::uint32_t child = NO_TWEEN; // slot of the nested tween, NO_TWEEN for a callback
     std::uint32_t childSerial = 0;
     Callback callback;
 };
@@ -162,7 +162,7 @@ struct TweenRecord {
     float delay = 0;                 // seconds
     float delayElapsed = 0;          // seconds
     std::uint32_t index = 0;         // own slot
-    std::uint32_t parent = kNoTween; // the sequence this tween is nested in
+    std::uint32_t parent = NO_TWEEN; // the sequence this tween is nested in
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f};
     TweenLargeSetter largeSetter; // a setter whose capture does not fit in the hot entry

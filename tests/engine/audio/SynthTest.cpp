@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const std::string kSoundsFile = std::string(HARVEST_SOURCE_DIR) + "/assets/sounds.json";
+const std::string SOUNDS_FILE = std::string(HARVEST_SOURCE_DIR) + "/assets/sounds.json";
 
 double Rms(std::span<const float> samples) {
     double sum = 0.0;
@@ -113,7 +113,7 @@ void CollectSoundNames(const nlohmann::json& value, std::set<std::string>& names
 }
 
 TEST(SoundsFile, EveryGroupTheGameNamesIsThere) {
-    const SoundRecipes sounds = engine::LoadSoundRecipes(kSoundsFile);
+    const SoundRecipes sounds = engine::LoadSoundRecipes(SOUNDS_FILE);
     ASSERT_TRUE(sounds.Ok()) << sounds.FirstError();
 
     std::set<std::string> named;
@@ -135,9 +135,9 @@ TEST(SoundsFile, EveryGroupTheGameNamesIsThere) {
 }
 
 TEST(SoundsFile, EveryClipHasItsLengthAndIsAudibleCleanAndSeamless) {
-    const SoundRecipes sounds = engine::LoadSoundRecipes(kSoundsFile);
+    const SoundRecipes sounds = engine::LoadSoundRecipes(SOUNDS_FILE);
     ASSERT_TRUE(sounds.Ok()) << sounds.FirstError();
-    const nlohmann::json file = ReadJson(kSoundsFile);
+    const nlohmann::json file = ReadJson(SOUNDS_FILE);
     ASSERT_FALSE(sounds.groups.empty());
     for (const auto& group : sounds.groups) {
         const auto& recipes = file["groups"][group.name]["variations"];
@@ -350,7 +350,7 @@ TEST(SoundRecipesReader, BadRecipesNameTheFileAndThePlace) {
 }
 
 TEST(SoundRecipesReader, TheGroupsPlayThroughTheSoundManager) {
-    SoundRecipes sounds = engine::LoadSoundRecipes(kSoundsFile);
+    SoundRecipes sounds = engine::LoadSoundRecipes(SOUNDS_FILE);
     ASSERT_TRUE(sounds.Ok()) << sounds.FirstError();
     engine::NullAudioBackend backend;
     engine::SoundManager audio(backend);

@@ -23,7 +23,7 @@ struct Alive {
 
 // A capture the size of what the game keeps (object refs, a pointer, numbers) and one too big
 // to fit, which must still behave the same, from the heap.
-template <std::size_t Padding> struct Case { static constexpr std::size_t kPadding = Padding; };
+template <std::size_t Padding> struct Case { static constexpr std::size_t PADDING = Padding; };
 template <class C> class InplaceFunctionCases : public ::testing::Test {};
 using Sizes = ::testing::Types<Case<16>, Case<200>>;
 TYPED_TEST_SUITE(InplaceFunctionCases, Sizes);
@@ -32,10 +32,10 @@ TYPED_TEST(InplaceFunctionCases, CopiesMovesAndDestroysItsCallableExactlyOnce) {
     int alive = 0;
     int calls = 0;
     {
-        std::array<char, TypeParam::kPadding> padding{};
+        std::array<char, TypeParam::PADDING> padding{};
         padding[0] = 3;
         auto make = [&] { return [token = Alive(&alive), padding, &calls] { calls += padding[0]; }; };
-        EXPECT_EQ(Callback::FitsInline<decltype(make())>, TypeParam::kPadding < 48);
+        EXPECT_EQ(Callback::FITS_INLINE<decltype(make())>, TypeParam::PADDING < 48);
         Callback f = make();
         EXPECT_EQ(alive, 1);
 

@@ -30,10 +30,10 @@ class LateViaBase : public OnlyUpdates {
 public:
     void LateUpdate() override {}
 };
-static_assert(engine::detail::OverriddenCallbacks<OnlyUpdates>() == Component::kUpdate);
+static_assert(engine::detail::OverriddenCallbacks<OnlyUpdates>() == Component::CallsUpdate);
 static_assert(engine::detail::OverriddenCallbacks<NoFrameCallbacks>() == 0);
 static_assert(engine::detail::OverriddenCallbacks<LateViaBase>() ==
-              (Component::kUpdate | Component::kLateUpdate));
+              (Component::CallsUpdate | Component::CallsLateUpdate));
 
 class Lifecycle : public ::testing::Test {
 protected:

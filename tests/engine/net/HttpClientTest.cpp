@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kWallLimit = 10s; // far beyond any request here; only a hang reaches it
+constexpr auto WALL_LIMIT = 10s; // far beyond any request here; only a hang reaches it
 
 struct Case {
     const char* what;
@@ -49,7 +49,7 @@ TEST(HttpClient, GetReportsAnswersAndEachKindOfFailure) {
     for (const Case& c : cases) {
         tasks.push_back(http.Get(c.url, c.timeout));
     }
-    ASSERT_TRUE(test::WaitFor([&] { return http.PendingCount() == 0; }, [&] { http.Pump(); }, kWallLimit));
+    ASSERT_TRUE(test::WaitFor([&] { return http.PendingCount() == 0; }, [&] { http.Pump(); }, WALL_LIMIT));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         ASSERT_TRUE(tasks[i].IsCompleted());
@@ -70,7 +70,7 @@ TEST(HttpClient, ResultsReachTheCallerOnlyThroughPump) {
     test::TestHttpServer server;
     HttpClient http;
     Task<HttpResult> task = http.Get(server.Url("/ok"), 2000ms);
-    ASSERT_TRUE(test::WaitFor([&] { return http.FinishedCount() == 1; }, [] {}, kWallLimit));
+    ASSERT_TRUE(test::WaitFor([&] { return http.FinishedCount() == 1; }, [] {}, WALL_LIMIT));
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(task.IsCompleted()); // finished on the worker, not yet handed over
     EXPECT_EQ(http.PendingCount(), 1u);
@@ -87,7 +87,7 @@ TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
         HttpClient http;
         HttpClient::SetCurrent(&http);
         task = http.Get(server.Url("/slow"), 0ms); // no timeout: only the cancel ends it
-        ASSERT_TRUE(test::WaitFor([&] { return server.Requests("/slow") == 1; }, [] {}, kWallLimit));
+        ASSERT_TRUE(test::WaitFor([&] { return server.Requests("/slow") == 1; }, [] {}, WALL_LIMIT));
     }
     EXPECT_EQ(HttpClient::Current(), nullptr);
     ASSERT_TRUE(task.IsCompleted());
@@ -112,14 +112,14 @@ TEST(HttpClient, ARoutineAwaitsTheRequestThroughTheFrameLoop) {
     Asker& asker = engine::GameObject::Create("asker").AddComponent<Asker>();
     asker.StartRoutine(asker.Ask(http, server.Url("/ok")));
     ASSERT_TRUE(
-        test::WaitFor([&] { return asker.result.has_value(); }, [&] { engine.Tick(1.0 / 60); }, kWallLimit));
+        test::WaitFor([&] { return asker.result.has_value(); }, [&] { engine.Tick(1.0 / 60); }, WALL_LIMIT));
     EXPECT_TRUE(asker.result->success);
     EXPECT_EQ(asker.result->status, 200);
 
     asker.result.reset();
     asker.StartRoutine(asker.Ask(http, server.Url("/slow")));
     ASSERT_TRUE(
-        test::WaitFor([&] { return asker.result.has_value(); }, [&] { engine.Tick(1.0 / 60); }, kWallLimit));
+        test::WaitFor([&] { return asker.result.has_value(); }, [&] { engine.Tick(1.0 / 60); }, WALL_LIMIT));
     EXPECT_FALSE(asker.result->success);
     EXPECT_THAT(asker.result->error, HasSubstr("Operation timed out after 3"));
     engine.RemoveSystem(http);

@@ -45,7 +45,7 @@ inline int BoundLoopbackSocket(int& port) {
 
 class TestHttpServer {
 public:
-    static constexpr std::chrono::seconds kSlowAnswer{4};
+    static constexpr std::chrono::seconds SLOW_ANSWER{4};
 
     TestHttpServer() {
         _fd = BoundLoopbackSocket(_port);
@@ -126,7 +126,7 @@ private:
             std::unique_lock lock(_mutex);
             _counts[path] += 1;
             if (path.starts_with("/slow")) {
-                _wake.wait_for(lock, kSlowAnswer, [this] { return _stop; });
+                _wake.wait_for(lock, SLOW_ANSWER, [this] { return _stop; });
             }
         }
         const bool missing = path.starts_with("/missing");

@@ -274,17 +274,17 @@ TEST_F(PhysicsWorldTest, IgnoredLayerPairsNeitherReportTriggersNorCollide) {
 // A layer given only what it must meet pairs with nothing else, from either side, triggers
 // included; the other layers keep what they had with each other.
 TEST_F(PhysicsWorldTest, ALayerMaskSetsWhatTheLayerMeetsInBothDirections) {
-    constexpr int kVolumes = 11, kTools = 7, kField = 6;
-    Physics::SetLayerCollisionMask(kVolumes, 1u << kTools);
+    constexpr int VOLUMES = 11, kTools = 7, FIELD = 6;
+    Physics::SetLayerCollisionMask(VOLUMES, 1u << kTools);
     for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
-        EXPECT_EQ(Physics::GetIgnoreLayerCollision(kVolumes, layer), layer != kTools) << layer;
-        EXPECT_EQ(Physics::GetIgnoreLayerCollision(layer, kVolumes), layer != kTools) << layer;
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(VOLUMES, layer), layer != kTools) << layer;
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(layer, VOLUMES), layer != kTools) << layer;
     }
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kField, 0));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(FIELD, 0));
 
-    GameObject& volume = Make("volume", {0, 0, 0}, kVolumes);
+    GameObject& volume = Make("volume", {0, 0, 0}, VOLUMES);
     TriggerBox(volume, {2, 2, 2});
-    GameObject& trunk = Make("trunk", {0, 0, 0}, kField); // static, inside the volume
+    GameObject& trunk = Make("trunk", {0, 0, 0}, FIELD); // static, inside the volume
     trunk.AddComponent<BoxCollider>().SetSize({0.5f, 2, 0.5f});
     GameObject& money = Make("money", {0.5f, 0, 0}); // dynamic, inside the volume and the tool
     Body(money, false, false);

@@ -21,7 +21,7 @@ struct EaseCase {
 
 // Several points of every ease, Back and Elastic with their default parameters. Elastic and
 // Bounce get more points because their shapes change within the span.
-const EaseCase kEaseCases[] = {
+const EaseCase EASE_CASES[] = {
     // clang-format off
     {Ease::Linear, 0.20f, 0.2000000f}, {Ease::Linear, 0.50f, 0.5000000f}, {Ease::Linear, 0.80f, 0.8000000f},
     {Ease::InSine, 0.20f, 0.0489435f}, {Ease::InSine, 0.50f, 0.2928932f}, {Ease::InSine, 0.80f, 0.6909830f},
@@ -65,7 +65,7 @@ const EaseCase kEaseCases[] = {
 
 TEST(Ease, EveryEaseMatchesItsClosedFormula) {
     int covered[engine::kEaseCount] = {};
-    for (const EaseCase& c : kEaseCases) {
+    for (const EaseCase& c : EASE_CASES) {
         EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.expected, 2e-6f)
             << engine::EaseName(c.ease) << " at " << c.t;
         ++covered[static_cast<int>(c.ease)];

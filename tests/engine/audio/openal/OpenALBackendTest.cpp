@@ -28,9 +28,9 @@ namespace {
 // OpenAL reads its driver list once, on its first call: point it at its null output before any
 // test runs, so the tests need no sound card and never make a noise. The death test below runs
 // in a fresh process that asks for a driver that does not exist instead.
-constexpr const char* kDriverOverride = "HARVEST_TEST_ALSOFT_DRIVERS";
-const bool kNullDriver = [] {
-    const char* drivers = std::getenv(kDriverOverride);
+constexpr const char* DRIVER_OVERRIDE = "HARVEST_TEST_ALSOFT_DRIVERS";
+const bool NULL_DRIVER = [] {
+    const char* drivers = std::getenv(DRIVER_OVERRIDE);
     setenv("ALSOFT_DRIVERS", drivers != nullptr ? drivers : "null", 1);
     return drivers == nullptr;
 }();
@@ -60,7 +60,7 @@ AudioClipId AddClip(OpenALBackend& backend, const std::vector<float>& pcm, const
 class OpenALDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kNullDriver);
+        ASSERT_TRUE(NULL_DRIVER);
         std::string reason;
         backend = OpenALBackend::Open(&reason);
         // No silent pass: the null driver ships with OpenAL Soft, so a device must open.
@@ -128,7 +128,7 @@ TEST_F(OpenALDeviceTest, ScheduledVoicesWaitForTheirAbsoluteStart) {
     const AudioVoiceId near = backend->StartVoice(clip, 1.0f, 1.0f, false, now + 0.3);
     // Beyond reach: waits without a source until Update brings it within a second.
     const AudioVoiceId far =
-        backend->StartVoice(clip, 1.0f, 1.0f, false, now + OpenALBackend::kScheduleHorizon + 0.2);
+        backend->StartVoice(clip, 1.0f, 1.0f, false, now + OpenALBackend::SCHEDULE_HORIZON + 0.2);
     ASSERT_NE(near, 0u);
     ASSERT_NE(far, 0u);
     EXPECT_TRUE(backend->IsVoiceActive(near));
@@ -142,7 +142,7 @@ TEST_F(OpenALDeviceTest, ScheduledVoicesWaitForTheirAbsoluteStart) {
     EXPECT_GE(backend->AudioTime(), now + 0.35 - 1e-6); // its start, then its 0.05 s
     EXPECT_TRUE(backend->IsVoiceActive(far));
     ASSERT_TRUE(RunUntil([&] { return !backend->IsVoiceActive(far); }));
-    EXPECT_GE(backend->AudioTime(), now + OpenALBackend::kScheduleHorizon + 0.25 - 1e-6);
+    EXPECT_GE(backend->AudioTime(), now + OpenALBackend::SCHEDULE_HORIZON + 0.25 - 1e-6);
 
     // Stopping a waiting voice ends it before it ever sounds.
     const AudioVoiceId dropped = backend->StartVoice(clip, 1.0f, 1.0f, false, backend->AudioTime() + 5.0);
@@ -172,7 +172,7 @@ TEST_F(OpenALDeviceTest, RunningOutOfSourcesRefusesAndEndedVoicesAreTakenBack) {
     const AudioClipId shortClip = AddClip(*backend, SineClip(kRate / 100, 800)); // 0.01 s
     const AudioClipId hum = AddClip(*backend, SineClip(kRate / 10, 200));
     std::vector<AudioVoiceId> loops;
-    for (int i = 0; i < OpenALBackend::kMaxSources - 1; ++i) {
+    for (int i = 0; i < OpenALBackend::MAX_SOURCES - 1; ++i) {
         loops.push_back(backend->StartVoice(hum, 0.01f, 1.0f, true, 0.0));
         ASSERT_NE(loops.back(), 0u) << i;
     }
@@ -223,7 +223,7 @@ TEST_F(OpenALDeviceTest, TakesTheGamesSoundsThroughTheSoundManager) {
 
 TEST(OpenALDeviceless, WithoutAnOutputDeviceOpenSaysWhyOnceAndGivesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a new process, whose OpenAL starts afresh
-    setenv(kDriverOverride, "no-such-driver", 1);
+    setenv(DRIVER_OVERRIDE, "no-such-driver", 1);
     EXPECT_EXIT(
         {
             int warnings = 0;
@@ -236,7 +236,7 @@ TEST(OpenALDeviceless, WithoutAnOutputDeviceOpenSaysWhyOnceAndGivesNothing) {
             std::exit(none ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "\\[Sound is off: no audio output device could be opened\\] 1");
-    unsetenv(kDriverOverride);
+    unsetenv(DRIVER_OVERRIDE);
 }
 
 // --- On a loopback device: the mix itself, sample by sample -------------------------------------
