@@ -73,8 +73,7 @@ inline float EaseAt(const TweenRecord& r, float p) {
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// 1. The pool
+// ---------------------------------------------------------------------------- the pool
 
 inline TweenRecord& TweenManager::At(std::uint32_t index) const {
     return _chunks[index >> CHUNK_SHIFT][index & (CHUNK_SIZE - 1)];
@@ -219,8 +218,7 @@ bool TweenManager::Call(TweenRecord& r, const Callback& callback) {
     return r.phase != TweenPhase::Dead;
 }
 
-// ---------------------------------------------------------------------------------------------
-// 2. Killing and counting
+// ---------------------------------------------------------------------------- killing and counting
 
 void TweenManager::MarkDead(TweenRecord& r) {
     if (r.phase == TweenPhase::Dead) {
@@ -332,8 +330,7 @@ bool TweenManager::TargetsAlive(const TweenRecord& r) const {
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// 3. Creation and nesting
+// ---------------------------------------------------------------------------- creation and nesting
 
 TweenId TweenManager::Create(TweenSpec spec) {
     TweenRecord& r = Allocate();
@@ -438,8 +435,7 @@ void TweenManager::WriteFrom(TweenRecord& r) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// 4. Stepping a tween
+// ---------------------------------------------------------------------------- stepping a tween
 
 // The step of almost every tween in almost every frame runs on its hot entry alone: a plain
 // value, started, not watching an object, inside a loop (see Refresh). Everything else, and
@@ -617,8 +613,7 @@ void TweenManager::Finish(TweenRecord& r) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// 5. Rendering values
+// ---------------------------------------------------------------------------- rendering values
 
 void TweenManager::Render(TweenRecord& r, int loop, float position) {
     if (r.kind == TweenKind::Sequence) {
@@ -662,8 +657,7 @@ void TweenManager::RenderRotationOrAlpha(TweenRecord& r, int loop, float e) {
     r.hot->Set(ToVec4(q));
 }
 
-// ---------------------------------------------------------------------------------------------
-// 6. Sequences
+// ---------------------------------------------------------------------------- sequences
 //
 // A sequence keeps a timeline position (prevTime, after its own ease) and, on each render,
 // moves it to the new position: every nested tween whose span the move touches is placed at

@@ -25,8 +25,7 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-// ---------------------------------------------------------------------------------------------
-// helpers
+// ---------------------------------------------------------------------------- helpers
 namespace {
 constexpr int BUSY_TIMEOUT_MS = 1000; // how long to wait for another process writing the same save
 
@@ -269,8 +268,7 @@ SqliteStore::OpenResult Failure(std::string message, std::string movedTo = {}) {
 }
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// opening
+// ---------------------------------------------------------------------------- opening
 
 struct SqliteStore::Attempt {
     std::unique_ptr<SqliteStore> store; // set when the database is ready
@@ -476,8 +474,7 @@ SqliteStore::Attempt SqliteStore::Connect(const std::string& path, bool readOnly
     return {std::move(store), false, {}};
 }
 
-// ---------------------------------------------------------------------------------------------
-// reading
+// ---------------------------------------------------------------------------- reading
 
 // Steps a statement once; an error is logged with the key and the file. True for a row or done.
 bool SqliteStore::Step(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
@@ -592,8 +589,7 @@ std::optional<StoreValue> SqliteStore::ValueAt(sqlite3_stmt* statement, int colu
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// writing
+// ---------------------------------------------------------------------------- writing
 
 // A save file deleted or renamed while the game runs still takes writes (into the old file), so
 // SQLite reports nothing; these writes will not be found at the path next time, and we say so.

@@ -191,8 +191,8 @@ TEST_F(SqliteStoreTest, ValuesTheGameCannotHaveWrittenAreIgnoredWithAWarning) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Save files that are not readable databases
+// ---------------------------------------------------------------------------- unreadable save files
+// Save files that are not readable databases.
 
 struct Damage {
     const char* name;
@@ -347,8 +347,8 @@ TEST_F(SqliteStoreTest, MovedFileTakesANumberWhenTheNameIsInUse) {
     EXPECT_EQ(ReadBytes(result.movedTo), Garbage(4096, 4));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Save files that cannot be opened: nothing is moved, and the caller gets a reason
+// ---------------------------------------------------------------------------- files that cannot be opened
+// Nothing is moved, and the caller gets a reason.
 
 struct Obstacle {
     const char* name;
@@ -437,8 +437,8 @@ TEST_F(SqliteStoreTest, ReadOnlySaveOrFolderGivesNoStore) {
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Writes that fail after a good start
+// ---------------------------------------------------------------------------- writes that fail later
+// Writes that fail after a good start.
 
 TEST_F(SqliteStoreTest, WritesAfterTheFileWasDeletedAreReportedByKey) {
     std::unique_ptr<SqliteStore> store = OpenClean(path);

@@ -258,7 +258,7 @@ TYPED_TEST(StoreContract, EntriesAreSortedByKeyBytes) {
                                }));
 }
 
-// ---------------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the current store
 
 TEST(CurrentStore, DefaultsToAMemoryStoreAndSetCurrentSwapsIt) {
     Store& fallback = Store::Current();
