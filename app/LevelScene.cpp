@@ -743,8 +743,8 @@ void ComposeLevelScene(const SceneAssets& assets) {
                                     s.timerCycleRect.w};
     Timer::ShowTimer = s.showTimer;
 
-    // Its creation step (ordered after the field's link providers) places the environment, whose
-    // field manager takes the play area made above.
+    // Its creation step (ordered after the target, the tank and the tool tips) places the
+    // environment, whose field manager takes the play area made above.
     auto& data = levelObject.AddComponent<LevelDataManager>();
     data.m_LevelCollection = assets.catalogue;
     data.m_TurnOffFarmBuildOnLoad = s.turnOffFarmBuildOnLoad;
