@@ -8,7 +8,7 @@
 // Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
-#include "engine/render/VirtualCamera.h"
+#include "engine/render/Fwd.h"
 #include "game/core/LevelState.h"
 
 namespace Pelloria::Controllers {

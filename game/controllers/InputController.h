@@ -7,7 +7,7 @@
 // Listens to: the input's touches.
 // Raises: the level controller's Started.
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Fwd.h"
 
 namespace Pelloria::Controllers {
 

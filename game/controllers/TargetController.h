@@ -20,7 +20,7 @@
 // Raises: nothing; the trees, collectables, plants and tool tips read IsMoving through Instance.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Fwd.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/LevelState.h"
 

@@ -1,6 +1,7 @@
 #include "game/controllers/TipFollower.h"
 
 #include "engine/time/Time.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tweens.h"
 #include "game/controllers/ArmController.h"
 

@@ -12,7 +12,7 @@
 // Raises: nothing.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
-#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Fwd.h"
 #include "engine/tween/Tween.h"
 #include "game/controllers/ArmType.h"
 

@@ -1,6 +1,8 @@
 #include "game/core/SceneTransition.h"
 
 #include "engine/core/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>

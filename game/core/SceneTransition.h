@@ -22,8 +22,7 @@
 // Raises: OnSceneTransitionOutCompleted, OnSceneTransitionInCompleted.
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
-#include "engine/render/Material.h"
-#include "engine/render/ShaderProperty.h"
+#include "engine/render/Fwd.h"
 #include "engine/routines/Task.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UI.h"

@@ -1,7 +1,9 @@
 #include "game/economy/UpgradeButton.h"
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UI.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/economy/CurrencyManager.h"

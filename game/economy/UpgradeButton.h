@@ -12,9 +12,9 @@
 // Raises: UpgradeManager's OnUpgrade through the manager, the debit, an analytics resource event.
 #include "engine/core/GameObject.h"
 #include "engine/events/Connection.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/Fwd.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/UI.h"
+#include "engine/ui/Fwd.h"
 #include "game/economy/TierData.h"
 #include "game/economy/UpgradeType.h"
 

@@ -1,5 +1,7 @@
 #include "game/farm_land/FarmLand.h"
 
+#include "engine/data/Node.h"
+
 #include "game/utilities/DataLimits.h"
 
 #include <fmt/format.h>

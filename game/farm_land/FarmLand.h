@@ -7,7 +7,7 @@
 //
 // Layout files: {"rows": [["Tree/Apple", "", ...], ...]}, every row as long as the first. Read
 // through engine::data, so a bad file reports "file: rows[2]: expected ..." and is not used.
-#include "engine/data/Node.h"
+#include "engine/data/Fwd.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,7 @@
 #include "game/farm_land/PlantGrowth.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/PropertySet.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/tween/Tweens.h"
 

@@ -13,7 +13,7 @@
 //      removed from the renderers, so the plain material shows.
 // The tweens are linked to this object and die with it.
 #include "engine/core/GameObject.h"
-#include "engine/render/PropertySet.h"
+#include "engine/render/Fwd.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"

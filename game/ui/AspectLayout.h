@@ -5,7 +5,7 @@
 // reads the element's size at its start (a progress frame's full width) is not disturbed.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Fwd.h"
 
 #include <glm/glm.hpp>
 

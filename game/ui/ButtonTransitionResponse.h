@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/events/Event.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Fwd.h"
 #include "game/ui/CVButton.h"
 
 namespace CVF::UI {

@@ -1,6 +1,7 @@
 #include "game/ui/CountUpLabel.h"
 
 #include "engine/time/Time.h"
+#include "engine/ui/Label.h"
 #include "game/utilities/HelperText.h"
 
 #include <algorithm>

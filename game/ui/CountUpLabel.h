@@ -5,7 +5,7 @@
 // and ends on exactly the source's text. The source keeps the truth; hide it by its colour.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Label.h"
+#include "engine/ui/Fwd.h"
 
 #include <cstdint>
 #include <string>

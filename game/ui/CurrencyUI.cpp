@@ -1,6 +1,8 @@
 #include "game/ui/CurrencyUI.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/utilities/HelperText.h"

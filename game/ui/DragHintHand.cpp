@@ -1,6 +1,7 @@
 #include "game/ui/DragHintHand.h"
 
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 

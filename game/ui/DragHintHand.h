@@ -4,7 +4,7 @@
 // put it, once every m_Period seconds of real time, while its object is active.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Fwd.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,7 @@
 #include "game/ui/EnergyArrowAnimation.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/controllers/EnergyController.h"
 
 void EnergyArrowAnimation::Start() {

@@ -1,5 +1,8 @@
 #include "game/ui/GaugeColor.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+
 #include <algorithm>
 
 glm::vec3 GaugeColor::ColorAt(float value) const {

@@ -4,8 +4,7 @@
 // and only writes the fill image's colour (its alpha kept).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/Fwd.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,7 @@
 #include "game/ui/JoystickUI.h"
 
+#include "engine/ui/Image.h"
+
 #include "game/core/LevelController.h"
 
 using Corvane::Core::LevelState;

@@ -10,7 +10,7 @@
 // Listens to: the level state.
 // Raises: nothing; TargetController reads its joystick.
 #include "engine/events/Connection.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Fwd.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/LevelState.h"
 #include "game/ui/UIPanel.h"

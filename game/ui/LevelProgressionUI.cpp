@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/core/LevelDataManagerBase.h"
 #include "game/farm_land/FarmLandManager.h"

@@ -14,8 +14,7 @@
 // Raises: nothing.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Fwd.h"
 #include "game/core/LevelState.h"
 #include "game/ui/UIPanel.h"
 

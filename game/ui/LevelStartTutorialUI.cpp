@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
 #include "game/core/LevelController.h"
 
 using Corvane::Core::LevelState;

@@ -17,8 +17,7 @@
 // Raises: Started on the level controller on a first play's first push.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/Label.h"
+#include "engine/ui/Fwd.h"
 #include "game/core/LevelState.h"
 #include "game/ui/UIPanel.h"
 

@@ -1,5 +1,7 @@
 #include "game/ui/ToolIconLook.h"
 
+#include "engine/ui/Image.h"
+
 #include "game/ui/SwappingButtonsUIManager.h"
 
 const std::string& ToolIconLook::SpriteOf(Pelloria::Controllers::ArmType tool) const {

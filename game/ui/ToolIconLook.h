@@ -4,7 +4,7 @@
 // a clear colour). The names come from the scene, which knows the game's sprites.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Fwd.h"
 #include "game/controllers/ArmType.h"
 #include "game/ui/Fwd.h"
 

@@ -1,5 +1,8 @@
 #include "game/ui/UpgradeCardLook.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
 #include "game/economy/UpgradeButton.h"
 
 UpgradeCardState UpgradeCardLook::State() const {

@@ -7,8 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
+#include "engine/ui/Fwd.h"
 #include "game/economy/Fwd.h"
 
 #include <glm/glm.hpp>

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/controllers/EnergyController.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/economy/UpgradeManager.h"

@@ -17,8 +17,7 @@
 // Raises: nothing.
 #include "engine/events/Connection.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/Fwd.h"
 #include "game/controllers/ArmType.h"
 #include "game/core/LevelState.h"
 #include "game/ui/UIPanel.h"

@@ -1,5 +1,7 @@
 #include "game/utilities/AnimatorExtensions.h"
 
+#include "engine/render/Animator.h"
+
 #include "game/utilities/ArgumentErrors.h"
 
 #include <fmt/format.h>

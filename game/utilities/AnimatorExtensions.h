@@ -6,7 +6,7 @@
 // (an int for Int, a float for Float, a bool for Bool): another kind throws
 // std::bad_variant_access, the cast error, and sets nothing. A valueType outside the four kinds
 // throws ArgumentOutOfRangeError naming "valueType", its message giving the offending value.
-#include "engine/render/Animator.h"
+#include "engine/render/Fwd.h"
 #include "game/utilities/AnimatorParamType.h"
 
 #include <variant>

@@ -1,6 +1,7 @@
 #include "game/utilities/BillboardFacing.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace Corvane::Utilities {
 

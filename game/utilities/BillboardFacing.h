@@ -3,7 +3,7 @@
 // updates, so that flat sprites and labels always face the screen. It remembers the main camera
 // found at start and looks again only when that one is gone.
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Fwd.h"
 
 namespace Corvane::Utilities {
 

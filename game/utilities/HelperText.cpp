@@ -4,6 +4,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UI.h"
 
 #include <fmt/format.h>
 

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/UI.h"
+#include "engine/ui/Fwd.h"
 
 #include <cstdint>
 #include <functional>

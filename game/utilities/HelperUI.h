@@ -5,7 +5,6 @@
 // while no finger is on the screen.
 #include "engine/core/Fwd.h"
 #include "engine/ui/Fwd.h"
-#include "engine/ui/Rect.h"
 #include <glm/glm.hpp>
 
 namespace Corvane::Utilities::Helper {

@@ -1,5 +1,6 @@
 #include "game/utilities/TriggerEventLauncher.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/routines/Wait.h"
 
 #include <algorithm>

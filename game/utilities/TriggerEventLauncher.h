@@ -27,7 +27,7 @@
 // Raises: TriggerEnterEvent, TriggerStayEvent, TriggerExitEvent.
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/Fwd.h"
 #include "engine/routines/Routine.h"
 
 #include <vector>

@@ -21,6 +21,8 @@
 #include "game/ui/WaterTankUI.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "game/controllers/ArmController.h"
 #include "game/controllers/EnergyController.h"
 #include "game/core/CVMasterAudio.h"

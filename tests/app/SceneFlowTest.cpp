@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ArmPieceController.h"
 #include "game/core/GameControllerBase.h"

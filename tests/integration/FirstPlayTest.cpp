@@ -4,6 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/controllers/ArmController.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/ui/CycleEndReportData.h"

@@ -3,6 +3,7 @@
 #include "GameSession.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/core/LevelDataManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradeButton.h"

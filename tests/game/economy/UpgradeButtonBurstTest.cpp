@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UI.h"
 #include "game/economy/CurrencyManager.h"
 #include "tests/game/core/GameTestSupport.h"
 

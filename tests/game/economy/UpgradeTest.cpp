@@ -6,12 +6,13 @@
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
+#include "engine/ui/UI.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/controllers/ArmController.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "game/core/LevelController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/farm_land/FarmLandManager.h"
-#include "game/core/DevelopmentSwitch.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <gmock/gmock.h>

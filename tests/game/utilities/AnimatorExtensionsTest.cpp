@@ -1,5 +1,6 @@
 #include "game/utilities/AnimatorExtensions.h"
 #include "engine/Engine.h"
+#include "engine/render/Animator.h"
 #include "game/utilities/ArgumentErrors.h"
 
 #include <gtest/gtest.h>
