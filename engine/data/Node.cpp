@@ -81,7 +81,7 @@ void Node::Report(std::string_view what) const {
     }
 }
 
-void Node::Fail(std::string_view expected) const {
+void Node::ReportExpected(std::string_view expected) const {
     switch (_state) {
     case State::Present:
         Report(fmt::format("expected {}, found {}", expected, Describe(*_value)));
@@ -98,7 +98,7 @@ bool Node::CheckPresent(std::string_view expected) const {
     if (_state == State::Present) {
         return true;
     }
-    Fail(expected);
+    ReportExpected(expected);
     return false;
 }
 
@@ -118,7 +118,7 @@ Node Node::operator[](std::string_view key) const {
         return SilentChild(std::move(path));
     }
     if (!_value->is_object()) {
-        Fail("an object");
+        ReportExpected("an object");
         return SilentChild(std::move(path));
     }
     const auto found = _value->find(key);
@@ -131,7 +131,7 @@ Node Node::operator[](std::size_t index) const {
         return SilentChild(std::move(path));
     }
     if (!_value->is_array()) {
-        Fail("an array");
+        ReportExpected("an array");
         return SilentChild(std::move(path));
     }
     return Child(std::move(path), index < _value->size() ? &(*_value)[index] : nullptr);
@@ -142,7 +142,7 @@ bool Node::Has(std::string_view key) const {
         return false;
     }
     if (!_value->is_object()) {
-        Fail("an object");
+        ReportExpected("an object");
         return false;
     }
     return _value->contains(key);
@@ -153,7 +153,7 @@ std::size_t Node::Size() const {
         return 0;
     }
     if (!_value->is_array()) {
-        Fail("an array");
+        ReportExpected("an array");
         return 0;
     }
     return _value->size();
@@ -165,7 +165,7 @@ std::vector<std::string> Node::Keys() const {
         return keys;
     }
     if (!_value->is_object()) {
-        Fail("an object");
+        ReportExpected("an object");
         return keys;
     }
     keys.reserve(_value->size());
@@ -216,7 +216,7 @@ int Node::Int(int min, int max) const {
         return 0;
     }
     if (!_value->is_number_integer()) { // also true for the unsigned numbers the parser makes
-        Fail(expected());
+        ReportExpected(expected());
         return 0;
     }
     std::int64_t value = INT64_MAX;
@@ -226,7 +226,7 @@ int Node::Int(int min, int max) const {
         value = static_cast<std::int64_t>(unsignedValue);
     }
     if (value < min || value > max) {
-        Fail(IntegerRange(min, max));
+        ReportExpected(IntegerRange(min, max));
         return 0;
     }
     return static_cast<int>(value);
@@ -244,12 +244,12 @@ float Node::Float(float min, float max) const {
         return 0.0f;
     }
     if (!_value->is_number()) {
-        Fail(expected());
+        ReportExpected(expected());
         return 0.0f;
     }
     const auto value = static_cast<float>(_value->get<double>());
     if (!std::isfinite(value) || value < min || value > max) {
-        Fail(NumberRange(min, max));
+        ReportExpected(NumberRange(min, max));
         return 0.0f;
     }
     return value;
@@ -260,7 +260,7 @@ bool Node::Bool() const {
         return false;
     }
     if (!_value->is_boolean()) {
-        Fail("true or false");
+        ReportExpected("true or false");
         return false;
     }
     return _value->get<bool>();
@@ -271,7 +271,7 @@ std::string Node::String() const {
         return {};
     }
     if (!_value->is_string()) {
-        Fail("a string");
+        ReportExpected("a string");
         return {};
     }
     return _value->get_ref<const std::string&>();
@@ -303,7 +303,7 @@ std::size_t Node::OneOf(std::initializer_list<std::string_view> names) const {
             ++index;
         }
     }
-    Fail(expected());
+    ReportExpected(expected());
     return 0;
 }
 
@@ -314,7 +314,7 @@ std::vector<T> Node::ReadList(std::string_view expected, ReadOne readOne) const 
         return values;
     }
     if (!_value->is_array()) {
-        Fail(expected);
+        ReportExpected(expected);
         return values;
     }
     values.reserve(_value->size());

@@ -80,6 +80,10 @@ public:
     // Records "file: path: <what>" for a fault the caller found, such as two levels with one
     // name: `level["name"].Report("expected a name no other level has, found \"Farm\"")`.
     void Report(std::string_view what) const;
+    // Records why this value is not `expected`, in the words of the reads above: "missing
+    // (expected a template name)" or "expected a template name, found 3". For readers of shapes
+    // of their own (Readers.h). Silent below a value that already failed.
+    void ReportExpected(std::string_view expected) const;
 
 private:
     friend class Document;
@@ -96,9 +100,6 @@ private:
 
     Node Child(std::string path, const Json* value) const;
     Node SilentChild(std::string path) const;
-    // Reports why this node cannot be read as `expected` ("an integer from 1 to 20"), whether it
-    // is missing or holds something else. Does nothing for a silent node.
-    void Fail(std::string_view expected) const;
     bool CheckPresent(std::string_view expected) const; // fails when missing; false when silent
 
     template <class T, class ReadOne>

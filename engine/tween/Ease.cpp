@@ -1,6 +1,9 @@
 #include "engine/tween/Ease.h"
 
+#include "engine/data/Node.h"
+
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -180,6 +183,19 @@ const char* EaseName(Ease ease) {
     };
     const int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? kNames[i] : "?";
+}
+
+Ease ReadEase(const data::Node& node) {
+    if (node.IsString()) {
+        const std::string name = node.String();
+        for (int i = 0; i < kEaseCount; ++i) {
+            if (name == EaseName(static_cast<Ease>(i))) {
+                return static_cast<Ease>(i);
+            }
+        }
+    }
+    node.ReportExpected("an ease name such as \"OutQuad\"");
+    return kDefaultEase;
 }
 
 } // namespace engine

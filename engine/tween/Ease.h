@@ -6,6 +6,8 @@
 // per tween (EaseParams); the defaults are the usual 1.70158, 1 and 0.3 (0.45 for InOutElastic).
 //
 // Ease DOES NOT clamp what Back or Elastic return inside (0, 1): overshoot is the point.
+#include "engine/data/Fwd.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -58,5 +60,9 @@ float Evaluate(Ease ease, float t);
 float Evaluate(Ease ease, float t, const EaseParams& params);
 
 const char* EaseName(Ease ease); // "OutQuad", for logs and the debug panel
+
+// An ease named in a data file ("OutQuad"); an unknown name is reported like any other bad value
+// (see engine/data/Readers.h) and reads as kDefaultEase.
+Ease ReadEase(const data::Node& node);
 
 } // namespace engine

@@ -1,10 +1,14 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/AnimationCurve.h"
 
+#include "engine/data/Document.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using engine::AnimationCurve;
 using engine::Ease;
@@ -127,6 +131,26 @@ TEST(AnimationCurve, InfiniteTangentHoldsTheValueAcrossTheSpan) {
     step.AddKey({1, 5, 0, 0});
     EXPECT_EQ(step.Evaluate(0.99f), 1.0f);
     EXPECT_EQ(step.Evaluate(1.0f), 5.0f);
+}
+
+// Data files name eases as EaseName spells them; anything else is a fault that names the file.
+TEST(Ease, ReadByNameFromADataFile) {
+    for (int i = 0; i < engine::kEaseCount; ++i) {
+        const auto ease = static_cast<Ease>(i);
+        auto document =
+            engine::data::Document::Parse(std::string(R"({"ease": ")") + engine::EaseName(ease) + "\"}", "e.json");
+        EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), ease);
+        EXPECT_TRUE(document.Ok()) << document.FirstError();
+    }
+    auto document = engine::data::Document::Parse(R"({"ease": "Wobbly", "other": 2})", "e.json");
+    EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), engine::kDefaultEase);
+    engine::ReadEase(document.Root()["other"]);
+    engine::ReadEase(document.Root()["absent"]);
+    EXPECT_EQ(document.Errors(), (std::vector<std::string>{
+                                     R"(e.json: ease: expected an ease name such as "OutQuad", found "Wobbly")",
+                                     R"(e.json: other: expected an ease name such as "OutQuad", found 2)",
+                                     R"(e.json: absent: missing (expected an ease name such as "OutQuad"))",
+                                 }));
 }
 
 } // namespace
