@@ -2,84 +2,35 @@
 
 #include "game/utilities/DataLimits.h"
 #include "engine/data/Document.h"
+#include "engine/data/Readers.h"
 
-#include <optional>
 #include <string_view>
 
 namespace harvest {
 namespace {
 
+using engine::ReadEase;
 using engine::data::Node;
-
-// N numbers as a vector; `fallback` in every component when the member is absent or wrong (a
-// wrong one is reported as `expected`). With `range` each number must lie in [range.x, range.y].
-template <int N>
-glm::vec<N, float> Numbers(const Node& node, const char* expected, float fallback,
-                           std::optional<glm::vec2> range = std::nullopt) {
-    const std::vector<float> v = range ? node.Floats(range->x, range->y) : node.Floats();
-    glm::vec<N, float> out(fallback);
-    if (v.size() != static_cast<std::size_t>(N)) {
-        if (node.Exists()) {
-            node.Report(expected);
-        }
-        return out;
-    }
-    for (int i = 0; i < N; ++i) {
-        out[i] = v[static_cast<std::size_t>(i)];
-    }
-    return out;
-}
-
-glm::vec2 Vec2(const Node& node) {
-    return Numbers<2>(node, "expected 2 numbers [x, y]", 0.0f);
-}
-
-glm::vec3 Vec3(const Node& node) {
-    return Numbers<3>(node, "expected 3 numbers [x, y, z]", 0.0f);
-}
-
-glm::vec4 Color(const Node& node) {
-    return Numbers<4>(node, "expected a colour [r, g, b, a] of numbers from 0 to 1", 1.0f,
-                      glm::vec2(0.0f, 1.0f));
-}
+using engine::data::ReadColor;
+using engine::data::ReadRange;
+using engine::data::ReadVec2;
+using engine::data::ReadVec3;
 
 // A screen rectangle [x, y, width, height] in pixels.
-glm::vec4 ScreenRect(const Node& node) {
-    return Numbers<4>(node, "expected a screen rectangle [x, y, width, height]", 0.0f,
-                      glm::vec2(0.0f, 100000.0f));
-}
-
-// A range [smallest, largest].
-glm::vec2 Range(const Node& node) {
-    const glm::vec2 v = Vec2(node);
-    if (v.x > v.y) {
-        node.Report("expected [smallest, largest] with the smallest first");
-    }
-    return v;
-}
-
-engine::Ease ReadEase(const Node& node) {
-    const std::string name = node.String();
-    for (int i = 0; i < engine::kEaseCount; ++i) {
-        const auto ease = static_cast<engine::Ease>(i);
-        if (name == engine::EaseName(ease)) {
-            return ease;
-        }
-    }
-    if (node.IsString()) {
-        node.Report("expected an ease name such as \"OutQuad\", found \"" + name + "\"");
-    }
-    return engine::kDefaultEase;
+glm::vec4 ReadScreenRect(const Node& node) {
+    glm::vec4 rect(0.0f);
+    engine::data::ReadNumbers(node, "a screen rectangle [x, y, width, height]", rect, 0.0f, 100000.0f);
+    return rect;
 }
 
 UIRect ReadRect(const Node& node) {
     UIRect rect;
     // Anchors and pivot default to the parent's centre.
-    rect.anchorMin = node.Has("anchorMin") ? Vec2(node["anchorMin"]) : glm::vec2(0.5f);
-    rect.anchorMax = node.Has("anchorMax") ? Vec2(node["anchorMax"]) : glm::vec2(0.5f);
-    rect.pivot = node.Has("pivot") ? Vec2(node["pivot"]) : glm::vec2(0.5f);
-    rect.position = node.Has("position") ? Vec2(node["position"]) : glm::vec2(0.0f);
-    rect.size = Vec2(node["size"]);
+    rect.anchorMin = node.Has("anchorMin") ? ReadVec2(node["anchorMin"]) : glm::vec2(0.5f);
+    rect.anchorMax = node.Has("anchorMax") ? ReadVec2(node["anchorMax"]) : glm::vec2(0.5f);
+    rect.pivot = node.Has("pivot") ? ReadVec2(node["pivot"]) : glm::vec2(0.5f);
+    rect.position = node.Has("position") ? ReadVec2(node["position"]) : glm::vec2(0.0f);
+    rect.size = ReadVec2(node["size"]);
     return rect;
 }
 
@@ -115,7 +66,7 @@ void Read(Node root, GameSettings& s) {
     s.transitOutDuration = transition["outDuration"].Float(0.0f, 10.0f);
     s.transitInEase = ReadEase(transition["inEase"]);
     s.transitOutEase = ReadEase(transition["outEase"]);
-    s.transitionColor = Color(transition["color"]);
+    s.transitionColor = ReadColor(transition["color"]);
 
     const Node flow = root["level"];
     s.levelCompletedSFX = flow["levelCompletedSFX"].String();
@@ -124,47 +75,47 @@ void Read(Node root, GameSettings& s) {
     s.disableSwappingButtonReturnCondition = flow["disableSwappingButtonReturnCondition"].Bool();
     const Node timer = root["timer"];
     s.showTimer = timer["show"].Bool();
-    s.timerTextRect = ScreenRect(timer["timeRect"]);
-    s.timerCycleRect = ScreenRect(timer["cycleRect"]);
+    s.timerTextRect = ReadScreenRect(timer["timeRect"]);
+    s.timerCycleRect = ReadScreenRect(timer["cycleRect"]);
 
     const Node field = root["field"];
     s.treeGrowUpDelay = field["treeGrowUpDelay"].Float(0.0f, 60.0f);
-    s.floorSize = Vec3(field["floorSize"]);
+    s.floorSize = ReadVec3(field["floorSize"]);
     s.plantSpacing = field["plantSpacing"].Float(0.0f, 100.0f);
     s.plantEffectorRange = field["plantEffectorRange"].Float(0.0f, 100.0f);
     const Node briefCase = field["briefCase"];
     s.briefCaseBundles = briefCase["bundles"].Int(0, 100);
     s.briefCaseMaximum = briefCase["maximumMoney"].Float(1.0f, 1e9f);
-    s.briefCasePosition = Vec3(briefCase["position"]);
+    s.briefCasePosition = ReadVec3(briefCase["position"]);
 
     const Node arm = root["arm"];
-    s.armBase = Vec3(arm["base"]);
+    s.armBase = ReadVec3(arm["base"]);
 
     const Node target = root["target"];
     // A speed of 0 would leave the arm still and every level unwinnable.
     s.targetSpeed = target["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
                                           Corvane::Utilities::DataLimits::MAX_SPEED);
-    s.bladeXClamp = Range(target["xClamp"]);
-    s.bladeZClamp = Vec2(target["zClamp"]);
-    s.targetStart = Vec3(target["start"]);
+    s.bladeXClamp = ReadRange(target["xClamp"]);
+    s.bladeZClamp = ReadVec2(target["zClamp"]);
+    s.targetStart = ReadVec3(target["start"]);
 
     const Node follower = root["tipFollower"];
     s.followerSpeed = follower["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
                                               Corvane::Utilities::DataLimits::MAX_SPEED);
     s.pipeChangeMinValue = follower["pipeChangeMinValue"].Float();
-    s.followerFromZ = Vec2(follower["fromZ"]);
-    s.followerToZ = Vec2(follower["toZ"]);
-    s.followerToY = Vec2(follower["toY"]);
+    s.followerFromZ = ReadVec2(follower["fromZ"]);
+    s.followerToZ = ReadVec2(follower["toZ"]);
+    s.followerToY = ReadVec2(follower["toY"]);
     s.followerHorizontal = follower["moveHorizontally"].Bool();
-    s.followerHorizontalTarget = Vec2(follower["horizontalLimitTarget"]);
-    s.followerHorizontalLimit = Vec2(follower["horizontalLimit"]);
+    s.followerHorizontalTarget = ReadVec2(follower["horizontalLimitTarget"]);
+    s.followerHorizontalLimit = ReadVec2(follower["horizontalLimit"]);
 
     const Node cameras = root["cameras"];
-    s.startCameraPosition = Vec3(cameras["startPosition"]);
-    s.startCameraLookAt = Vec3(cameras["startLookAt"]);
-    s.gamePlayCameraLookAtOffset = Vec3(cameras["gamePlayLookAtOffset"]);
+    s.startCameraPosition = ReadVec3(cameras["startPosition"]);
+    s.startCameraLookAt = ReadVec3(cameras["startLookAt"]);
+    s.gamePlayCameraLookAtOffset = ReadVec3(cameras["gamePlayLookAtOffset"]);
     s.cameraBlend = cameras["blend"].Float(0.0f, 10.0f);
-    s.planesEuler = Vec3(root["planes"]["euler"]);
+    s.planesEuler = ReadVec3(root["planes"]["euler"]);
 
     const Node grass = root["grass"];
     s.grassParticles = grass["particles"].Int(1, 100000);
@@ -195,7 +146,7 @@ void Read(Node root, GameSettings& s) {
     s.joystick = ReadPanel(joystick, in, out);
     s.joystickHandleRange = joystick["handleRange"].Float(1.0f, 2000.0f);
     s.joystickDeadZone = joystick["deadZone"].Float(0.0f, 0.99f);
-    s.joystickHandleSize = Vec2(joystick["handleSize"]);
+    s.joystickHandleSize = ReadVec2(joystick["handleSize"]);
     const Node swap = hud["swap"];
     s.swap = ReadPanel(swap, in, out);
     s.swapButton = ReadRect(swap["button"]);
@@ -232,15 +183,15 @@ void Read(Node root, GameSettings& s) {
     s.soundToggle = ReadRect(settingScreen["soundToggle"]);
     s.hapticToggle = ReadRect(settingScreen["hapticToggle"]);
     s.toggleHandleOffset = settingScreen["handleOffset"].Float(0.0f, 1000.0f);
-    s.toggleOnColor = Color(settingScreen["onColor"]);
-    s.toggleOffColor = Color(settingScreen["offColor"]);
+    s.toggleOnColor = ReadColor(settingScreen["onColor"]);
+    s.toggleOffColor = ReadColor(settingScreen["offColor"]);
     const Node play = screens["playButton"];
     s.playButton = ReadPanel(play, in, out);
     s.playButtonRect = ReadRect(play["button"]);
     const Node tutorial = screens["tutorial"];
     s.tutorial = ReadPanel(tutorial, in, out);
     s.tutorialText = tutorial["text"].String();
-    s.tutorialOpacity = Vec2(tutorial["opacity"]);
+    s.tutorialOpacity = ReadVec2(tutorial["opacity"]);
     s.tutorialBlink = tutorial["blinkDuration"].Float(0.01f, 10.0f);
 }
 

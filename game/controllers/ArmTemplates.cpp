@@ -15,6 +15,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/data/Document.h"
+#include "engine/data/Readers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -32,52 +33,13 @@ namespace Pelloria::Controllers {
 namespace {
 
 using engine::data::Node;
+using engine::data::ReadName;
+using engine::data::ReadRange;
+using engine::data::ReadVec2;
+using engine::data::ReadVec3;
 using Pelloria::Constants::GameLayers;
 
 // --- reading the data file ----------------------------------------------------------------------
-
-// N numbers in a list; reports the node and returns `fallback` otherwise.
-template <int N> glm::vec<N, float> ReadVec(const Node& node, glm::vec<N, float> fallback) {
-    static_assert(N == 2 || N == 3);
-    const char* expected = N == 2 ? "2 numbers [x, y]" : "3 numbers [x, y, z]";
-    if (!node.IsArray()) {
-        node.Report(node.Exists() ? fmt::format("expected {}", expected)
-                                  : fmt::format("missing (expected {})", expected));
-        return fallback;
-    }
-    bool numbers = node.Size() == static_cast<std::size_t>(N);
-    for (const Node element : node) {
-        numbers = numbers && element.IsNumber();
-    }
-    if (!numbers) {
-        node.Report(fmt::format("expected {}", expected));
-        return fallback;
-    }
-    glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        v[i] = node[static_cast<std::size_t>(i)].Float();
-    }
-    return v;
-}
-
-// [low, high] with low <= high.
-glm::vec2 ReadRange(const Node& node, glm::vec2 fallback) {
-    const glm::vec2 v = ReadVec<2>(node, fallback);
-    if (node.IsArray() && v.x > v.y) {
-        node.Report(
-            fmt::format("expected [smallest, largest] with the smallest first, found [{}, {}]", v.x, v.y));
-    }
-    return v;
-}
-
-std::string ReadName(const Node& node, std::string_view what) {
-    if (!node.IsString() || node.String().empty()) {
-        node.Report(node.Exists() ? fmt::format("expected {}", what)
-                                  : fmt::format("missing (expected {})", what));
-        return {};
-    }
-    return node.String();
-}
 
 ToolSounds ReadSounds(const Node& node) {
     ToolSounds sounds;
@@ -104,14 +66,14 @@ void Read(Node root, ArmSettings& s) {
 
     const Node chain = root["chain"];
     s.iteration = chain["iteration"].Int(1, 10);
-    s.retractAngle = ReadVec<2>(chain["retractAngle"], s.retractAngle);
+    s.retractAngle = ReadVec2(chain["retractAngle"]);
     s.moveInsideDuration = chain["moveInsideDuration"].Float(0.0f, 10.0f);
     s.moveOutsideDuration = chain["moveOutsideDuration"].Float(0.0f, 10.0f);
-    s.tipAngleLimit = ReadRange(chain["tipAngleLimit"], s.tipAngleLimit);
+    s.tipAngleLimit = ReadRange(chain["tipAngleLimit"]);
     s.tipRotateSpeed = chain["tipRotateSpeed"].Float(0.0f, 1000.0f);
     s.stretchedPercentageMin = chain["stretchedPercentageMin"].Float(0.01f, 0.5f);
     s.stretchedPercentageMax = chain["stretchedPercentageMax"].Float(0.0f, 100.0f);
-    s.stretchRadiusRange = ReadRange(chain["stretchRadiusRange"], s.stretchRadiusRange);
+    s.stretchRadiusRange = ReadRange(chain["stretchRadiusRange"]);
     s.stretchBackSpeed = chain["stretchBackSpeed"].Float(0.0f, 1000.0f);
 
     const Node tank = root["tank"];
@@ -121,8 +83,8 @@ void Read(Node root, ArmSettings& s) {
 
     const Node saw = root["sawBlade"];
     s.maxBladeSize = saw["maxBladeSize"].Float(1.0f, 100.0f);
-    s.rotationAxis = ReadVec<3>(saw["rotationAxis"], s.rotationAxis);
-    if (saw["rotationAxis"].IsArray() && glm::length(s.rotationAxis) == 0.0f) {
+    if (engine::data::ReadNumbers(saw["rotationAxis"], "3 numbers [x, y, z]", s.rotationAxis) &&
+        glm::length(s.rotationAxis) == 0.0f) {
         saw["rotationAxis"].Report("expected an axis other than [0, 0, 0]");
     }
     s.rotateSpeed = saw["rotateSpeed"].Float(-100000.0f, 100000.0f);
@@ -130,13 +92,13 @@ void Read(Node root, ArmSettings& s) {
     s.sawSounds = ReadSounds(saw["sounds"]);
 
     const Node water = root["waterPipe"];
-    s.sprinklerHeadSizeLimit = ReadRange(water["sprinklerHeadSizeLimit"], s.sprinklerHeadSizeLimit);
-    s.boxColliderPos = ReadVec<2>(water["boxColliderPos"], s.boxColliderPos);
-    s.boxColliderWidthMin = ReadVec<3>(water["boxColliderWidthMin"], s.boxColliderWidthMin);
-    s.boxColliderWidthMax = ReadVec<3>(water["boxColliderWidthMax"], s.boxColliderWidthMax);
-    s.jetStartSpeedMin = ReadVec<2>(water["jetStartSpeedMin"], s.jetStartSpeedMin);
-    s.jetStartSpeedMax = ReadVec<2>(water["jetStartSpeedMax"], s.jetStartSpeedMax);
-    s.jetRateOverTime = ReadVec<2>(water["jetRateOverTime"], s.jetRateOverTime);
+    s.sprinklerHeadSizeLimit = ReadRange(water["sprinklerHeadSizeLimit"]);
+    s.boxColliderPos = ReadVec2(water["boxColliderPos"]);
+    s.boxColliderWidthMin = ReadVec3(water["boxColliderWidthMin"]);
+    s.boxColliderWidthMax = ReadVec3(water["boxColliderWidthMax"]);
+    s.jetStartSpeedMin = ReadVec2(water["jetStartSpeedMin"]);
+    s.jetStartSpeedMax = ReadVec2(water["jetStartSpeedMax"]);
+    s.jetRateOverTime = ReadVec2(water["jetRateOverTime"]);
     s.waterSounds = ReadSounds(water["sounds"]);
 
     s.vacuumSounds = ReadSounds(root["vacuum"]["sounds"]);

@@ -23,6 +23,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/data/Document.h"
+#include "engine/data/Readers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,6 +45,10 @@ namespace Pelloria::FarmLand {
 namespace {
 
 using engine::data::Node;
+using engine::data::ReadColor;
+using engine::data::ReadName;
+using engine::data::ReadRange;
+using engine::data::ReadVec3;
 
 constexpr int kFarmLandLayer = Pelloria::Constants::GameLayers::FarmLand; // every field block
 constexpr int kTreeVolumeLayer = Pelloria::Constants::GameLayers::TreeVolumes;
@@ -54,47 +59,6 @@ constexpr std::array<std::string_view, 3> kCollectablesTypeNames = {"Regular", "
 constexpr std::array<std::string_view, 7> kTreeTypeNames = {"None",     "Money",  "Apple", "Diamond",
                                                             "Eggplant", "Tomato", "Peach"};
 
-// True when every element of the array node is a number; reports the node otherwise.
-bool NumberArray(const Node& node, std::string_view expected) {
-    if (!node.IsArray()) {
-        node.Report(node.Exists() ? fmt::format("expected {}", expected)
-                                  : fmt::format("missing (expected {})", expected));
-        return false;
-    }
-    for (const Node element : node) {
-        if (!element.IsNumber()) {
-            node.Report(fmt::format("expected {}", expected));
-            return false;
-        }
-    }
-    return true;
-}
-
-template <std::size_t N> std::vector<float> ReadNumbers(const Node& node, std::string_view expected) {
-    if (!NumberArray(node, expected)) {
-        return {};
-    }
-    std::vector<float> values = node.Floats();
-    if (values.size() != N) {
-        node.Report(fmt::format("expected {}, found {} numbers", expected, values.size()));
-        return {};
-    }
-    return values;
-}
-
-glm::vec2 ReadVec2(const Node& node) {
-    const auto v = ReadNumbers<2>(node, "2 numbers [x, y]");
-    return v.empty() ? glm::vec2(0.0f) : glm::vec2(v[0], v[1]);
-}
-glm::vec3 ReadVec3(const Node& node) {
-    const auto v = ReadNumbers<3>(node, "3 numbers [x, y, z]");
-    return v.empty() ? glm::vec3(0.0f) : glm::vec3(v[0], v[1], v[2]);
-}
-glm::vec4 ReadColor(const Node& node) {
-    const auto v = ReadNumbers<4>(node, "a colour of 4 numbers [r, g, b, a]");
-    return v.empty() ? glm::vec4(1.0f) : glm::vec4(v[0], v[1], v[2], v[3]);
-}
-
 // A list of at least `least` and at most DataLimits::MAX_COLLECTABLES_PER_TREE positions, each
 // coordinate within DataLimits::MAX_COORDINATE.
 std::vector<glm::vec3> ReadPositions(const Node& node, std::size_t least = 0) {
@@ -102,8 +66,7 @@ std::vector<glm::vec3> ReadPositions(const Node& node, std::size_t least = 0) {
     constexpr auto most = static_cast<std::size_t>(DataLimits::MAX_COLLECTABLES_PER_TREE);
     std::vector<glm::vec3> positions;
     if (!node.IsArray()) {
-        node.Report(node.Exists() ? "expected a list of positions [x, y, z]"
-                                  : "missing (expected a list of positions [x, y, z])");
+        node.ReportExpected("a list of positions [x, y, z]");
         return positions;
     }
     if (node.Size() < least || node.Size() > most) {
@@ -124,29 +87,6 @@ std::vector<glm::vec3> ReadPositions(const Node& node, std::size_t least = 0) {
     return positions;
 }
 
-std::string ReadName(const Node& node, std::string_view what) {
-    if (!node.IsString() || node.String().empty()) {
-        node.Report(node.Exists() ? fmt::format("expected {}", what)
-                                  : fmt::format("missing (expected {})", what));
-        return {};
-    }
-    return node.String();
-}
-
-engine::Ease ReadEase(const Node& node) {
-    const std::string name = node.String();
-    for (int i = 0; i < engine::kEaseCount; ++i) {
-        const auto ease = static_cast<engine::Ease>(i);
-        if (name == engine::EaseName(ease)) {
-            return ease;
-        }
-    }
-    if (node.IsString()) {
-        node.Report(fmt::format("expected the name of an ease such as \"OutQuad\", found \"{}\"", name));
-    }
-    return engine::kDefaultEase;
-}
-
 // [[time, value], ...] in time order, at least two keys; each key gets the slopes of its
 // neighbouring segments, so the curve passes smoothly through the designer's points.
 engine::AnimationCurve ReadCurve(const Node& node) {
@@ -156,8 +96,8 @@ engine::AnimationCurve ReadCurve(const Node& node) {
         return engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     }
     for (const Node key : node) {
-        const auto v = ReadNumbers<2>(key, "a key of 2 numbers [time, value]");
-        if (v.empty()) {
+        glm::vec2 v;
+        if (!engine::data::ReadNumbers(key, "a key of 2 numbers [time, value]", v)) {
             return {};
         }
         if (!keys.empty() && v[0] <= keys.back().time) {
@@ -177,19 +117,10 @@ engine::AnimationCurve ReadCurve(const Node& node) {
 }
 
 void ReadCollectables(Node root, FieldTemplateData& data) {
-    data.force = ReadVec2(root["force"]);
-    using Corvane::Utilities::DataLimits;
-    if (root["force"].IsArray() && (data.force.x < 0.0f || data.force.y > DataLimits::MAX_FORCE)) {
-        root["force"].Report(fmt::format("expected [minimum, maximum] from 0 to {}, found [{}, {}]",
-                                         DataLimits::MAX_FORCE, data.force.x, data.force.y));
-    } else if (root["force"].IsArray() && data.force.x > data.force.y) {
-        root["force"].Report(fmt::format("expected [minimum, maximum] with the minimum first, found [{}, {}]",
-                                         data.force.x, data.force.y));
-    }
+    data.force = ReadRange(root["force"], 0.0f, Corvane::Utilities::DataLimits::MAX_FORCE);
     const Node list = root["collectables"];
     if (!list.IsArray()) {
-        list.Report(list.Exists() ? "expected a list of collectables"
-                                  : "missing (expected a list of collectables)");
+        list.ReportExpected("a list of collectables");
         return;
     }
     std::array<bool, 3> seen{};
@@ -223,7 +154,7 @@ void ReadCollectables(Node root, FieldTemplateData& data) {
 GrowthRecipe ReadGrowth(const Node& node) {
     GrowthRecipe growth;
     growth.growDuration = node["growDuration"].Float(0.0f, 60.0f);
-    growth.growthEase = ReadEase(node["ease"]);
+    growth.growthEase = engine::ReadEase(node["ease"]);
     growth.initialScale = node["initialScale"].Float(0.0f, 10.0f);
     growth.scaleDelay = node["scaleDelay"].Float(0.0f, 60.0f);
     growth.scale = node["scale"].Float(0.0f, 10.0f);
@@ -243,7 +174,7 @@ void ReadTrees(Node root, FieldTemplateData& data) {
     data.groundTemplate = ReadName(root["ground"], "the ground's template name");
     const Node list = root["trees"];
     if (!list.IsArray()) {
-        list.Report(list.Exists() ? "expected a list of trees" : "missing (expected a list of trees)");
+        list.ReportExpected("a list of trees");
         return;
     }
     std::set<std::string> names;

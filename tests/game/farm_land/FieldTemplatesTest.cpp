@@ -89,7 +89,7 @@ TEST(FieldTemplates, AFaultInTheDataNamesTheFileAndThePath) {
         {[](Json& c, Json&) { c["collectables"][0]["value"] = -5; },
          "c.json: collectables[0].value: expected an integer from 0 to 1000000, found -5"},
         {[](Json&, Json& t) { t["trees"][0]["growth"]["ease"] = "Bouncy"; },
-         "t.json: trees[0].growth.ease: expected the name of an ease such as \"OutQuad\", found \"Bouncy\""},
+         "t.json: trees[0].growth.ease: expected an ease name such as \"OutQuad\", found \"Bouncy\""},
         {[](Json&, Json& t) { t["trees"].erase(5); }, "t.json: trees: expected a tree of type \"Peach\""},
         {[](Json&, Json& t) { t["trees"][1]["template"] = t["trees"][0]["template"]; },
          "t.json: trees[1].template: expected a template name no other tree has, found \"Tree/Money\""},
