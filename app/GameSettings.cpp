@@ -49,8 +49,10 @@ PanelSettings ReadPanel(const Node& node, float animateIn, float animateOut) {
     return panel;
 }
 
-void Read(Node root, GameSettings& s) {
-    const Node platform = root["platform"];
+// The sections of the file, each read into its part of the settings. They are read in the
+// file's order, so the first fault reported is the first in the file.
+
+void ReadPlatform(const Node& platform, GameSettings& s) {
     s.reachabilityEndpoint = platform["reachabilityEndpoint"].String();
     for (Node group : platform["soundGroups"]) {
         SoundGroupSettings g;
@@ -60,25 +62,27 @@ void Read(Node root, GameSettings& s) {
         g.seconds = group["seconds"].Float(0.01f, 600.0f);
         s.soundGroups.push_back(g);
     }
+}
 
-    const Node transition = root["sceneTransition"];
+void ReadSceneTransition(const Node& transition, GameSettings& s) {
     s.transitInDuration = transition["inDuration"].Float(0.0f, 10.0f);
     s.transitOutDuration = transition["outDuration"].Float(0.0f, 10.0f);
     s.transitInEase = ReadEase(transition["inEase"]);
     s.transitOutEase = ReadEase(transition["outEase"]);
     s.transitionColor = ReadColor(transition["color"]);
+}
 
-    const Node flow = root["level"];
+void ReadGameFlow(const Node& flow, const Node& timer, GameSettings& s) {
     s.levelCompletedSFX = flow["levelCompletedSFX"].String();
     s.buttonSFX = flow["buttonSFX"].String();
     s.turnOffFarmBuildOnLoad = flow["turnOffFarmBuildOnLoad"].Bool();
     s.disableSwappingButtonReturnCondition = flow["disableSwappingButtonReturnCondition"].Bool();
-    const Node timer = root["timer"];
     s.showTimer = timer["show"].Bool();
     s.timerTextRect = ReadScreenRect(timer["timeRect"]);
     s.timerCycleRect = ReadScreenRect(timer["cycleRect"]);
+}
 
-    const Node field = root["field"];
+void ReadField(const Node& field, GameSettings& s) {
     s.treeGrowUpDelay = field["treeGrowUpDelay"].Float(0.0f, 60.0f);
     s.floorSize = ReadVec3(field["floorSize"]);
     s.plantSpacing = field["plantSpacing"].Float(0.0f, 100.0f);
@@ -87,21 +91,22 @@ void Read(Node root, GameSettings& s) {
     s.briefCaseBundles = briefCase["bundles"].Int(0, 100);
     s.briefCaseMaximum = briefCase["maximumMoney"].Float(1.0f, 1e9f);
     s.briefCasePosition = ReadVec3(briefCase["position"]);
+}
 
-    const Node arm = root["arm"];
-    s.armBase = ReadVec3(arm["base"]);
+// The arm's base, the steering target and the camera's tip follower.
+void ReadSteering(const Node& root, GameSettings& s) {
+    using Corvane::Utilities::DataLimits;
+    s.armBase = ReadVec3(root["arm"]["base"]);
 
     const Node target = root["target"];
     // A speed of 0 would leave the arm still and every level unwinnable.
-    s.targetSpeed = target["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
-                                          Corvane::Utilities::DataLimits::MAX_SPEED);
+    s.targetSpeed = target["speed"].Float(DataLimits::MIN_SPEED, DataLimits::MAX_SPEED);
     s.bladeXClamp = ReadRange(target["xClamp"]);
     s.bladeZClamp = ReadVec2(target["zClamp"]);
     s.targetStart = ReadVec3(target["start"]);
 
     const Node follower = root["tipFollower"];
-    s.followerSpeed = follower["speed"].Float(Corvane::Utilities::DataLimits::MIN_SPEED,
-                                              Corvane::Utilities::DataLimits::MAX_SPEED);
+    s.followerSpeed = follower["speed"].Float(DataLimits::MIN_SPEED, DataLimits::MAX_SPEED);
     s.pipeChangeMinValue = follower["pipeChangeMinValue"].Float();
     s.followerFromZ = ReadVec2(follower["fromZ"]);
     s.followerToZ = ReadVec2(follower["toZ"]);
@@ -109,18 +114,18 @@ void Read(Node root, GameSettings& s) {
     s.followerHorizontal = follower["moveHorizontally"].Bool();
     s.followerHorizontalTarget = ReadVec2(follower["horizontalLimitTarget"]);
     s.followerHorizontalLimit = ReadVec2(follower["horizontalLimit"]);
+}
 
-    const Node cameras = root["cameras"];
+void ReadCameras(const Node& cameras, const Node& planes, GameSettings& s) {
     s.startCameraPosition = ReadVec3(cameras["startPosition"]);
     s.startCameraLookAt = ReadVec3(cameras["startLookAt"]);
     s.gamePlayCameraLookAtOffset = ReadVec3(cameras["gamePlayLookAtOffset"]);
     s.cameraBlend = cameras["blend"].Float(0.0f, 10.0f);
-    s.planesEuler = ReadVec3(root["planes"]["euler"]);
+    s.planesEuler = ReadVec3(planes["euler"]);
+}
 
-    const Node grass = root["grass"];
-    s.grassParticles = grass["particles"].Int(1, 100000);
-
-    const Node hud = root["hud"];
+// The HUD's panels; each takes the HUD's animation times unless it names its own.
+void ReadHud(const Node& hud, GameSettings& s) {
     s.panelAnimateIn = hud["animateIn"].Float(0.0f, 10.0f);
     s.panelAnimateOut = hud["animateOut"].Float(0.0f, 10.0f);
     const float in = s.panelAnimateIn;
@@ -152,8 +157,11 @@ void Read(Node root, GameSettings& s) {
     s.swapButton = ReadRect(swap["button"]);
     s.arrowDuration = hud["arrowDuration"].Float(0.01f, 10.0f);
     s.touchStarter = hud["touchStarter"].Bool();
+}
 
-    const Node screens = root["screens"];
+void ReadEndScreens(const Node& screens, GameSettings& s) {
+    const float in = s.panelAnimateIn;
+    const float out = s.panelAnimateOut;
     const Node cycleEnd = screens["cycleEnd"];
     s.cycleEnd = ReadPanel(cycleEnd, in, out);
     s.cycleEndContinue = ReadRect(cycleEnd["continueButton"]);
@@ -174,9 +182,13 @@ void Read(Node root, GameSettings& s) {
     s.collectMoneySFX = completed["collectMoneySFX"].String();
     s.gemsSpreadSeconds = completed["gemsSpreadSeconds"].Float(0.0f, 10.0f);
     s.gemsPull = completed["gemsPull"].Float(-1000.0f, 1000.0f);
+}
 
-    const Node icon = screens["settingIcon"];
-    s.settingIcon = ReadPanel(icon, in, out);
+// The settings icon and screen, the play button and the first-play hint.
+void ReadMenuScreens(const Node& screens, GameSettings& s) {
+    const float in = s.panelAnimateIn;
+    const float out = s.panelAnimateOut;
+    s.settingIcon = ReadPanel(screens["settingIcon"], in, out);
     const Node settingScreen = screens["settings"];
     s.settingScreen = ReadPanel(settingScreen, in, out);
     s.settingClose = ReadRect(settingScreen["closeButton"]);
@@ -193,6 +205,18 @@ void Read(Node root, GameSettings& s) {
     s.tutorialText = tutorial["text"].String();
     s.tutorialOpacity = ReadVec2(tutorial["opacity"]);
     s.tutorialBlink = tutorial["blinkDuration"].Float(0.01f, 10.0f);
+}
+
+void Read(Node root, GameSettings& s) {
+    ReadPlatform(root["platform"], s);
+    ReadSceneTransition(root["sceneTransition"], s);
+    ReadGameFlow(root["level"], root["timer"], s);
+    ReadField(root["field"], s);
+    ReadSteering(root, s);
+    ReadCameras(root["cameras"], root["planes"], s);
+    ReadHud(root["hud"], s);
+    ReadEndScreens(root["screens"], s);
+    ReadMenuScreens(root["screens"], s);
 }
 
 bool Finish(engine::data::Document& document, GameSettings& settings, const GameSettings& read,
