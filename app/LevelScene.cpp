@@ -262,8 +262,9 @@ World3D ComposeArmAndSteering(const SceneAssets& assets) {
 
 // --- the HUD --------------------------------------------------------------------------------------
 
-void ComposeHud(const GameSettings& s, TargetController& target) {
-    namespace sprites = content::sprites;
+namespace sprites = content::sprites;
+
+void ComposeMoneyPanel(const GameSettings& s) {
     MakePanel<CurrencyUI>("MoneyUI", s.money, HUD_SORT_ORDER, [&](CurrencyUI& panel, Transform& content) {
         // The pill grows to the right from the panel's left edge as the text widens; the coin
         // sits at its left end, the text after it.
@@ -283,7 +284,11 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
         panel.m_TotalCurrencyText = &text;
         panel.m_Offset = s.moneyOffset + kCoin + 26.0f;
     });
+}
 
+// The tank gauge with its drop badge, the low-water warning and the arrow shown after a capacity
+// purchase.
+void ComposeTankPanel(const GameSettings& s) {
     MakePanel<WaterTankUI>(
         "WaterTankUI", s.tank, HUD_SORT_ORDER, [&](WaterTankUI& panel, Transform& content) {
             // The gauge's own width follows the capacity; it stays centred on the panel. Its drop
@@ -335,7 +340,10 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             energyArrow.m_AnimationDuration = s.arrowDuration;
             arrow.GetGameObject().SetActive(false);
         });
+}
 
+// The level number over the three progress bars (watering, chopping, vacuuming).
+void ComposeLevelProgression(const GameSettings& s) {
     MakePanel<LevelProgressionUI>(
         "LevelProgressionUI", s.progression, HUD_SORT_ORDER,
         [&](LevelProgressionUI& panel, Transform& content) {
@@ -394,7 +402,10 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             aspect.m_Portrait = {r.anchorMin, r.anchorMax, r.pivot, r.position};
             aspect.m_Landscape = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {kIconRoom + 70.0f, -280.0f}};
         });
+}
 
+// The three upgrade cards: length, size and tank.
+void ComposeUpgradeCards(const GameSettings& s) {
     MakePanel<UpgradeUI>("UpgradeUI", s.upgrades, HUD_SORT_ORDER, [&](UpgradeUI& panel, Transform& content) {
         struct Slot {
             const char* name;
@@ -445,8 +456,10 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             *slot.field = &upgrade;
         }
     });
+}
 
-    JoystickUI& joystickPanel = MakePanel<JoystickUI>(
+JoystickUI& ComposeJoystick(const GameSettings& s) {
+    return MakePanel<JoystickUI>(
         "JoystickUI", s.joystick, HUD_SORT_ORDER, [&](JoystickUI& panel, Transform& content) {
             // A ring round a faint pad, and a shaded knob the thumb moves.
             engine::Image& background =
@@ -465,8 +478,10 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             panel.m_JoystickBackground = &background;
             panel.m_JoystickHandle = &handle;
         });
-    target.SetJoystick(joystickPanel.Joystick());
+}
 
+// The tool-swap button and the arrow that points at it.
+void ComposeSwapButton(const GameSettings& s) {
     MakePanel<SwappingButtonsUIManager>(
         "SwappingButtonsUI", s.swap, HUD_SORT_ORDER,
         [&](SwappingButtonsUIManager& panel, Transform& content) {
@@ -497,6 +512,16 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
             nextArrow.m_PointB = pointB.GetComponent<engine::RectTransform>();
             nextArrow.m_AnimationDuration = s.arrowDuration;
         });
+}
+
+// The HUD, in drawing order under one sort order; the steering target reads the joystick.
+void ComposeHud(const GameSettings& s, TargetController& target) {
+    ComposeMoneyPanel(s);
+    ComposeTankPanel(s);
+    ComposeLevelProgression(s);
+    ComposeUpgradeCards(s);
+    target.SetJoystick(ComposeJoystick(s).Joystick());
+    ComposeSwapButton(s);
 }
 
 // --- the environment ------------------------------------------------------------------------------
@@ -577,19 +602,21 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
     }
 }
 
-void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFile& level) {
-    const GameSettings& s = assets.settings;
-
-    // A slab under the whole field, so thrown money comes to rest even off the blocks.
+// A slab under the whole field, so thrown money comes to rest even off the blocks.
+void BuildSlab(GameObject& root, const GameSettings& s) {
     GameObject& floor = GameObject::Create("Floor", &root.GetTransform());
     auto& slab = floor.AddComponent<engine::BoxCollider>();
     slab.SetCenter({0.0f, -s.floorSize.y * 0.5f - 0.05f, s.floorSize.z * 0.25f});
     slab.SetSize(s.floorSize);
+}
 
+// The field manager with the level's built blocks, their floors merged, and the trees'
+// resistance capsules on their own layer.
+void BuildField(GameObject& root, const SceneAssets& assets, const LevelFile& level) {
     GameObject& farm = GameObject::Create("FarmLand", &root.GetTransform());
     auto& manager = farm.AddComponent<Pelloria::FarmLand::FarmLandManager>();
     manager.m_Ground = assets.field.groundTemplate;
-    manager.m_TreeGrowUpDelay = s.treeGrowUpDelay;
+    manager.m_TreeGrowUpDelay = assets.settings.treeGrowUpDelay;
     if (PlanesController* planes = g_playArea.Get()) {
         planes->m_FarmLandManager = &farm.GetTransform();
         manager.m_PlanesController = planes;
@@ -604,35 +631,34 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
             }
         }
     }
+}
 
-    // Decorative plants along both long sides of the field, bending around the tool tip.
-    if (s.plantSpacing > 0.0f && level.columns > 0) {
-        const float side = static_cast<float>(level.rows) * 0.5f + 0.5f;
-        const int count = static_cast<int>(static_cast<float>(level.columns - 1) / s.plantSpacing) + 1;
-        for (int k = 0; k < count; ++k) {
-            for (float x : {-side, side}) {
-                GameObject& plantObject =
-                    engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Plant", &root.GetTransform());
-                plantObject.SetLayer(Pelloria::Constants::GameLayers::Plants);
-                plantObject.GetTransform().SetLocalPosition(
-                    {x, 0.2f, s.plantSpacing * static_cast<float>(k)});
-                plantObject.GetTransform().SetLocalScale(glm::vec3(0.4f));
-                auto& stem = plantObject.AddComponent<engine::SphereCollider>();
-                stem.SetIsTrigger(true);
-                auto& plant = plantObject.AddComponent<Plant>();
-                plant.m_Renderers.emplace_back(plantObject.GetComponent<engine::Renderer>());
-                plant.m_RandomRotation = true;
-            }
-        }
-    }
-
-    if (!level.grass) {
+// Decorative plants along both long sides of the field, bending around the tool tip.
+void BuildBorderPlants(GameObject& root, const GameSettings& s, const LevelFile& level) {
+    if (s.plantSpacing <= 0.0f || level.columns <= 0) {
         return;
     }
-    // The carpet covers the level's layout: x across its rows (centred), z from 0 over its columns.
-    const glm::vec2 area(static_cast<float>(level.rows), static_cast<float>(level.columns));
-    GameObject& grass = GameObject::Create("Grass", &root.GetTransform());
-    grass.GetTransform().SetLocalPosition({0.0f, 0.05f, area.y * 0.5f});
+    const float side = static_cast<float>(level.rows) * 0.5f + 0.5f;
+    const int count = static_cast<int>(static_cast<float>(level.columns - 1) / s.plantSpacing) + 1;
+    for (int k = 0; k < count; ++k) {
+        for (float x : {-side, side}) {
+            GameObject& plantObject =
+                engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Plant", &root.GetTransform());
+            plantObject.SetLayer(Pelloria::Constants::GameLayers::Plants);
+            plantObject.GetTransform().SetLocalPosition({x, 0.2f, s.plantSpacing * static_cast<float>(k)});
+            plantObject.GetTransform().SetLocalScale(glm::vec3(0.4f));
+            auto& stem = plantObject.AddComponent<engine::SphereCollider>();
+            stem.SetIsTrigger(true);
+            auto& plant = plantObject.AddComponent<Plant>();
+            plant.m_Renderers.emplace_back(plantObject.GetComponent<engine::Renderer>());
+            plant.m_RandomRotation = true;
+        }
+    }
+}
+
+// The grass carpet: one still particle a blade, covering the level's layout (x across its rows,
+// centred; z from 0 over its columns), emitted at once and mowed by the saw blade.
+engine::ParticleSystem& BuildGrassCarpet(GameObject& grass, const GameSettings& s, glm::vec2 area) {
     auto& carpet = grass.AddComponent<engine::ParticleSystem>();
     carpet.Main.PlayOnAwake = false;
     carpet.Main.Looping = false;
@@ -656,6 +682,16 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
         return glm::dot(d, d) <= reach * reach;
     };
     carpet.Emit(s.grassParticles);
+    return carpet;
+}
+
+// A grass level's carpet, its sway around the tool tip, its controller and the celebration when
+// the last bundle is in: confetti over both ends of the field.
+void BuildGrass(GameObject& root, const GameSettings& s, const LevelFile& level) {
+    const glm::vec2 area(static_cast<float>(level.rows), static_cast<float>(level.columns));
+    GameObject& grass = GameObject::Create("Grass", &root.GetTransform());
+    grass.GetTransform().SetLocalPosition({0.0f, 0.05f, area.y * 0.5f});
+    engine::ParticleSystem& carpet = BuildGrassCarpet(grass, s, area);
     if (Transform* tip = g_tip.Get()) {
         GameObject& sway = GameObject::Create("GrassSway", tip);
         sway.AddComponent<GrassSwayController>().m_ParticleSystem = &carpet;
@@ -663,7 +699,6 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
     auto& controller = grass.AddComponent<GrassFieldController>();
     controller.m_MoneyAmount = level.grassMoneyAmount;
     controller.m_ParticleSystem = &carpet;
-    // The celebration when the last bundle is in: confetti over both ends of the field.
     for (float x : {-area.x * 0.5f, area.x * 0.5f}) {
         GameObject& confettiObject = GameObject::Create("Celebration", &grass.GetTransform());
         confettiObject.GetTransform().SetLocalPosition({x, 1.0f, 0.0f});
@@ -675,6 +710,15 @@ void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFi
         confetti.Main.GravityModifier = 1.0f;
         confetti.SetMaxParticles(100);
         controller.m_ParticleSystems.emplace_back(&confetti);
+    }
+}
+
+void BuildEnvironment(GameObject& root, const SceneAssets& assets, const LevelFile& level) {
+    BuildSlab(root, assets.settings);
+    BuildField(root, assets, level);
+    BuildBorderPlants(root, assets.settings, level);
+    if (level.grass) {
+        BuildGrass(root, assets.settings, level);
     }
 }
 
