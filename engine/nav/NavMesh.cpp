@@ -45,6 +45,26 @@ struct NavMesh::Detour {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
     }
+
+    // Takes the navigation data (Detour frees it from here on, also on failure) and sets up the
+    // mesh and its query. Returns why it failed, or nullptr.
+    const char* SetUp(unsigned char* data, int dataSize) {
+        filter.setIncludeFlags(kWalkFlag);
+        mesh = dtAllocNavMesh();
+        if (!mesh) {
+            dtFree(data);
+            return "out of memory for the navigation mesh";
+        }
+        if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            return "the navigation mesh could not be set up";
+        }
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, kMaxSearchNodes))) {
+            return "the path query could not be set up";
+        }
+        return nullptr;
+    }
 };
 
 void NavMeshGeometry::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
@@ -89,30 +109,27 @@ void NavMesh::SetCurrent(NavMesh* mesh) {
     g_current = mesh;
 }
 
-// The classic single-tile pipeline: voxelise the triangles, keep the spans an agent can stand
-// on, shrink them by the agent's radius, split them into regions, trace the regions' outlines
-// into polygons, then hand the polygons to Detour for path queries.
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string* error) {
-    auto fail = [error](const char* why) -> std::unique_ptr<NavMesh> {
-        if (error) {
-            *error = why;
-        }
-        return nullptr;
-    };
+namespace {
+
+// The steps of a build each return why they failed, or nullptr.
+
+const char* CheckInput(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
     const int vertexCount = static_cast<int>(geometry.vertices.size());
-    const int triangleCount = static_cast<int>(geometry.indices.size() / 3);
-    if (triangleCount == 0 || geometry.indices.size() % 3 != 0) {
-        return fail("no triangles (three indices per triangle)");
+    if (geometry.indices.empty() || geometry.indices.size() % 3 != 0) {
+        return "no triangles (three indices per triangle)";
     }
     if (std::any_of(geometry.indices.begin(), geometry.indices.end(),
                     [vertexCount](int i) { return i < 0 || i >= vertexCount; })) {
-        return fail("a triangle index is out of range");
+        return "a triangle index is out of range";
     }
     if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentRadius < 0) {
-        return fail("cell sizes must be positive");
+        return "cell sizes must be positive";
     }
+    return nullptr;
+}
 
+// The settings in Recast's units (voxels), over the geometry's bounds.
+rcConfig MakeConfig(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
     cfg.ch = settings.cellHeight;
@@ -128,107 +145,151 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     cfg.detailSampleDist =
         settings.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * settings.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * settings.detailSampleMaxError;
-
-    const float* verts = &geometry.vertices[0].x;
-    rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcBounds(&geometry.vertices[0].x, static_cast<int>(geometry.vertices.size()), cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0) {
-        return fail("no walkable area (the geometry has no horizontal extent)");
-    }
+    return cfg;
+}
 
-    rcContext ctx(false);
+// Voxelises the triangles and keeps the spans an agent can stand on, as a compact heightfield.
+const char* BuildWalkableField(rcContext& ctx, const rcConfig& cfg, const NavMeshGeometry& geometry,
+                               CompactHeightfield& walkable) {
+    const float* verts = &geometry.vertices[0].x;
+    const int vertexCount = static_cast<int>(geometry.vertices.size());
+    const int triangleCount = static_cast<int>(geometry.indices.size() / 3);
     Heightfield solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        return fail("out of memory for the heightfield");
+        return "out of memory for the heightfield";
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertexCount, geometry.indices.data(),
                             triangleCount, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, vertexCount, geometry.indices.data(), areas.data(), triangleCount,
                               *solid, cfg.walkableClimb)) {
-        return fail("the triangles could not be voxelised");
+        return "the triangles could not be voxelised";
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    CompactHeightfield compact(rcAllocCompactHeightfield());
-    if (!compact ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
-        return fail("out of memory for the compact heightfield");
+    walkable.reset(rcAllocCompactHeightfield());
+    if (!walkable ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *walkable)) {
+        return "out of memory for the compact heightfield";
     }
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
-        !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        return fail("the walkable area could not be split into regions");
+    return nullptr;
+}
+
+// Recast's polygons and their height detail, what the Detour data is made from.
+struct Polygons {
+    PolyMesh mesh;
+    PolyMeshDetail detail;
+};
+
+// Shrinks the walkable area by the agent's radius, splits it into regions and traces their
+// outlines into polygons, every one flagged walkable.
+const char* BuildPolygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& walkable,
+                          Polygons& polygons) {
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, walkable) || !rcBuildDistanceField(&ctx, walkable) ||
+        !rcBuildRegions(&ctx, walkable, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return "the walkable area could not be split into regions";
     }
     ContourSet contours(rcAllocContourSet());
     if (!contours ||
-        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return fail("the regions' outlines could not be traced");
+        !rcBuildContours(&ctx, walkable, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        return "the regions' outlines could not be traced";
     }
-    PolyMesh polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
-        return fail("the polygons could not be built");
+    polygons.mesh.reset(rcAllocPolyMesh());
+    if (!polygons.mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polygons.mesh)) {
+        return "the polygons could not be built";
     }
-    PolyMeshDetail detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                          cfg.detailSampleMaxError, *detail)) {
-        return fail("the surface heights could not be sampled");
+    polygons.detail.reset(rcAllocPolyMeshDetail());
+    if (!polygons.detail || !rcBuildPolyMeshDetail(&ctx, *polygons.mesh, walkable, cfg.detailSampleDist,
+                                                   cfg.detailSampleMaxError, *polygons.detail)) {
+        return "the surface heights could not be sampled";
     }
-    if (polys->npolys == 0) {
-        return fail("no walkable area");
+    if (polygons.mesh->npolys == 0) {
+        return "no walkable area";
     }
-    for (int i = 0; i < polys->npolys; ++i) {
-        polys->flags[i] = kWalkFlag;
+    for (int i = 0; i < polygons.mesh->npolys; ++i) {
+        polygons.mesh->flags[i] = kWalkFlag;
     }
+    return nullptr;
+}
 
+// The navigation data Detour reads, allocated by Detour.
+const char* MakeNavigationData(const Polygons& polygons, const rcConfig& cfg, const NavMeshSettings& settings,
+                               unsigned char** data, int* dataSize) {
+    const rcPolyMesh& polys = *polygons.mesh;
+    const rcPolyMeshDetail& detail = *polygons.detail;
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentMaxClimb;
-    std::copy(polys->bmin, polys->bmin + 3, params.bmin);
-    std::copy(polys->bmax, polys->bmax + 3, params.bmax);
+    std::copy(polys.bmin, polys.bmin + 3, params.bmin);
+    std::copy(polys.bmax, polys.bmax + 3, params.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, data, dataSize)) {
+        return "the navigation data could not be made (too many vertices?)";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The classic single-tile pipeline: voxelise the triangles, keep the spans an agent can stand
+// on, shrink them by the agent's radius, split them into regions, trace the regions' outlines
+// into polygons, then hand the polygons to Detour for path queries.
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                        std::string* error) {
+    auto fail = [error](const char* why) -> std::unique_ptr<NavMesh> {
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
+    };
+    if (const char* why = CheckInput(geometry, settings)) {
+        return fail(why);
+    }
+    const rcConfig cfg = MakeConfig(geometry, settings);
+    if (cfg.width <= 0 || cfg.height <= 0) {
+        return fail("no walkable area (the geometry has no horizontal extent)");
+    }
+    rcContext ctx(false);
+    CompactHeightfield walkable;
+    if (const char* why = BuildWalkableField(ctx, cfg, geometry, walkable)) {
+        return fail(why);
+    }
+    Polygons polygons;
+    if (const char* why = BuildPolygons(ctx, cfg, *walkable, polygons)) {
+        return fail(why);
+    }
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        return fail("the navigation data could not be made (too many vertices?)");
+    if (const char* why = MakeNavigationData(polygons, cfg, settings, &data, &dataSize)) {
+        return fail(why);
     }
 
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->_settings = settings;
-    mesh->_polygonCount = polys->npolys;
+    mesh->_polygonCount = polygons.mesh->npolys;
     mesh->_detour = std::make_unique<Detour>();
-    Detour& d = *mesh->_detour;
-    d.filter.setIncludeFlags(kWalkFlag);
-    d.mesh = dtAllocNavMesh();
-    if (!d.mesh) {
-        dtFree(data);
-        return fail("out of memory for the navigation mesh");
-    }
-    if (dtStatusFailed(d.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("the navigation mesh could not be set up");
-    }
-    d.query = dtAllocNavMeshQuery();
-    if (!d.query || dtStatusFailed(d.query->init(d.mesh, kMaxSearchNodes))) {
-        return fail("the path query could not be set up");
+    if (const char* why = mesh->_detour->SetUp(data, dataSize)) {
+        return fail(why);
     }
     return mesh;
 }
