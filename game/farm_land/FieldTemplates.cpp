@@ -360,11 +360,8 @@ engine::ParticleSystem& AddParticles(engine::GameObject& root, const char* name,
     return particles;
 }
 
-void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& dryRules,
-               const WetRules& wetRules) {
-    const TreeRecipe& recipe = look.recipe;
-    root.SetLayer(kFarmLandLayer);
-    auto& trees = root.AddComponent<Trees>();
+// The tree's configured values from its recipe.
+void ConfigureTree(Trees& trees, const TreeRecipe& recipe) {
     trees.m_TreeType = recipe.type;
     trees.m_CuttingSpeed = recipe.cuttingSpeed;
     trees.m_NeededWaterAmount = recipe.neededWater;
@@ -372,13 +369,11 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
     trees.m_GrowthDelay = recipe.growthDelay;
     trees.m_CutSFX = recipe.cutSFX;
     trees.m_FullyCutSFX = recipe.fullyCutSFX;
+}
 
-    // The trunk's solid box: thrown collectables do not fly through a standing tree.
-    auto& trunkBox = root.AddComponent<engine::BoxCollider>();
-    trunkBox.SetCenter({0.0f, 1.0f, 0.0f});
-    trunkBox.SetSize({0.5f, 2.0f, 0.5f});
-    BuildFloor(root);
-
+// The dry soil around the tree and the wet soil over it (off until watered).
+void BuildSoil(engine::GameObject& root, Trees& trees, const TreeLook& look, const DryRules& dryRules,
+               const WetRules& wetRules) {
     engine::GameObject& soil = engine::GameObject::Create("Soil", &root.GetTransform());
     trees.m_Soil =
         &BuildSoilPiece<TiledLevelSystem::TileableLevelBlock, DryRules, SoilTile::SoilMeshIdMap,
@@ -389,8 +384,11 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
                                       SoilTile::SoilWetMeshId>(
         wet, wetRules, SoilTile::SOIL_WET_MESH_ID_NAMES, look.wetSoil);
     wet.SetActive(false);
+}
 
-    // The tree's visual: hidden (scale 0) until its growth shows it.
+// The tree's visual, trunk, crown and fruits under one root, with the growth that shows it; hidden
+// (scale 0) until then.
+void BuildVisual(engine::GameObject& root, Trees& trees, const TreeLook& look) {
     engine::GameObject& visual = engine::GameObject::Create("Tree", &root.GetTransform());
     visual.GetTransform().SetLocalScale(glm::vec3(0.0f));
     engine::GameObject& body = engine::GameObject::Create("Root", &visual.GetTransform());
@@ -400,7 +398,7 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
         &AddLook(body, "Trunk", "Cube", look.trunk, {0.0f, 0.5f, 0.0f}, {0.2f, 1.0f, 0.2f}));
     auto& crown = AddLook(body, "Crown", "Sphere", look.crown, {0.0f, 1.3f, 0.0f}, glm::vec3(0.9f));
     growth.m_PlantRenderers.emplace_back(&crown);
-    const GrowthRecipe& g = recipe.growth;
+    const GrowthRecipe& g = look.recipe.growth;
     growth.m_GrowDuration = g.growDuration;
     growth.m_GrowthEase = g.growthEase;
     growth.m_InitialScale = g.initialScale;
@@ -421,14 +419,19 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
         growth.m_PlantRenderers.emplace_back(&fruit);
     }
     trees.m_Tree = &visual.GetTransform();
+}
 
-    // The ground piece that rises where the tree stood.
+// The ground piece that rises where the tree stood.
+void BuildGroundMound(engine::GameObject& root, Trees& trees, const TreeLook& look) {
     engine::GameObject& ground = engine::GameObject::Create("Ground", &root.GetTransform());
     ground.GetTransform().SetLocalPosition({0.0f, Trees::GroundYOffset, 0.0f});
     ground.GetTransform().SetLocalScale(glm::vec3(0.0f));
     AddLook(ground, "Mound", "GroundPatch", look.ground, {0.0f, 0.05f, 0.0f}, {0.9f, 0.1f, 0.9f});
     trees.m_Ground = &ground.GetTransform();
+}
 
+// The volume the tools touch, relayed to the tree, and the capsule that holds the saw back.
+void BuildContactVolumes(engine::GameObject& root, Trees& trees) {
     engine::GameObject& trigger = engine::GameObject::Create("Trigger", &root.GetTransform());
     trigger.SetLayer(kTreeVolumeLayer);
     auto& volume = trigger.AddComponent<engine::SphereCollider>();
@@ -445,17 +448,37 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
     capsule.SetHeight(2.0f);
     capsule.SetEnabled(false); // solid only while the saw is the active tool
     trees.m_ResistanceCollider = &capsule;
+}
 
-    trees.m_CuttingParticles = &AddParticles(root, "CuttingParticles", false, {0.0f, 0.5f, 0.0f});
-    trees.m_SparklesParticles = &AddParticles(root, "Sparkles", true, {0.0f, 1.3f, 0.0f});
-
-    for (std::size_t i = 0; i < recipe.collectablePositions.size(); ++i) {
+// The collectables that lie in the tree until it is chopped and throws them out.
+void BuildTreeCollectables(engine::GameObject& root, Trees& trees, const TreeLook& look) {
+    const std::vector<glm::vec3>& positions = look.recipe.collectablePositions;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         engine::GameObject& go =
             engine::GameObject::Create(fmt::format("Collectable ({})", i), &root.GetTransform());
-        go.GetTransform().SetLocalPosition(recipe.collectablePositions[i]);
+        go.GetTransform().SetLocalPosition(positions[i]);
         trees.m_Fruits.emplace_back(&BuildCollectable(go, look.collectable));
-        go.SetActive(false); // lies in the tree until it is thrown out
+        go.SetActive(false);
     }
+}
+
+void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& dryRules,
+               const WetRules& wetRules) {
+    root.SetLayer(kFarmLandLayer);
+    auto& trees = root.AddComponent<Trees>();
+    ConfigureTree(trees, look.recipe);
+    // The trunk's solid box: thrown collectables do not fly through a standing tree.
+    auto& trunkBox = root.AddComponent<engine::BoxCollider>();
+    trunkBox.SetCenter({0.0f, 1.0f, 0.0f});
+    trunkBox.SetSize({0.5f, 2.0f, 0.5f});
+    BuildFloor(root);
+    BuildSoil(root, trees, look, dryRules, wetRules);
+    BuildVisual(root, trees, look);
+    BuildGroundMound(root, trees, look);
+    BuildContactVolumes(root, trees);
+    trees.m_CuttingParticles = &AddParticles(root, "CuttingParticles", false, {0.0f, 0.5f, 0.0f});
+    trees.m_SparklesParticles = &AddParticles(root, "Sparkles", true, {0.0f, 1.3f, 0.0f});
+    BuildTreeCollectables(root, trees, look);
 }
 
 void BuildGround(engine::GameObject& root, const std::shared_ptr<engine::Material>& material) {
