@@ -276,18 +276,18 @@ bool ParseCount(const std::string& text, long long max, long long& value) {
 }
 
 bool ReadLevelFile(const std::string& path, std::string& text, Console& console) {
-    std::string error;
-    if (!engine::data::ReadFile(path, &text, &error)) {
-        fmt::print(console.err, "{}\n", error);
+    std::vector<std::string> errors;
+    if (!engine::data::ReadFile(path, &text, &errors)) {
+        fmt::print(console.err, "{}\n", errors.front());
         return false;
     }
     return true;
 }
 
 bool WriteDataFile(const std::string& path, const std::string& text, Console& console) {
-    std::string error;
-    if (!engine::data::WriteFileAtomically(path, text, &error)) {
-        fmt::print(console.err, "{}\n", error);
+    std::vector<std::string> errors;
+    if (!engine::data::WriteFileAtomically(path, text, &errors)) {
+        fmt::print(console.err, "{}\n", errors.front());
         return false;
     }
     return true;

@@ -472,10 +472,8 @@ SoundRecipes ParseSoundRecipes(std::string_view text, std::string fileName) {
 
 SoundRecipes LoadSoundRecipes(const std::string& path) {
     std::string text;
-    std::string error;
-    if (!data::ReadFile(path, &text, &error)) {
-        SoundRecipes failed;
-        failed.errors.push_back(std::move(error));
+    SoundRecipes failed;
+    if (!data::ReadFile(path, &text, &failed.errors)) {
         return failed;
     }
     return ParseSoundRecipes(text, path);

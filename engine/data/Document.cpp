@@ -114,11 +114,11 @@ Document Document::Parse(std::string_view text, std::string fileName) {
 
 Document Document::Load(const std::string& path) {
     std::string text;
-    std::string error;
-    if (!ReadFile(path, &text, &error)) {
+    std::vector<std::string> errors;
+    if (!ReadFile(path, &text, &errors)) {
         auto state = std::make_unique<detail::DocumentState>();
         state->fileName = path;
-        state->AddError(std::move(error));
+        state->AddError(std::move(errors.front()));
         return Document(std::move(state));
     }
     return Parse(text, path);
@@ -143,6 +143,11 @@ const std::vector<std::string>& Document::Errors() const {
 }
 std::string Document::FirstError() const {
     return Ok() ? std::string() : State().errors.front();
+}
+void Document::AppendErrorsTo(std::vector<std::string>* errors) const {
+    if (errors) {
+        errors->insert(errors->end(), State().errors.begin(), State().errors.end());
+    }
 }
 const std::string& Document::FileName() const {
     return State().fileName;

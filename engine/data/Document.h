@@ -39,6 +39,9 @@ public:
     bool Ok() const; // no error so far; check after reading everything you need
     const std::vector<std::string>& Errors() const;
     std::string FirstError() const; // "" while Ok()
+    // Appends every error to *errors (nothing for nullptr), for loaders that report the way the
+    // game's loaders do: `bool Load(..., std::vector<std::string>* errors)`.
+    void AppendErrorsTo(std::vector<std::string>* errors) const;
     const std::string& FileName() const;
 
 private:

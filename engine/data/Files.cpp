@@ -10,19 +10,19 @@
 namespace engine::data {
 namespace {
 
-void SetError(std::string* error, const std::string& path, const char* what, int code) {
-    if (error) {
-        *error = fmt::format("{}: {} ({})", path, what, std::strerror(code));
+void AddError(std::vector<std::string>* errors, const std::string& path, const char* what, int code) {
+    if (errors) {
+        errors->push_back(fmt::format("{}: {} ({})", path, what, std::strerror(code)));
     }
 }
 
 } // namespace
 
-bool ReadFile(const std::string& path, std::string* text, std::string* error) {
+bool ReadFile(const std::string& path, std::string* text, std::vector<std::string>* errors) {
     text->clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        SetError(error, path, "cannot read the file", errno);
+        AddError(errors, path, "cannot read the file", errno);
         return false;
     }
     char buffer[16384];
@@ -41,17 +41,17 @@ bool ReadFile(const std::string& path, std::string* text, std::string* error) {
     std::fclose(file);
     if (failure != 0) {
         text->clear();
-        SetError(error, path, "cannot read the file", failure);
+        AddError(errors, path, "cannot read the file", failure);
         return false;
     }
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::vector<std::string>* errors) {
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
-        SetError(error, path, "cannot write the file", errno);
+        AddError(errors, path, "cannot write the file", errno);
         return false;
     }
     // The data must be on the disk before the rename makes it the file: otherwise a crash
@@ -66,13 +66,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
     }
     if (!written) {
         std::remove(temporary.c_str());
-        SetError(error, path, "cannot write the file", failure);
+        AddError(errors, path, "cannot write the file", failure);
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         failure = errno;
         std::remove(temporary.c_str());
-        SetError(error, path, "cannot replace the file", failure);
+        AddError(errors, path, "cannot replace the file", failure);
         return false;
     }
     return true;

@@ -255,10 +255,10 @@ const char* MakeNavigationData(const Polygons& polygons, const rcConfig& cfg, co
 // on, shrink them by the agent's radius, split them into regions, trace the regions' outlines
 // into polygons, then hand the polygons to Detour for path queries.
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string* error) {
-    auto fail = [error](const char* why) -> std::unique_ptr<NavMesh> {
-        if (error) {
-            *error = why;
+                                        std::vector<std::string>* errors) {
+    auto fail = [errors](const char* why) -> std::unique_ptr<NavMesh> {
+        if (errors) {
+            errors->emplace_back(why);
         }
         return nullptr;
     };

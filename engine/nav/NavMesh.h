@@ -4,8 +4,8 @@
 //     NavMeshGeometry level;
 //     level.AddQuad({-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}); // the floor
 //     level.AddBox({0, 1.5f, 0}, {1, 3, 12});                                 // a wall
-//     std::string error;
-//     std::unique_ptr<NavMesh> mesh = NavMesh::Build(level, {}, &error);
+//     std::vector<std::string> errors;
+//     std::unique_ptr<NavMesh> mesh = NavMesh::Build(level, {}, &errors);
 //     NavMesh::SetCurrent(mesh.get()); // the scene's mesh, for code that asks the current one
 //     NavPath path;
 //     if (mesh->CalculatePath(from, to, path) && path.Status() == NavPathStatus::Complete) ...
@@ -88,9 +88,9 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Builds the mesh; nullptr when the geometry holds no walkable area or a build step fails,
-    // with the reason in *error ("no walkable area", ...).
-    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry,
-                                          const NavMeshSettings& settings = {}, std::string* error = nullptr);
+    // with the reason appended to *errors ("no walkable area", ...).
+    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings = {},
+                                          std::vector<std::string>* errors = nullptr);
 
     // Fills `path`; true when a path was found (Complete or Partial), false when an end has no
     // mesh near it (the path is then Invalid and empty). A path longer than the query's buffers

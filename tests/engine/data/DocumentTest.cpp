@@ -224,9 +224,10 @@ TEST_F(DataFileTest, UnreadableFilesSayWhy) {
 
 TEST_F(DataFileTest, WriteFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
     const std::string path = PathOf("layout.json");
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, R"({"rows": 3})", &error)) << error;
-    ASSERT_TRUE(WriteFileAtomically(path, R"({"rows": 4})", &error)) << error;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(WriteFileAtomically(path, R"({"rows": 3})", &errors));
+    ASSERT_TRUE(WriteFileAtomically(path, R"({"rows": 4})", &errors));
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     Document document = Document::Load(path);
@@ -240,15 +241,17 @@ TEST_F(DataFileTest, WriteFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
 
 TEST_F(DataFileTest, WriteFileAtomicallyReportsFailureAndCleansUp) {
     const std::string inMissingFolder = PathOf("no/such/folder.json");
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(inMissingFolder, "{}", &error));
-    EXPECT_EQ(error, inMissingFolder + ": cannot write the file (No such file or directory)");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(WriteFileAtomically(inMissingFolder, "{}", &errors));
 
     // The temporary file is written, but cannot be renamed over a folder full of files.
     const std::string folder = PathOf("taken");
     std::filesystem::create_directories(folder + "/inside");
-    EXPECT_FALSE(WriteFileAtomically(folder, "{}", &error));
-    EXPECT_EQ(error, folder + ": cannot replace the file (Is a directory)");
+    EXPECT_FALSE(WriteFileAtomically(folder, "{}", &errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          inMissingFolder + ": cannot write the file (No such file or directory)",
+                          folder + ": cannot replace the file (Is a directory)",
+                      }));
     EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
 

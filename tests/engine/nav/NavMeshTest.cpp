@@ -22,9 +22,9 @@ float Length(const NavPath& path) {
 }
 
 std::unique_ptr<NavMesh> BuildOrFail(const NavMeshGeometry& g) {
-    std::string error;
-    auto mesh = NavMesh::Build(g, {}, &error);
-    EXPECT_NE(mesh, nullptr) << error;
+    std::vector<std::string> errors;
+    auto mesh = NavMesh::Build(g, {}, &errors);
+    EXPECT_NE(mesh, nullptr) << (errors.empty() ? "" : errors.front());
     return mesh;
 }
 
@@ -91,9 +91,9 @@ TEST(NavMesh, BuildRejectsGeometryWithoutWalkableArea) {
     const Case cases[] = {
         {"empty", {}}, {"facing down", downward}, {"too small", tiny}, {"bad index", badIndex}};
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(NavMesh::Build(c.geometry, {}, &error), nullptr) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        std::vector<std::string> errors;
+        EXPECT_EQ(NavMesh::Build(c.geometry, {}, &errors), nullptr) << c.what;
+        EXPECT_EQ(errors.size(), 1u) << c.what;
     }
 }
 
