@@ -101,21 +101,13 @@ bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) 
                                ": harvest-author build-all was stopped while it replaced the data files; run "
                                "harvest-author build-all to finish it");
     }
-    if (!LoadGameSettings(root, assets.settings, &message)) {
-        return Fail(error, message);
-    }
+    // Each loader appends every fault it found; start-up shows the first.
     std::vector<std::string> errors;
-    if (!Pelloria::FarmLand::RegisterFieldTemplates(root, &errors, &assets.field)) {
-        return Fail(error, errors.empty() ? "assets/field: unreadable" : errors.front());
-    }
-    if (!Pelloria::Controllers::RegisterArmTemplates(root, errors, &assets.arm)) {
-        return Fail(error, errors.empty() ? "assets/arm: unreadable" : errors.front());
-    }
-    if (!LoadTierTables(root, assets.tiers, &message)) {
-        return Fail(error, message);
-    }
-    if (!LoadLevelFiles(root, assets.levels, &message)) {
-        return Fail(error, message);
+    if (!LoadGameSettings(root, assets.settings, &errors) ||
+        !Pelloria::FarmLand::RegisterFieldTemplates(root, &errors, &assets.field) ||
+        !Pelloria::Controllers::RegisterArmTemplates(root, &errors, &assets.arm) ||
+        !LoadTierTables(root, assets.tiers, &errors) || !LoadLevelFiles(root, assets.levels, &errors)) {
+        return Fail(error, errors.empty() ? root + "/assets: unreadable" : errors.front());
     }
     RegisterEnvironmentTemplates(assets);
     assets.catalogue = Pelloria::Level::LevelCollection::Load(root + "/" + CATALOGUE_FILE, &message);

@@ -219,12 +219,10 @@ void Read(Node root, GameSettings& s) {
     ReadMenuScreens(root["screens"], s);
 }
 
-bool Finish(engine::data::Document& document, GameSettings& settings, const GameSettings& read,
-            std::string* error) {
+bool Finish(const engine::data::Document& document, GameSettings& settings, const GameSettings& read,
+            std::vector<std::string>* errors) {
     if (!document.Ok()) {
-        if (error) {
-            *error = document.FirstError();
-        }
+        document.AppendErrorsTo(errors);
         return false;
     }
     settings = read;
@@ -233,19 +231,19 @@ bool Finish(engine::data::Document& document, GameSettings& settings, const Game
 
 } // namespace
 
-bool LoadGameSettings(const std::string& root, GameSettings& settings, std::string* error) {
+bool LoadGameSettings(const std::string& root, GameSettings& settings, std::vector<std::string>* errors) {
     engine::data::Document document = engine::data::Document::Load(root + "/" + GameSettings::FILE);
     GameSettings read;
     Read(document.Root(), read);
-    return Finish(document, settings, read, error);
+    return Finish(document, settings, read, errors);
 }
 
 bool ParseGameSettings(const std::string& text, const std::string& fileName, GameSettings& settings,
-                       std::string* error) {
+                       std::vector<std::string>* errors) {
     engine::data::Document document = engine::data::Document::Parse(text, fileName);
     GameSettings read;
     Read(document.Root(), read);
-    return Finish(document, settings, read, error);
+    return Finish(document, settings, read, errors);
 }
 
 } // namespace harvest

@@ -152,10 +152,11 @@ struct GameSettings {
     float tutorialBlink = 1.0f;
 };
 
-// Reads `root`/assets/game.json. Returns whether it was good; *error gets the first fault.
-bool LoadGameSettings(const std::string& root, GameSettings& settings, std::string* error);
+// Reads `root`/assets/game.json. Returns whether it was good; every fault is appended to
+// *errors, the first in the file first. `settings` is untouched unless the file is good.
+bool LoadGameSettings(const std::string& root, GameSettings& settings, std::vector<std::string>* errors);
 // The same for text from elsewhere; `fileName` names it in messages.
 bool ParseGameSettings(const std::string& text, const std::string& fileName, GameSettings& settings,
-                       std::string* error);
+                       std::vector<std::string>* errors);
 
 } // namespace harvest

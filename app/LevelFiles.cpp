@@ -12,7 +12,7 @@ namespace {
 using engine::data::Node;
 using Moods = Pelloria::GameStartUpModeController::GameStartUpMoods;
 
-bool ReadLevel(const std::string& root, LevelFile& level, std::string* error) {
+bool ReadLevel(const std::string& root, LevelFile& level, std::vector<std::string>* errors) {
     engine::data::Document document = engine::data::Document::Load(root + "/" + level.path);
     Node file = document.Root();
     // What the authoring tool refuses the game refuses too: a level that cannot be won, a field
@@ -31,7 +31,7 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::string* error) {
         level.grassMoneyAmount = file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
     }
     if (!document.Ok()) {
-        *error = document.FirstError();
+        document.AppendErrorsTo(errors);
         return false;
     }
     std::string read;
@@ -42,11 +42,7 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::string* error) {
 
 } // namespace
 
-bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std::string* error) {
-    std::string ignored;
-    if (!error) {
-        error = &ignored;
-    }
+bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std::vector<std::string>* errors) {
     engine::data::Document catalogue = engine::data::Document::Load(root + "/" + CATALOGUE_FILE);
     const Node list = catalogue.Root()["levels"];
     if (catalogue.Ok()) {
@@ -60,11 +56,11 @@ bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std
         read.push_back(std::move(level));
     }
     if (!catalogue.Ok()) {
-        *error = catalogue.FirstError();
+        catalogue.AppendErrorsTo(errors);
         return false;
     }
     for (LevelFile& level : read) {
-        if (!ReadLevel(root, level, error)) {
+        if (!ReadLevel(root, level, errors)) {
             return false;
         }
     }

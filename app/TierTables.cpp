@@ -9,7 +9,7 @@
 
 namespace harvest {
 
-std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::string* error) {
+std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::vector<std::string>* errors) {
     engine::data::Document document = engine::data::Document::Load(path);
     engine::data::Node root = document.Root();
     auto table = std::make_shared<TierData>();
@@ -33,25 +33,23 @@ std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::stri
     }
     table->m_TotalLevels = static_cast<std::uint32_t>(table->TierDataList.size());
     if (!document.Ok()) {
-        if (error) {
-            *error = document.FirstError();
-        }
+        document.AppendErrorsTo(errors);
         return nullptr;
     }
     return table;
 }
 
-bool LoadTierTables(const std::string& root, TierTables& tables, std::string* error) {
+bool LoadTierTables(const std::string& root, TierTables& tables, std::vector<std::string>* errors) {
     TierTables read;
-    read.length = LoadTierTable(root + "/" + TierTables::LENGTH_FILE, error);
+    read.length = LoadTierTable(root + "/" + TierTables::LENGTH_FILE, errors);
     if (!read.length) {
         return false;
     }
-    read.size = LoadTierTable(root + "/" + TierTables::SIZE_FILE, error);
+    read.size = LoadTierTable(root + "/" + TierTables::SIZE_FILE, errors);
     if (!read.size) {
         return false;
     }
-    read.energy = LoadTierTable(root + "/" + TierTables::ENERGY_FILE, error);
+    read.energy = LoadTierTable(root + "/" + TierTables::ENERGY_FILE, errors);
     if (!read.energy) {
         return false;
     }

@@ -28,9 +28,10 @@ struct TierTables {
     std::shared_ptr<const TierData> energy;
 };
 
-// Reads one table file; nullptr and *error on a fault.
-std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::string* error);
-// Reads the three files under `root`; false and *error (the first fault) if any is bad.
-bool LoadTierTables(const std::string& root, TierTables& tables, std::string* error);
+// Reads one table file; nullptr, and its faults appended to *errors, when it is bad.
+std::shared_ptr<const TierData> LoadTierTable(const std::string& path, std::vector<std::string>* errors);
+// Reads the three files under `root`, stopping at the first bad one; false, and its faults
+// appended to *errors, if any is bad.
+bool LoadTierTables(const std::string& root, TierTables& tables, std::vector<std::string>* errors);
 
 } // namespace harvest

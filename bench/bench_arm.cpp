@@ -63,9 +63,8 @@ private:
 
 ArmSettings LoadSettings(bool& fromFile) {
     ArmSettings settings;
-    std::vector<std::string> errors;
     const std::string root = std::filesystem::path(__FILE__).parent_path().parent_path().string();
-    fromFile = LoadArmSettings(root, settings, errors);
+    fromFile = LoadArmSettings(root, settings);
     settings.iteration = kIterations;
     return settings;
 }

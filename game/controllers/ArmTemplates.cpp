@@ -104,11 +104,11 @@ void Read(Node root, ArmSettings& s) {
     s.vacuumSounds = ReadSounds(root["vacuum"]["sounds"]);
 }
 
-bool ReadDocument(engine::data::Document document, ArmSettings& settings, std::vector<std::string>& errors) {
+bool ReadDocument(engine::data::Document document, ArmSettings& settings, std::vector<std::string>* errors) {
     ArmSettings read;
     Read(document.Root(), read);
     if (!document.Ok()) {
-        errors.insert(errors.end(), document.Errors().begin(), document.Errors().end());
+        document.AppendErrorsTo(errors);
         return false;
     }
     settings = std::move(read);
@@ -299,12 +299,12 @@ void BuildTip(engine::GameObject& root, const ArmSettings& s, const ArmMaterials
 
 } // namespace
 
-bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>& errors) {
+bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>* errors) {
     return ReadDocument(engine::data::Document::Load(Under(root, ARM_SETTINGS_FILE)), settings, errors);
 }
 
 bool ParseArmSettings(const std::string& text, const std::string& fileName, ArmSettings& settings,
-                      std::vector<std::string>& errors) {
+                      std::vector<std::string>* errors) {
     return ReadDocument(engine::data::Document::Parse(text, fileName), settings, errors);
 }
 
@@ -318,7 +318,7 @@ void RegisterArmTemplates(const ArmSettings& settings) {
     });
 }
 
-bool RegisterArmTemplates(const std::string& assetsRoot, std::vector<std::string>& errors,
+bool RegisterArmTemplates(const std::string& assetsRoot, std::vector<std::string>* errors,
                           ArmSettings* loaded) {
     ArmSettings settings;
     if (!LoadArmSettings(assetsRoot, settings, errors)) {

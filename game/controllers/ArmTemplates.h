@@ -102,19 +102,19 @@ struct ArmSettings {
 inline constexpr const char* ARM_SETTINGS_FILE = "assets/arm/arm.json";
 
 // Reads ARM_SETTINGS_FILE under `root` into `settings`. Returns whether it was good; if not,
-// every fault is appended to `errors`, the first one first, and `settings` is left as it was.
-bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>& errors);
+// every fault is appended to *errors, the first one first, and `settings` is left as it was.
+bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>* errors = nullptr);
 // The same for text from elsewhere; `fileName` names it in messages.
 bool ParseArmSettings(const std::string& text, const std::string& fileName, ArmSettings& settings,
-                      std::vector<std::string>& errors);
+                      std::vector<std::string>* errors = nullptr);
 
 // Registers (or replaces) the piece and tip recipes of `settings`.
 void RegisterArmTemplates(const ArmSettings& settings);
 
 // Reads the file under `assetsRoot` (the folder that holds assets/) and registers the arm's
 // templates. Returns whether the file was good; nothing is registered otherwise, and the faults
-// go to `errors`. `loaded`, when given, receives the values read.
-bool RegisterArmTemplates(const std::string& assetsRoot, std::vector<std::string>& errors,
+// are appended to *errors. `loaded`, when given, receives the values read.
+bool RegisterArmTemplates(const std::string& assetsRoot, std::vector<std::string>* errors = nullptr,
                           ArmSettings* loaded = nullptr);
 
 // The arm's own values: the template names and piece length for the arm, the solver settings

@@ -210,19 +210,13 @@ void ReadTrees(Node root, FieldTemplateData& data) {
     }
 }
 
-void AppendErrors(const engine::data::Document& document, std::vector<std::string>* errors) {
-    if (errors) {
-        errors->insert(errors->end(), document.Errors().begin(), document.Errors().end());
-    }
-}
-
 bool ReadDocuments(engine::data::Document collectables, engine::data::Document trees, FieldTemplateData& data,
                    std::vector<std::string>* errors) {
     FieldTemplateData read;
     ReadCollectables(collectables.Root(), read);
     ReadTrees(trees.Root(), read);
-    AppendErrors(collectables, errors);
-    AppendErrors(trees, errors);
+    collectables.AppendErrorsTo(errors);
+    trees.AppendErrorsTo(errors);
     if (!collectables.Ok() || !trees.Ok()) {
         return false;
     }

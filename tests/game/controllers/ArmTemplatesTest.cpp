@@ -60,7 +60,7 @@ protected:
     ArmTemplatesTest() {
         engine::Templates::Clear();
         std::vector<std::string> errors;
-        registered = RegisterArmTemplates(HARVEST_SOURCE_DIR, errors, &settings);
+        registered = RegisterArmTemplates(HARVEST_SOURCE_DIR, &errors, &settings);
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
     ~ArmTemplatesTest() override { engine::Templates::Clear(); }
@@ -224,7 +224,7 @@ TEST(ArmTemplatesData, FaultsGiveFileAndPathAndNothingIsRead) {
         ArmSettings settings;
         settings.pieceTemplate = "untouched";
         std::vector<std::string> errors;
-        EXPECT_FALSE(ParseArmSettings(json.dump(), "arm.json", settings, errors));
+        EXPECT_FALSE(ParseArmSettings(json.dump(), "arm.json", settings, &errors));
         ASSERT_FALSE(errors.empty()) << c.firstError;
         EXPECT_EQ(errors.front(), c.firstError);
         EXPECT_EQ(settings.pieceTemplate, "untouched");
@@ -244,14 +244,14 @@ TEST(ArmTemplatesData, BrokenFileRegistersNothing) {
     engine::Engine engine;
     engine::Templates::Clear();
     std::vector<std::string> errors;
-    EXPECT_FALSE(RegisterArmTemplates(root.string(), errors));
+    EXPECT_FALSE(RegisterArmTemplates(root.string(), &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), (root / ARM_SETTINGS_FILE).string() +
                                   ": tank.vacuumRate: expected a number from 0 to 1000, found \"fast\"");
     EXPECT_TRUE(engine::Templates::Names().empty());
 
     errors.clear();
-    EXPECT_FALSE(RegisterArmTemplates((root / "absent").string(), errors));
+    EXPECT_FALSE(RegisterArmTemplates((root / "absent").string(), &errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("absent/assets/arm/arm.json: cannot read the file"), std::string::npos)
         << errors.front();
