@@ -1,8 +1,8 @@
 #include "app/GameSettings.h"
 
-#include "game/utilities/DataLimits.h"
 #include "engine/data/Document.h"
 #include "engine/data/Readers.h"
+#include "game/utilities/DataLimits.h"
 
 #include <string_view>
 

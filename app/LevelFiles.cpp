@@ -28,7 +28,8 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::vector<std::strin
     level.forceSawBladeMoodOnEachCycle = file.Bool("forceSawBladeMoodOnEachCycle", false);
     if (file.Has("grass")) {
         level.grass = true;
-        level.grassMoneyAmount = file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
+        level.grassMoneyAmount =
+            file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
     }
     if (!document.Ok()) {
         document.AppendErrorsTo(errors);
@@ -42,7 +43,8 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::vector<std::strin
 
 } // namespace
 
-bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std::vector<std::string>* errors) {
+bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels,
+                    std::vector<std::string>* errors) {
     engine::data::Document catalogue = engine::data::Document::Load(root + "/" + CATALOGUE_FILE);
     const Node list = catalogue.Root()["levels"];
     if (catalogue.Ok()) {

@@ -40,6 +40,7 @@ inline constexpr const char* CATALOGUE_FILE = "assets/levels/catalogue.json";
 
 // Reads the catalogue and its level files under `root`. The field and tree templates must be
 // registered already (each block's template is checked). false and *error on the first fault.
-bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels, std::vector<std::string>* errors);
+bool LoadLevelFiles(const std::string& root, std::vector<LevelFile>& levels,
+                    std::vector<std::string>* errors);
 
 } // namespace harvest

@@ -310,8 +310,9 @@ void ComposeTankPanel(const GameSettings& s) {
             shade.m_LowAt = 0.5f;
 
             const float badge = s.tankWarning.size.y;
-            engine::Image& drop = MakeImage("DropBadge", gauge.GetTransform(), At({0.0f, 0.5f}, {badge, badge}),
-                                            glm::vec4(1.0f), false, sprites::Circle);
+            engine::Image& drop =
+                MakeImage("DropBadge", gauge.GetTransform(), At({0.0f, 0.5f}, {badge, badge}),
+                          glm::vec4(1.0f), false, sprites::Circle);
             MakeIcon("Drop", drop.GetTransform(), Inset(badge * 0.2f), sprites::Drop, kWaterColor);
             UIRect warningRect = s.tankWarning;
             warningRect.anchorMin = warningRect.anchorMax = {0.0f, 0.5f};
@@ -327,8 +328,9 @@ void ComposeTankPanel(const GameSettings& s) {
             // The arrow that points down at the gauge after a capacity purchase, from the free
             // middle of the top row (between the money and the settings icon), never over the
             // level label below.
-            engine::Image& arrow = MakeIcon("EnergyArrow", gauge.GetTransform(), At({0.5f, 1.0f}, {80.0f, 80.0f}),
-                                            sprites::ArrowDown, kButtonColor);
+            engine::Image& arrow =
+                MakeIcon("EnergyArrow", gauge.GetTransform(), At({0.5f, 1.0f}, {80.0f, 80.0f}),
+                         sprites::ArrowDown, kButtonColor);
             GameObject& pointA = engine::CreateUIObject("PointA", &gauge.GetTransform());
             Place(pointA, At({0.5f, 1.0f}, {80.0f, 80.0f}, {0.0f, 115.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &gauge.GetTransform());
@@ -368,7 +370,8 @@ void ComposeLevelProgression(const GameSettings& s) {
             panel.m_ParentSlider = frame.GetComponent<engine::RectTransform>();
             const glm::vec4 colors[] = {kWaterColor, glm::vec4(0.55f, 0.85f, 0.3f, 1.0f),
                                         glm::vec4(1.0f, 0.82f, 0.2f, 1.0f)};
-            const std::string icons[] = {sprites::Drop, content::ToolIconName(ArmType::SawBlade), sprites::Coin};
+            const std::string icons[] = {sprites::Drop, content::ToolIconName(ArmType::SawBlade),
+                                         sprites::Coin};
             const glm::vec4 iconColors[] = {kWaterColor, glm::vec4(1.0f), glm::vec4(1.0f)};
             const char* names[] = {"Watering", "Chopping", "Vacuuming"};
             engine::ObjectRef<engine::RectTransform>* bars[] = {&panel.m_Watering, &panel.m_Chopping,
@@ -418,7 +421,8 @@ void ComposeUpgradeCards(const GameSettings& s) {
         const Slot slots[] = {
             {"LengthUpgrade", &s.lengthButton, UpgradeType::Length, &panel.m_LengthUpgradeButton, "Length",
              sprites::Length},
-            {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton, "Size", sprites::Size},
+            {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton, "Size",
+             sprites::Size},
             {"EnergyUpgrade", &s.energyButton, UpgradeType::Energy, &panel.m_EnergyUpgradeButton, "Tank",
              sprites::Drop},
         };
@@ -429,22 +433,25 @@ void ComposeUpgradeCards(const GameSettings& s) {
             button.Colors.DisabledColor = glm::vec4(1.0f); // the card's look shows the state
             Transform& card = button.GetTransform();
             const float height = slot.rect->size.y;
-            engine::Image& well = MakeImage("IconWell", card, At({0.5f, 1.0f}, {112.0f, 112.0f}, {0.0f, -70.0f}),
-                                            glm::vec4(0.0f, 0.0f, 0.0f, 0.16f), false, sprites::Circle);
+            engine::Image& well =
+                MakeImage("IconWell", card, At({0.5f, 1.0f}, {112.0f, 112.0f}, {0.0f, -70.0f}),
+                          glm::vec4(0.0f, 0.0f, 0.0f, 0.16f), false, sprites::Circle);
             MakeIcon("Icon", well.GetTransform(), Inset(20.0f), slot.icon);
             MakeLabel("Name", card, At({0.5f, 1.0f}, {slot.rect->size.x, 56.0f}, {0.0f, -156.0f}), 44.0f,
                       slot.title);
-            engine::Image& badge = MakeImage("TierBadge", card, At({1.0f, 1.0f}, {76.0f, 76.0f}, {-34.0f, -34.0f}),
-                                             glm::vec4(1.0f), false, sprites::Circle);
+            engine::Image& badge =
+                MakeImage("TierBadge", card, At({1.0f, 1.0f}, {76.0f, 76.0f}, {-34.0f, -34.0f}),
+                          glm::vec4(1.0f), false, sprites::Circle);
             engine::Image& lock = MakeIcon("Lock", card, At({0.0f, 1.0f}, {56.0f, 56.0f}, {36.0f, -36.0f}),
                                            sprites::Lock, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
             UIRect priceRect = At({0.5f, 0.0f}, {slot.rect->size.x - 70.0f, 60.0f}, {28.0f, height * 0.17f});
-            engine::Image& coin = MakeIcon("Coin", card, At({0.0f, 0.0f}, {52.0f, 52.0f}, {44.0f, height * 0.17f}),
-                                           sprites::Coin);
+            engine::Image& coin = MakeIcon(
+                "Coin", card, At({0.0f, 0.0f}, {52.0f, 52.0f}, {44.0f, height * 0.17f}), sprites::Coin);
             auto& upgrade = button.GetGameObject().AddComponent<UpgradeButton>();
             upgrade.m_Button = &button;
             upgrade.m_UpgradeType = slot.type;
-            upgrade.m_TierText = &MakeLabel("Tier", badge.GetTransform(), Stretched(), 40.0f, "", kDarkTextColor);
+            upgrade.m_TierText =
+                &MakeLabel("Tier", badge.GetTransform(), Stretched(), 40.0f, "", kDarkTextColor);
             upgrade.m_PriceText = &MakeLabel("Price", card, priceRect, 42.0f, "");
             upgrade.m_UpgradeSFX = s.upgradeSFX;
             auto& look = button.GetGameObject().AddComponent<UpgradeCardLook>();
@@ -500,8 +507,8 @@ void ComposeSwapButton(const GameSettings& s) {
             look.m_VacuumPipeSprite = content::ToolIconName(ArmType::VacuumPipe);
 
             // The arrow that keeps pointing at the offered tool while the button shows.
-            engine::Image& arrow = MakeIcon("NextArrow", content, Centered({90.0f, 90.0f}), sprites::ArrowRight,
-                                            kButtonColor);
+            engine::Image& arrow =
+                MakeIcon("NextArrow", content, Centered({90.0f, 90.0f}), sprites::ArrowRight, kButtonColor);
             GameObject& pointA = engine::CreateUIObject("PointA", &content);
             Place(pointA, Centered({1.0f, 1.0f}, {-s.swap.rect.size.x * 0.5f - 120.0f, 0.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &content);
@@ -543,7 +550,8 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
     for (Transform* block : farm.Children()) {
         Transform* floorTransform = block->Find("Floor");
-        auto* floor = floorTransform ? floorTransform->GetGameObject().GetComponent<engine::BoxCollider>() : nullptr;
+        auto* floor =
+            floorTransform ? floorTransform->GetGameObject().GetComponent<engine::BoxCollider>() : nullptr;
         if (!floor || !floor->Enabled() || floor->Size() != glm::vec3(1.0f, 0.1f, 1.0f) ||
             floorTransform->LossyScale() != glm::vec3(1.0f) ||
             glm::abs(glm::dot(floorTransform->Rotation(), identity)) < 1.0f - 1e-6f) {
@@ -557,8 +565,9 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
         const glm::vec3 steps = at - origin;
         const int i = static_cast<int>(std::lround(steps.x));
         const int j = static_cast<int>(std::lround(steps.z));
-        if (std::abs(steps.x - static_cast<float>(i)) > 1e-4f || std::abs(steps.z - static_cast<float>(j)) > 1e-4f ||
-            std::abs(steps.y) > 1e-4f || cells.contains({i, j})) {
+        if (std::abs(steps.x - static_cast<float>(i)) > 1e-4f ||
+            std::abs(steps.z - static_cast<float>(j)) > 1e-4f || std::abs(steps.y) > 1e-4f ||
+            cells.contains({i, j})) {
             continue;
         }
         cells[{i, j}].floor = floor;
@@ -577,7 +586,7 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
             ++j1;
         }
         int i1 = i0;
-        for (bool whole = true; whole; ) {
+        for (bool whole = true; whole;) {
             for (int j = j0; j <= j1 && whole; ++j) {
                 whole = free(i1 + 1, j);
             }
@@ -594,8 +603,8 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
         }
         GameObject& merged = GameObject::Create("Floors", &under);
         merged.SetLayer(Pelloria::Constants::GameLayers::FarmLand);
-        merged.GetTransform().SetPosition(origin + glm::vec3(0.5f * static_cast<float>(i0 + i1), 0.0f,
-                                                             0.5f * static_cast<float>(j0 + j1)));
+        merged.GetTransform().SetPosition(
+            origin + glm::vec3(0.5f * static_cast<float>(i0 + i1), 0.0f, 0.5f * static_cast<float>(j0 + j1)));
         merged.GetTransform().SetRotation(identity);
         merged.AddComponent<engine::BoxCollider>().SetSize(
             {static_cast<float>(i1 - i0 + 1), 0.1f, static_cast<float>(j1 - j0 + 1)});

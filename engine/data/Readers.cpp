@@ -58,10 +58,11 @@ glm::vec2 ReadRange(const Node& node, float lowest, float highest) {
         return v;
     }
     if (v.x < lowest || v.y > highest) {
-        node.Report(
-            fmt::format("expected [minimum, maximum] from {} to {}, found [{}, {}]", lowest, highest, v.x, v.y));
+        node.Report(fmt::format("expected [minimum, maximum] from {} to {}, found [{}, {}]", lowest, highest,
+                                v.x, v.y));
     } else if (v.x > v.y) {
-        node.Report(fmt::format("expected [minimum, maximum] with the minimum first, found [{}, {}]", v.x, v.y));
+        node.Report(
+            fmt::format("expected [minimum, maximum] with the minimum first, found [{}, {}]", v.x, v.y));
     }
     return v;
 }

@@ -89,7 +89,8 @@ public:
 
     // Builds the mesh; nullptr when the geometry holds no walkable area or a build step fails,
     // with the reason appended to *errors ("no walkable area", ...).
-    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings = {},
+    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry,
+                                          const NavMeshSettings& settings = {},
                                           std::vector<std::string>* errors = nullptr);
 
     // Fills `path`; true when a path was found (Complete or Partial), false when an end has no

@@ -103,7 +103,8 @@ inline constexpr const char* ARM_SETTINGS_FILE = "assets/arm/arm.json";
 
 // Reads ARM_SETTINGS_FILE under `root` into `settings`. Returns whether it was good; if not,
 // every fault is appended to *errors, the first one first, and `settings` is left as it was.
-bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>* errors = nullptr);
+bool LoadArmSettings(const std::string& root, ArmSettings& settings,
+                     std::vector<std::string>* errors = nullptr);
 // The same for text from elsewhere; `fileName` names it in messages.
 bool ParseArmSettings(const std::string& text, const std::string& fileName, ArmSettings& settings,
                       std::vector<std::string>* errors = nullptr);

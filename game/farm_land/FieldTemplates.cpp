@@ -1,8 +1,8 @@
 #include "game/farm_land/FieldTemplates.h"
 
-#include "game/utilities/DataLimits.h"
 #include "engine/render/Outline.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/utilities/DataLimits.h"
 // Sections: reading the data files; building the pieces (collectable, soil, tree, ground);
 // registering the recipes.
 

@@ -38,8 +38,10 @@ TEST(ReadersTest, AFaultyShapeIsReportedOnceAtItsPath) {
          "v: expected [minimum, maximum] with the minimum first, found [7, 3]"},
         {R"({"v": ""})", [](Node v) { ReadName(v, "a template name"); },
          R"(v: expected a template name, found "")"},
-        {R"({"v": 3})", [](Node v) { ReadName(v, "a template name"); }, "v: expected a template name, found 3"},
-        {R"({})", [](Node v) { ReadName(v, "a sound group name"); }, "v: missing (expected a sound group name)"},
+        {R"({"v": 3})", [](Node v) { ReadName(v, "a template name"); },
+         "v: expected a template name, found 3"},
+        {R"({})", [](Node v) { ReadName(v, "a sound group name"); },
+         "v: missing (expected a sound group name)"},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.json);

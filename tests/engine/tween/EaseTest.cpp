@@ -137,8 +137,8 @@ TEST(AnimationCurve, InfiniteTangentHoldsTheValueAcrossTheSpan) {
 TEST(Ease, ReadByNameFromADataFile) {
     for (int i = 0; i < engine::kEaseCount; ++i) {
         const auto ease = static_cast<Ease>(i);
-        auto document =
-            engine::data::Document::Parse(std::string(R"({"ease": ")") + engine::EaseName(ease) + "\"}", "e.json");
+        auto document = engine::data::Document::Parse(
+            std::string(R"({"ease": ")") + engine::EaseName(ease) + "\"}", "e.json");
         EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), ease);
         EXPECT_TRUE(document.Ok()) << document.FirstError();
     }
@@ -146,11 +146,12 @@ TEST(Ease, ReadByNameFromADataFile) {
     EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), engine::kDefaultEase);
     engine::ReadEase(document.Root()["other"]);
     engine::ReadEase(document.Root()["absent"]);
-    EXPECT_EQ(document.Errors(), (std::vector<std::string>{
-                                     R"(e.json: ease: expected an ease name such as "OutQuad", found "Wobbly")",
-                                     R"(e.json: other: expected an ease name such as "OutQuad", found 2)",
-                                     R"(e.json: absent: missing (expected an ease name such as "OutQuad"))",
-                                 }));
+    EXPECT_EQ(document.Errors(),
+              (std::vector<std::string>{
+                  R"(e.json: ease: expected an ease name such as "OutQuad", found "Wobbly")",
+                  R"(e.json: other: expected an ease name such as "OutQuad", found 2)",
+                  R"(e.json: absent: missing (expected an ease name such as "OutQuad"))",
+              }));
 }
 
 } // namespace

@@ -206,7 +206,8 @@ TEST(ArmTemplatesData, FaultsGiveFileAndPathAndNothingIsRead) {
         {[](Json& j) { j["chain"]["retractAngle"] = Json::parse("[60]"); },
          "arm.json: chain.retractAngle: expected 2 numbers [x, y], found 1 number"},
         {[](Json& j) { j["chain"]["tipAngleLimit"] = Json::parse("[45, -45]"); },
-         "arm.json: chain.tipAngleLimit: expected [minimum, maximum] with the minimum first, found [45, -45]"},
+         "arm.json: chain.tipAngleLimit: expected [minimum, maximum] with the minimum first, found [45, "
+         "-45]"},
         {[](Json& j) { j["waterPipe"]["boxColliderWidthMin"] = Json::parse("[1, \"2\", 3]"); },
          "arm.json: waterPipe.boxColliderWidthMin: expected 3 numbers [x, y, z]"},
         {[](Json& j) { j["vacuum"]["sounds"].erase("loop"); },
