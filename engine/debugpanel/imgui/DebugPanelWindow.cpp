@@ -125,6 +125,69 @@ int ClampToInt(double value) {
     return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+// "name/suffix": the id an option's part is recorded under, in a buffer of its own.
+class SubId {
+public:
+    const char* operator()(const DebugOption& option, const char* suffix) {
+        std::snprintf(_id, sizeof _id, "%s/%s", option.name.c_str(), suffix);
+        return _id;
+    }
+
+private:
+    char _id[256];
+};
+
+// An int option's field: a slider over a full range, a drag field clamped to the one bound it
+// has, or a free drag field. The new value when it changed.
+std::optional<double> IntField(const DebugOption& option, double value, float dragSpeed) {
+    const char* label = option.displayName.c_str();
+    // ImGui subtracts the bounds in int: half the int range keeps that from overflowing.
+    constexpr double limit = INT_MAX / 2;
+    int v = ClampToInt(std::round(value));
+    const int lo = static_cast<int>(std::clamp(std::ceil(option.min.value_or(-limit)), -limit, limit));
+    const int hi = static_cast<int>(std::clamp(std::floor(option.max.value_or(limit)), -limit, limit));
+    bool changed = false;
+    if (option.min && option.max) {
+        changed = ImGui::SliderInt(label, &v, lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
+    } else if (option.min || option.max) {
+        changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f), lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
+    } else {
+        changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f)); // unbounded
+    }
+    return changed ? std::optional<double>(v) : std::nullopt;
+}
+
+// Enough decimals to show one increment (0.1: one, 0.25: two), within 1 to 6.
+int DecimalsFor(double step) {
+    int decimals = 1;
+    for (double scaled = std::abs(step) * 10.0;
+         decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, scaled); scaled *= 10.0) {
+        ++decimals;
+    }
+    return decimals;
+}
+
+// A float option's field, as IntField, showing the increment's decimals.
+std::optional<double> FloatField(const DebugOption& option, double value, double step, float dragSpeed) {
+    const char* label = option.displayName.c_str();
+    float v = static_cast<float>(value);
+    constexpr double limit = FLT_MAX / 2.0; // ImGui's sliders take no wider range
+    const float lo = static_cast<float>(std::clamp(option.min.value_or(-limit), -limit, limit));
+    const float hi = static_cast<float>(std::clamp(option.max.value_or(limit), -limit, limit));
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%df", DecimalsFor(step));
+    bool changed = false;
+    if (option.min && option.max) {
+        changed = ImGui::SliderFloat(label, &v, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    } else if (option.min || option.max) {
+        changed = ImGui::DragFloat(label, &v, std::max(dragSpeed, 1e-4f), lo, hi, format,
+                                   ImGuiSliderFlags_AlwaysClamp);
+    } else {
+        changed = ImGui::DragFloat(label, &v, std::max(dragSpeed, 1e-4f), 0.0f, 0.0f, format);
+    }
+    return changed ? std::optional<double>(v) : std::nullopt;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -557,122 +620,97 @@ void DebugPanelWindow::DrawContainer(const std::shared_ptr<DebugOptionContainer>
 void DebugPanelWindow::DrawOption(const std::shared_ptr<DebugOptionContainer>& container,
                                   const DebugOption& option) {
     ImGui::PushID(option.name.c_str());
-    const char* label = option.displayName.c_str();
     const std::optional<double> value = option.IsValue() ? container->GetValue(option.name) : std::nullopt;
-    char id[256];
-    const auto subId = [&id, &option](const char* suffix) {
-        std::snprintf(id, sizeof id, "%s/%s", option.name.c_str(), suffix);
-        return id;
-    };
-
     if (option.kind == DebugOptionKind::Action) {
-        // Wide for a thumb, short of the full width: the strip beside it is where a finger
-        // drags the window's list.
-        if (ImGui::Button(label, ImVec2(ImGui::GetContentRegionAvail().x * 0.7f, 0.0f))) {
-            Queue(PendingWrite::Kind::Invoke, container, option.name);
-        }
-        Record(option.name);
+        DrawAction(container, option);
     } else if (!value) {
-        ImGui::TextDisabled("%s", label); // a value without a getter
+        ImGui::TextDisabled("%s", option.displayName.c_str()); // a value without a getter
     } else if (option.kind == DebugOptionKind::Bool) {
-        bool on = *value != 0.0;
-        if (ImGui::Checkbox(label, &on)) {
-            Queue(PendingWrite::Kind::Set, container, option.name, on ? 1.0 : 0.0);
-        }
-        Record(option.name);
+        DrawToggle(container, option, *value);
     } else if (option.kind == DebugOptionKind::Choice) {
-        const int current = ClampToInt(std::round(*value));
-        const bool known = current >= 0 && current < static_cast<int>(option.choices.size());
-        const char* preview = known ? option.choices[static_cast<std::size_t>(current)].c_str() : "?";
-        // The combo's frame, recorded before its popup becomes the current window.
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const ImVec2 frameEnd(at.x + ImGui::CalcItemWidth(), at.y + ImGui::GetFrameHeight());
-        if (ImGui::BeginCombo(label, preview)) {
-            for (std::size_t c = 0; c < option.choices.size(); ++c) {
-                const bool selected = static_cast<int>(c) == current;
-                if (ImGui::Selectable(option.choices[c].c_str(), selected)) {
-                    Queue(PendingWrite::Kind::Set, container, option.name, static_cast<double>(c));
-                }
-                Record(subId(option.choices[c].c_str()));
-                if (selected) {
-                    ImGui::SetItemDefaultFocus();
-                }
-            }
-            ImGui::EndCombo();
-        }
-        Record(option.name, at, frameEnd);
+        DrawChoice(container, option, *value);
     } else {
-        // Ints and floats: step buttons, then a slider over a full range or a drag field.
-        const bool isInt = option.kind == DebugOptionKind::Int;
-        const float square = ImGui::GetFrameHeight();
-        if (ImGui::Button("-", ImVec2(square, square))) {
-            Queue(PendingWrite::Kind::Step, container, option.name, -1);
-        }
-        Record(subId("-"));
-        ImGui::SameLine();
-        if (ImGui::Button("+", ImVec2(square, square))) {
-            Queue(PendingWrite::Kind::Step, container, option.name, +1);
-        }
-        Record(subId("+"));
-        ImGui::SameLine();
-        ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x * 0.55f, square * 2.0f));
-
-        const double step = option.increment.value_or(isInt ? 1.0 : 0.1);
-        const float dragSpeed = static_cast<float>(std::abs(step)) * 0.25f;
-        bool changed = false;
-        double written = *value;
-        if (isInt) {
-            // ImGui subtracts the bounds in int: half the int range keeps that from overflowing.
-            constexpr double limit = INT_MAX / 2;
-            int v = ClampToInt(std::round(*value));
-            const int lo =
-                static_cast<int>(std::clamp(std::ceil(option.min.value_or(-limit)), -limit, limit));
-            const int hi =
-                static_cast<int>(std::clamp(std::floor(option.max.value_or(limit)), -limit, limit));
-            if (option.min && option.max) {
-                changed = ImGui::SliderInt(label, &v, lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
-            } else if (option.min || option.max) {
-                changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f), lo, hi, "%d",
-                                         ImGuiSliderFlags_AlwaysClamp);
-            } else {
-                changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f)); // unbounded
-            }
-            written = v;
-        } else {
-            float v = static_cast<float>(*value);
-            constexpr double limit = FLT_MAX / 2.0; // ImGui's sliders take no wider range
-            const float lo = static_cast<float>(std::clamp(option.min.value_or(-limit), -limit, limit));
-            const float hi = static_cast<float>(std::clamp(option.max.value_or(limit), -limit, limit));
-            // Enough decimals to show one increment (0.1: one, 0.25: two), within 1 to 6.
-            int decimals = 1;
-            for (double scaled = std::abs(step) * 10.0;
-                 decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, scaled);
-                 scaled *= 10.0) {
-                ++decimals;
-            }
-            char format[16];
-            std::snprintf(format, sizeof format, "%%.%df", decimals);
-            if (option.min && option.max) {
-                changed = ImGui::SliderFloat(label, &v, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
-            } else if (option.min || option.max) {
-                changed = ImGui::DragFloat(label, &v, std::max(dragSpeed, 1e-4f), lo, hi, format,
-                                           ImGuiSliderFlags_AlwaysClamp);
-            } else {
-                changed = ImGui::DragFloat(label, &v, std::max(dragSpeed, 1e-4f), 0.0f, 0.0f, format);
-            }
-            written = v;
-        }
-        Record(option.name);
-        if (changed) {
-            if (option.increment && *option.increment > 0) {
-                // Onto the increment's grid, counted from the minimum when there is one.
-                const double base = option.min.value_or(0.0);
-                written = base + std::round((written - base) / *option.increment) * *option.increment;
-            }
-            Queue(PendingWrite::Kind::Set, container, option.name, written);
-        }
+        DrawNumber(container, option, *value);
     }
     ImGui::PopID();
+}
+
+void DebugPanelWindow::DrawAction(const std::shared_ptr<DebugOptionContainer>& container,
+                                  const DebugOption& option) {
+    // Wide for a thumb, short of the full width: the strip beside it is where a finger drags the
+    // window's list.
+    if (ImGui::Button(option.displayName.c_str(), ImVec2(ImGui::GetContentRegionAvail().x * 0.7f, 0.0f))) {
+        Queue(PendingWrite::Kind::Invoke, container, option.name);
+    }
+    Record(option.name);
+}
+
+void DebugPanelWindow::DrawToggle(const std::shared_ptr<DebugOptionContainer>& container,
+                                  const DebugOption& option, double value) {
+    bool on = value != 0.0;
+    if (ImGui::Checkbox(option.displayName.c_str(), &on)) {
+        Queue(PendingWrite::Kind::Set, container, option.name, on ? 1.0 : 0.0);
+    }
+    Record(option.name);
+}
+
+void DebugPanelWindow::DrawChoice(const std::shared_ptr<DebugOptionContainer>& container,
+                                  const DebugOption& option, double value) {
+    const int current = ClampToInt(std::round(value));
+    const bool known = current >= 0 && current < static_cast<int>(option.choices.size());
+    const char* preview = known ? option.choices[static_cast<std::size_t>(current)].c_str() : "?";
+    // The combo's frame, recorded before its popup becomes the current window.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 frameEnd(at.x + ImGui::CalcItemWidth(), at.y + ImGui::GetFrameHeight());
+    if (ImGui::BeginCombo(option.displayName.c_str(), preview)) {
+        SubId id;
+        for (std::size_t c = 0; c < option.choices.size(); ++c) {
+            const bool selected = static_cast<int>(c) == current;
+            if (ImGui::Selectable(option.choices[c].c_str(), selected)) {
+                Queue(PendingWrite::Kind::Set, container, option.name, static_cast<double>(c));
+            }
+            Record(id(option, option.choices[c].c_str()));
+            if (selected) {
+                ImGui::SetItemDefaultFocus();
+            }
+        }
+        ImGui::EndCombo();
+    }
+    Record(option.name, at, frameEnd);
+}
+
+// Ints and floats: step buttons, then a slider over a full range or a drag field; a changed value
+// goes onto the increment's grid.
+void DebugPanelWindow::DrawNumber(const std::shared_ptr<DebugOptionContainer>& container,
+                                  const DebugOption& option, double value) {
+    SubId id;
+    const float square = ImGui::GetFrameHeight();
+    if (ImGui::Button("-", ImVec2(square, square))) {
+        Queue(PendingWrite::Kind::Step, container, option.name, -1);
+    }
+    Record(id(option, "-"));
+    ImGui::SameLine();
+    if (ImGui::Button("+", ImVec2(square, square))) {
+        Queue(PendingWrite::Kind::Step, container, option.name, +1);
+    }
+    Record(id(option, "+"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x * 0.55f, square * 2.0f));
+
+    const bool isInt = option.kind == DebugOptionKind::Int;
+    const double step = option.increment.value_or(isInt ? 1.0 : 0.1);
+    const float dragSpeed = static_cast<float>(std::abs(step)) * 0.25f;
+    std::optional<double> written =
+        isInt ? IntField(option, value, dragSpeed) : FloatField(option, value, step, dragSpeed);
+    Record(option.name);
+    if (written) {
+        if (option.increment && *option.increment > 0) {
+            // Onto the increment's grid, counted from the minimum when there is one.
+            const double base = option.min.value_or(0.0);
+            *written = base + std::round((*written - base) / *option.increment) * *option.increment;
+        }
+        Queue(PendingWrite::Kind::Set, container, option.name, *written);
+    }
 }
 
 // A phone has no wheel: a finger pressed on the window where no widget took it (ImGui then holds

@@ -148,6 +148,13 @@ private:
     void BuildWindow();
     void DrawContainer(const std::shared_ptr<DebugOptionContainer>& container);
     void DrawOption(const std::shared_ptr<DebugOptionContainer>& container, const DebugOption& option);
+    void DrawAction(const std::shared_ptr<DebugOptionContainer>& container, const DebugOption& option);
+    void DrawToggle(const std::shared_ptr<DebugOptionContainer>& container, const DebugOption& option,
+                    double value);
+    void DrawChoice(const std::shared_ptr<DebugOptionContainer>& container, const DebugOption& option,
+                    double value);
+    void DrawNumber(const std::shared_ptr<DebugOptionContainer>& container, const DebugOption& option,
+                    double value);
     void DragToScroll();
     void Record(std::string_view id);
     void Record(std::string_view id, ImVec2 min, ImVec2 max);
