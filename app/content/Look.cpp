@@ -8,12 +8,13 @@
 #include "app/content/CollectableMeshes.h"
 #include "app/content/FieldMeshes.h"
 #include "app/content/Palette.h"
-#include "app/content/UiArt.h"
 #include "app/content/SoilMeshes.h"
 #include "app/content/TreeMeshes.h"
+#include "app/content/UiArt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshEffects.h"
@@ -132,12 +133,20 @@ void DeclareMeshEffects() {
     engine::MeshEffects::Declare(WATER_SHADER, water);
 }
 
+// The scene transition's cover: a hole of "_Radius" (1 open, 0 closed) times half of "_RadiusMax"
+// (the screen's diagonal).
+void DeclareImageEffects() {
+    engine::ImageEffects::DeclareHoleMask(TRANSITION_SHADER, {engine::ShaderProperty::ToId("_Radius"),
+                                                              engine::ShaderProperty::ToId("_RadiusMax")});
+}
+
 } // namespace
 
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer) {
     renderer.ClearColor = Palette::Sky;
     renderer.AmbientColor = glm::vec3(0.42f, 0.44f, 0.5f); // a cool sky fill, so shade is never grey
     DeclareMeshEffects();
+    DeclareImageEffects();
 }
 
 // --- dressing the world -------------------------------------------------------------------------
@@ -369,7 +378,8 @@ void DressBareObjects(engine::World& world) {
             engine::GameObject& shell = engine::GameObject::Create("CaseShell", &caseTransform);
             shell.GetTransform().SetLocalPosition({0.0f, -0.08f, 0.0f});
             shell.GetTransform().SetLocalScale(glm::vec3(0.5f));
-            shell.AddComponent<engine::MeshRenderer>("BriefCaseShell").SetSharedMaterial(Materials().caseLeather);
+            shell.AddComponent<engine::MeshRenderer>("BriefCaseShell")
+                .SetSharedMaterial(Materials().caseLeather);
             engine::GameObject& trim = engine::GameObject::Create("CaseTrim", &shell.GetTransform());
             trim.AddComponent<engine::MeshRenderer>("BriefCaseTrim").SetSharedMaterial(Materials().caseTrim);
         }

@@ -46,10 +46,12 @@ std::vector<std::string> MeshNames();
 // The shaders of the arm's hoses and of the water inside them (the templates' materials).
 inline constexpr const char* HOSE_SHADER = "WaterHose";
 inline constexpr const char* WATER_SHADER = "WaterFlow";
+// The shader of the scene transition's cover (the level scene's).
+inline constexpr const char* TRANSITION_SHADER = "UI/CircleMask";
 
 // Sets the renderer's sky colour and ambient light to the palette's, and declares what the
-// game's shader properties do to its meshes (engine/render/MeshEffects.h): the trees' growth,
-// the plants' sway, the hoses' ripple and the water's flow.
+// game's shader properties do (engine/render/MeshEffects.h, ImageEffects.h): the trees' growth,
+// the plants' sway, the hoses' ripple, the water's flow and the transition's round hole.
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer);
 
 // Dresses every object of `world` (active or not).

@@ -1,14 +1,15 @@
 #include "engine/render/gles3/UiRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gles3/Shaders.h"
 #include "engine/render/gles3/VertexLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/render/SpriteSheet.h"
-#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,20 +21,6 @@ namespace {
 // Corner radius of a sprite drawn as a rounded rectangle, in the image's own units.
 float SpriteCornerRadius(const Rect& rect) {
     return std::min(0.25f * std::min(std::abs(rect.width), std::abs(rect.height)), 32.0f);
-}
-
-// The scene transition's mask: a material whose shader draws a circular hole from "_Radius"
-// (1 open, 0 closed) and "_RadiusMax" (the screen's diagonal in pixels).
-bool IsCircleMask(const Material& material) {
-    return material.Shader().find("CircleMask") != std::string::npos;
-}
-int RadiusId() {
-    static const int id = ShaderProperty::ToId("_Radius");
-    return id;
-}
-int RadiusMaxId() {
-    static const int id = ShaderProperty::ToId("_RadiusMax");
-    return id;
 }
 
 } // namespace
@@ -141,15 +128,17 @@ void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image, glm::ve
     const glm::mat4& toScreen = image.GetTransform().LocalToWorldMatrix();
     const SpriteSheet* sheet = image.ActiveSprite().empty() ? nullptr : SpriteTexture();
     const Sprite* sprite = sheet ? sheet->Find(image.ActiveSprite()) : nullptr;
-    if (sprite && !(image.GetMaterial() && IsCircleMask(*image.GetMaterial()))) {
+    const HoleMaskProperties* mask =
+        image.GetMaterial() ? ImageEffects::HoleMaskOf(image.GetMaterial()->Shader()) : nullptr;
+    if (sprite && !mask) {
         _imageQuads.clear();
         const Rect area = BuildImageQuads(image, *sprite, *sheet, rect, _imageQuads);
         const bool radial = image.Type == ImageType::Filled && image.Fill == FillMethod::Radial360;
         Quad piece;
         piece.color = color;
         piece.mode = radial ? Quad::Mode::RadialSprite : Quad::Mode::Sprite;
-        piece.radius = radial ? std::clamp(std::isfinite(image.FillAmount) ? image.FillAmount : 0.0f, 0.0f, 1.0f)
-                              : 0.0f;
+        piece.radius =
+            radial ? std::clamp(std::isfinite(image.FillAmount) ? image.FillAmount : 0.0f, 0.0f, 1.0f) : 0.0f;
         piece.reverse = image.FillFromEnd ? 1.0f : 0.0f;
         piece.shapeCentre = area.Center();
         piece.shapeHalf = 0.5f * area.Size();
@@ -162,17 +151,17 @@ void UiRenderer::AddImage(const GraphicEntry& entry, const Image& image, glm::ve
         }
         return;
     }
-    if (const auto& material = image.GetMaterial(); material && IsCircleMask(*material)) {
+    if (mask) {
         // The mask covers the whole screen round the image's centre, whatever the image's own
         // rectangle (sized in pixels, it falls short on a scaled canvas), with a round hole of
-        // "_Radius" x half of "_RadiusMax" (the screen's diagonal) pixels: at 1 the hole reaches
-        // the corners, at 0 the screen is covered.
+        // the radius times half the maximum radius pixels (ImageEffects.h).
+        const Material& material = *image.GetMaterial();
         const glm::vec2 centre = glm::vec2(toScreen * glm::vec4(rect.Center(), 0.0f, 1.0f));
         const glm::vec2 half = glm::max(glm::abs(centre), glm::abs(screenSize - centre)) + 1.0f;
         quad.min = centre - half;
         quad.max = centre + half;
         quad.radius =
-            std::max(material->GetFloat(RadiusId()), 0.0f) * material->GetFloat(RadiusMaxId()) * 0.5f;
+            std::max(material.GetFloat(mask->radius), 0.0f) * material.GetFloat(mask->radiusMax) * 0.5f;
         quad.mode = Quad::Mode::CircleHole;
         AddQuad(glm::mat4(1.0f), quad);
         return;

@@ -3,9 +3,9 @@
 // gives (root canvases by sort order, children over parents, later siblings on top).
 //
 // Images draw their colour (times TransitionColor and their material's colour), with the alpha
-// of the canvas groups above. An image whose material's shader is a "CircleMask" (the scene
-// transition's) covers the whole screen, whatever its rectangle, except a circle round the
-// image's centre of "_Radius" times half of "_RadiusMax" pixels: at "_Radius" 0 it covers all.
+// of the canvas groups above. An image whose material's shader declares a hole mask
+// (ImageEffects.h) covers the whole screen, whatever its rectangle, except a circle round the
+// image's centre.
 // An image with a sprite draws that region of the current sprite sheet's texture (SpriteSheet.h,
 // Texture.h) tinted by its colour, sliced and filled as the image says (ImageGeometry.h; the
 // radial fill is cut per pixel); a sprite the sheet lacks, or a sheet whose texture has no

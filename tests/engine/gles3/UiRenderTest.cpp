@@ -1,10 +1,14 @@
 #include "OffscreenScene.h"
 
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -83,6 +87,36 @@ TEST_F(UiRender, AnImageWithASpriteIsARoundedRectangle) {
     EXPECT_TRUE(Near(frame.AtScreen(int(r.Center().x), int(r.y + 1)), {1, 0, 0}, 10)) << "the edge is not";
     image.Sprite.clear();
     EXPECT_TRUE(Near(Frame().AtScreen(int(r.x + 1), int(r.y + 1)), {1, 0, 0}));
+}
+
+TEST_F(UiRender, AHoleMaskCoversTheScreenButARoundHoleOfItsDeclaredRadius) {
+    const int open = ShaderProperty::ToId("_Open");
+    const int openMax = ShaderProperty::ToId("_OpenMax");
+    ImageEffects::DeclareHoleMask("UI/Iris", {open, openMax});
+    Image& image = MakeImage(canvas->GetTransform(), {100, 100}, {0, 0, 0, 1});
+    image.SetMaterial(Material::Create("Iris", "UI/Iris"));
+    const glm::vec2 centre = image.GetComponent<RectTransform>()->ScreenRect().Center();
+    const float diagonal = std::hypot(float(kWidth), float(kHeight));
+    image.GetMaterial()->SetFloat(openMax, diagonal);
+    auto covered = [&](const PixelImage& frame, glm::vec2 p) {
+        return Near(frame.AtScreen(int(p.x), int(p.y)), {0, 0, 0});
+    };
+
+    image.GetMaterial()->SetFloat(open, 0.5f); // a hole a quarter of the diagonal wide round the centre
+    const float hole = 0.25f * diagonal;
+    PixelImage frame = Frame();
+    EXPECT_FALSE(covered(frame, centre));
+    EXPECT_FALSE(covered(frame, centre + glm::vec2(hole - 3.0f, 0.0f)));
+    EXPECT_TRUE(covered(frame, centre + glm::vec2(0.0f, hole + 3.0f))) << "outside the hole, past the image";
+    EXPECT_TRUE(covered(frame, {2.0f, 2.0f})) << "the far corner";
+
+    image.GetMaterial()->SetFloat(open, 0.0f);
+    EXPECT_EQ(InkTotal(Frame()), kWidth * kHeight) << "closed: the whole screen";
+
+    ImageEffects::Clear(); // a shader that declares no mask: the plain image
+    frame = Frame();
+    EXPECT_TRUE(covered(frame, centre));
+    EXPECT_TRUE(IsBackground(frame.AtScreen(2, 2)));
 }
 
 TEST_F(UiRender, CanvasGroupAlphaFadesAndHidesItsSubtree) {
@@ -242,7 +276,7 @@ protected:
                 texture->At(20 + x, y) = {0, 255, 0, 255};
                 const bool edgeX = x < 4 || x >= 12;
                 const bool edgeY = y < 4 || y >= 12;
-                texture->At(40 + x, y) = edgeX && edgeY ? glm::u8vec4(255, 0, 0, 255)
+                texture->At(40 + x, y) = edgeX && edgeY   ? glm::u8vec4(255, 0, 0, 255)
                                          : edgeX || edgeY ? glm::u8vec4(0, 255, 0, 255)
                                                           : glm::u8vec4(0, 0, 255, 255);
             }
@@ -287,7 +321,8 @@ TEST_F(SpriteRender, InlineIconsTakeTheTextsColourUnlessPaintedInTheirOwn) {
     const glm::vec3 expected[] = {{1, 0, 0}, {0, 1, 0}}; // white tinted red; green kept
     for (int i = 0; i < 2; ++i) {
         const TextSprite& s = label.Layout().sprites[static_cast<std::size_t>(i)];
-        const glm::vec2 local = label.LineOrigin(rect.LocalRect(), s.line) + s.position + glm::vec2(0.5f * s.side);
+        const glm::vec2 local =
+            label.LineOrigin(rect.LocalRect(), s.line) + s.position + glm::vec2(0.5f * s.side);
         const glm::vec4 p = toScreen * glm::vec4(local, 0.0f, 1.0f);
         EXPECT_TRUE(Near(frame.AtScreen(int(p.x), int(p.y)), expected[i], 10)) << "icon " << i;
     }
@@ -313,7 +348,8 @@ TEST_F(SpriteRender, NineSliceKeepsItsCornersAtAnySize) {
             EXPECT_TRUE(middle.r < 20 && middle.b > 140 && middle.b > middle.g)
                 << "size " << size.x << ": " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
             const glm::vec2 edge = c + in * glm::vec2(5.0f, 0.5f * r.height);
-            EXPECT_TRUE(Near(frame.AtScreen(int(edge.x), int(edge.y)), {0, 1, 0}, 40)) << "edge, size " << size.x;
+            EXPECT_TRUE(Near(frame.AtScreen(int(edge.x), int(edge.y)), {0, 1, 0}, 40))
+                << "edge, size " << size.x;
         }
         EXPECT_TRUE(Near(frame.AtScreen(int(r.Center().x), int(r.Center().y)), {0, 0, 1}, 40));
         image.GetGameObject().SetActive(false);
