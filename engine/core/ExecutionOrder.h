@@ -6,8 +6,8 @@
 // sets it before it builds a scene.
 //
 //     ExecutionOrder::Table(-100)          // the first listed type gets -100, the next -99, ...
-//         .Then<LevelController>()         // enters Idle before anyone subscribes
-//         .Then<FarmLandManager>();
+//         .Then<SceneDirector>()           // sets the scene up before anyone subscribes
+//         .Then<ScoreKeeper>();
 //
 // ExecutionOrder DOES NOT reorder components that already exist.
 #include "engine/core/TypeKey.h"

@@ -5,7 +5,7 @@
 //     class Crate : public Box {
 //     public:
 //         static void Reflect() { // inside the class, where its private fields are in reach
-//             engine::reflect::Register<Crate>("Pelloria::Crate").Base<Box>().Field("_weight",
+//             engine::reflect::Register<Crate>("Storage::Crate").Base<Box>().Field("_weight",
 //             &Crate::_weight);
 //         }
 //     private:
@@ -116,7 +116,7 @@ const TypeInfo* FindByName(std::string_view fullName);
 template <class T> const TypeInfo* TypeOf() {
     return Find(typeid(T));
 }
-// The readable C++ name of a type ("Pelloria::Crate"), for messages about unregistered types.
+// The readable C++ name of a type ("Storage::Crate"), for messages about unregistered types.
 std::string DemangledName(const std::type_info& type);
 // The registered full name of T, else its demangled C++ name.
 template <class T> std::string FullNameOf() {

@@ -8,9 +8,13 @@ int ColorId() {
 }
 } // namespace
 
-glm::vec4 Material::Color() const { return _properties.Vector(ColorId()).value_or(glm::vec4(1.0f)); }
+glm::vec4 Material::Color() const {
+    return _properties.Vector(ColorId()).value_or(glm::vec4(1.0f));
+}
 
-void Material::SetColor(glm::vec4 color) { _properties.SetVector(ColorId(), color); }
+void Material::SetColor(glm::vec4 color) {
+    _properties.SetVector(ColorId(), color);
+}
 
 const MeshEffectProperties& Material::Effects() const {
     if (_effectsGeneration != MeshEffects::Generation()) {

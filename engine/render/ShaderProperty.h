@@ -1,7 +1,7 @@
 #pragma once
-// Shader properties are named ("_Radius", "_Growth") and addressed by a 32-bit identifier that
+// Shader properties are named ("_Color", "_Alpha") and addressed by a 32-bit identifier that
 // is the same for the same name for the whole run, the way game code caches them once:
-//     static const int Radius = ShaderProperty::ToId("_Radius");
+//     static const int Tint = ShaderProperty::ToId("_Tint");
 #include <string>
 #include <string_view>
 

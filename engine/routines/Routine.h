@@ -42,12 +42,12 @@ public:
     // there the awaiters return void and resume the next coroutine themselves, one stack frame
     // deeper for each nested routine.
 #if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
-#define HARVEST_ROUTINE_RESUMES_ITSELF 1
+#define ENGINE_ROUTINE_RESUMES_ITSELF 1
 #endif
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+#if defined(ENGINE_ROUTINE_RESUMES_ITSELF)
         void await_suspend(Handle h) noexcept;
 #else
         coro::coroutine_handle<> await_suspend(Handle h) noexcept;
@@ -82,7 +82,7 @@ public:
         Handle child;
         ~NestedAwaiter();
         bool await_ready() const noexcept { return !child || child.done(); }
-#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+#if defined(ENGINE_ROUTINE_RESUMES_ITSELF)
         template <class P> void await_suspend(coro::coroutine_handle<P> parent) noexcept {
             child.promise().record = parent.promise().record;
             child.promise().continuation = parent;

@@ -54,7 +54,7 @@ Routine::NestedAwaiter::~NestedAwaiter() {
     }
 }
 
-#if defined(HARVEST_ROUTINE_RESUMES_ITSELF)
+#if defined(ENGINE_ROUTINE_RESUMES_ITSELF)
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (coro::coroutine_handle<> next = p.continuation) {

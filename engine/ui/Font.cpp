@@ -13,10 +13,10 @@
 #include <fmt/format.h>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
-#define HARVEST_FONT_MMAP 1
+#define FONT_FILE_MMAP 1
 #include <sys/mman.h>
 #else
-#define HARVEST_FONT_MMAP 0
+#define FONT_FILE_MMAP 0
 #endif
 
 #include <algorithm>
@@ -76,7 +76,7 @@ Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
             size = std::max(std::ftell(in), 0L);
             std::rewind(in);
         }
-#if HARVEST_FONT_MMAP
+#if FONT_FILE_MMAP
         if (size > 0) {
             void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, ::fileno(in), 0);
             if (mapped != MAP_FAILED) {
@@ -142,7 +142,7 @@ Font::~Font() {
 }
 
 void Font::ReleaseBytes() {
-#if HARVEST_FONT_MMAP
+#if FONT_FILE_MMAP
     if (!_bytes.empty() && _bytes.data() != _data.data()) {
         ::munmap(const_cast<unsigned char*>(_bytes.data()), _bytes.size());
     }

@@ -2,7 +2,7 @@
 // Font: the metrics of a TrueType face, for measuring and laying out text.
 //
 // Fonts are loaded once per (file, face) into a process-wide cache and shared; Font::Default()
-// is the game's text face (WenQuanYi Micro Hei, face 0: Latin and Chinese). A file that cannot
+// is the default text face (WenQuanYi Micro Hei, face 0: Latin and Chinese). A file that cannot
 // be read or parsed logs one clear error and yields a fallback font with simple metrics (half an
 // em per character, a full em for Chinese, Japanese and Korean ones), so text still measures and
 // nothing crashes. Metrics are in ems: multiply by the font size for canvas units.

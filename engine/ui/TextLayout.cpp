@@ -15,7 +15,8 @@ bool IsControl(char32_t c) {
 // above the baseline until PlaceLines knows the lines' baselines.
 class LineBuilder {
 public:
-    LineBuilder(const Font& font, float baseSize, TextLayout& out) : _font(font), _size(baseSize), _out(out) {}
+    LineBuilder(const Font& font, float baseSize, TextLayout& out)
+        : _font(font), _size(baseSize), _out(out) {}
 
     void Add(const RichTextRun& run) {
         _size = run.size;
@@ -100,9 +101,9 @@ private:
     }
 
     const Font& _font;
-    float _size;       // the size in effect: the current run's
+    float _size; // the size in effect: the current run's
     TextLayout& _out;
-    TextLine _line;    // the open line
+    TextLine _line; // the open line
     bool _lineHasItems = false;
     float _pen = 0.0f;
     char32_t _previous = 0; // the character before, for kerning (0: none to kern with)
@@ -137,7 +138,8 @@ TextLayout TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& f
     return out;
 }
 
-void TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize, TextLayout& out) {
+void TextLayout::Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize,
+                       TextLayout& out) {
     out.glyphs.clear();
     out.sprites.clear();
     out.lines.clear();

@@ -150,7 +150,8 @@ std::optional<double> IntField(const DebugOption& option, double value, float dr
     if (option.min && option.max) {
         changed = ImGui::SliderInt(label, &v, lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
     } else if (option.min || option.max) {
-        changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f), lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
+        changed =
+            ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f), lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
     } else {
         changed = ImGui::DragInt(label, &v, std::max(dragSpeed, 0.05f)); // unbounded
     }
@@ -161,7 +162,8 @@ std::optional<double> IntField(const DebugOption& option, double value, float dr
 int DecimalsFor(double step) {
     int decimals = 1;
     for (double scaled = std::abs(step) * 10.0;
-         decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, scaled); scaled *= 10.0) {
+         decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, scaled);
+         scaled *= 10.0) {
         ++decimals;
     }
     return decimals;
@@ -202,7 +204,7 @@ DebugPanelWindow::DebugPanelWindow(DebugPanelWindowOptions options) : _options(s
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // no layout file in the working directory
     io.LogFilename = nullptr;
-    io.BackendPlatformName = "harvest-input";
+    io.BackendPlatformName = "engine-input";
     io.ConfigWindowsMoveFromTitleBarOnly = true; // a drag on the window's body scrolls instead
     const auto map = [&io](ImGuiKey key, KeyCode code) { io.KeyMap[key] = static_cast<int>(code); };
     map(ImGuiKey_Tab, KeyCode::Tab);

@@ -9,7 +9,7 @@
 namespace {
 
 // clang-format off
-EM_JS(void, harvest_vibrate, (const int* pattern, int count), {
+EM_JS(void, engine_vibrate, (const int* pattern, int count), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") {
         return;
     }
@@ -25,7 +25,7 @@ EM_JS(void, harvest_vibrate, (const int* pattern, int count), {
 // clang-format on
 
 void Vibrate(std::span<const int> pattern) {
-    harvest_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+    engine_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // never knows whether it draws into a desktop window or into memory for tests and screenshots.
 //
 //     auto context = EglOffscreenContext::Create(540, 960);   // no display server needed
-//     auto window = GlfwWindowContext::Create({.title = "Harvest Arm"});
+//     auto window = GlfwWindowContext::Create({.title = "My Game"});
 //
 // Both makers return nullptr (after logging why) when the platform cannot give a context, so a
 // caller decides whether to run headless instead.

@@ -17,10 +17,10 @@
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
-#include "engine/render/SpriteSheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gles3/Shaders.h"
 #include "engine/render/gles3/VertexLayout.h"
@@ -51,7 +51,8 @@ void ReadEffects(const Renderer& renderer, glm::vec4& params, glm::vec4& effecto
     params.y = renderer.EffectiveFloat(e.swellOn);
     params.z = renderer.EffectiveFloat(e.swell);
     params.w = e.rippleScale * glm::length(glm::vec2(renderer.EffectiveVector(e.ripple)));
-    effector = glm::vec4(glm::vec3(renderer.EffectiveVector(e.leanFrom)), renderer.EffectiveFloat(e.leanStrength));
+    effector =
+        glm::vec4(glm::vec3(renderer.EffectiveVector(e.leanFrom)), renderer.EffectiveFloat(e.leanStrength));
     flow = glm::vec4(glm::vec2(renderer.EffectiveVector(e.bands)), 0.0f, 0.0f);
 }
 
@@ -126,7 +127,8 @@ bool Gles3Renderer::MakePrograms() {
     bool valid = true;
     for (int shadow = 0; shadow < 3; ++shadow) {
         for (int flow = 0; flow < 2; ++flow) {
-            const std::string defines = fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
+            const std::string defines =
+                fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
             MeshVariant& v = _meshVariants[shadow][flow];
             v.program = ShaderProgram(fmt::format("mesh (shadows {}, flow {})", shadow, flow),
                                       shaders::MeshVertexSource(shaders::kMeshVertex, defines),
@@ -139,15 +141,16 @@ bool Gles3Renderer::MakePrograms() {
             valid = valid && m.Valid();
         }
     }
-    _depthProgram = ShaderProgram("depth", shaders::MeshVertexSource(shaders::kDepthVertex), shaders::kDepthFragment);
+    _depthProgram =
+        ShaderProgram("depth", shaders::MeshVertexSource(shaders::kDepthVertex), shaders::kDepthFragment);
     _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
-    _outlineProgram =
-        ShaderProgram("outline", shaders::MeshVertexSource(shaders::kOutlineVertex), shaders::kColoredFragment);
+    _outlineProgram = ShaderProgram("outline", shaders::MeshVertexSource(shaders::kOutlineVertex),
+                                    shaders::kColoredFragment);
     _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
     _particleProgram = ShaderProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    _particleUniforms = {_particleProgram.Uniform("uViewProjection"), _particleProgram.Uniform("uCameraRight"),
-                         _particleProgram.Uniform("uCameraUp"), _particleProgram.Uniform("uTowardCamera"),
-                         _particleProgram.Uniform("uSprites")};
+    _particleUniforms = {_particleProgram.Uniform("uViewProjection"),
+                         _particleProgram.Uniform("uCameraRight"), _particleProgram.Uniform("uCameraUp"),
+                         _particleProgram.Uniform("uTowardCamera"), _particleProgram.Uniform("uSprites")};
     _coloredProgram = ShaderProgram("colored", shaders::kColoredVertex, shaders::kColoredFragment);
     _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
     return valid && _depthProgram.Valid() && _outlineProgram.Valid() && _particleProgram.Valid() &&
@@ -220,7 +223,8 @@ void Gles3Renderer::Render() {
     glDepthMask(GL_TRUE);
     glClearColor(ClearColor.r, ClearColor.g, ClearColor.b, ClearColor.a);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); // all of the depth buffer at once
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+            GL_STENCIL_BUFFER_BIT); // all of the depth buffer at once
     if (World::Current()) {
         if (const Camera* camera = Camera::Main()) {
             DrawScene(*camera);
@@ -312,7 +316,8 @@ void Gles3Renderer::CollectParticles(const glm::mat4& view) {
         }
         for (const Particle& particle : system->Particles()) {
             glm::vec4 color = particle.Color * tint;
-            const float life = particle.Lifetime > 0.0f ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f) : 0.0f;
+            const float life =
+                particle.Lifetime > 0.0f ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f) : 0.0f;
             if (renderer->FadeOut) {
                 color.a *= 1.0f - life;
             }
@@ -444,7 +449,8 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
         return sidedA != sidedB ? sidedA < sidedB : a.mesh < b.mesh;
     });
     _closedCasters = 0;
-    while (_closedCasters < _shadowCasters.size() && (_shadowCasters[_closedCasters].group & kTwoSidedGroup) == 0) {
+    while (_closedCasters < _shadowCasters.size() &&
+           (_shadowCasters[_closedCasters].group & kTwoSidedGroup) == 0) {
         ++_closedCasters;
     }
     std::sort(_visibleOpaque.begin(), _visibleOpaque.end(), [](const MeshItem& a, const MeshItem& b) {

@@ -18,7 +18,7 @@
 //
 // What to draw comes from the components' own registrations (EnabledRegistry): no search of the
 // world and no casts a frame. Meshes outside the camera's frustum are not drawn (culled by their
-// bounds, widened for what the vertex stage adds: ripple, sway); into the shadow map go only
+// bounds, widened for what the vertex stage adds: swell, ripple, lean); into the shadow map go only
 // the meshes whose shadow can reach the view, while the shadow's box is still fitted around
 // every opaque mesh, so the shadows look the same whatever the camera sees.
 //
@@ -132,9 +132,10 @@ private:
         const GpuMesh* mesh;
         float depth; // along the camera's view
         Instance instance;
-        int group = 0; // opaque: kFlowGroup if it has a flow speed, + kTwoSidedGroup if its back faces can show
-        bool inView = true;          // inside the camera's frustum
-        bool shadowInView = true;    // opaque: its shadow can fall inside the frustum
+        int group =
+            0; // opaque: kFlowGroup if it has a flow speed, + kTwoSidedGroup if its back faces can show
+        bool inView = true;       // inside the camera's frustum
+        bool shadowInView = true; // opaque: its shadow can fall inside the frustum
     };
     // Opaque items are drawn in groups of one program and one face culling.
     static constexpr int kFlowGroup = 2;     // drawn with the flow variant
@@ -176,8 +177,8 @@ private:
         const Light* sun = nullptr;
         glm::vec3 lightDirection{0, -1, 0}; // the way the light travels
         glm::vec3 lightColor{0.0f};
-        float time = 0.0f; // seconds, for the ripple and the bands
-        int shadowMode = 0;                    // 0 none, 1 hard, 2 soft
+        float time = 0.0f;                   // seconds, for the ripple and the bands
+        int shadowMode = 0;                  // 0 none, 1 hard, 2 soft
         glm::mat4 lightViewProjection{1.0f}; // the shadow pass's, when there is one
     };
     // A run of the frame's uploaded instances.
@@ -187,7 +188,7 @@ private:
     // Where each pass's instances lie in the frame's instance buffer (AppendInstances's order).
     struct FrameInstances {
         InstanceRange opaque, transparent, outlines;
-        InstanceRange closedCasters, openCasters; // shadow casters that skip their far faces, and not
+        InstanceRange closedCasters, openCasters;        // shadow casters that skip their far faces, and not
         std::array<std::size_t, kGroups> opaqueGroups{}; // how many of `opaque` each group has
     };
 
@@ -259,11 +260,11 @@ private:
     std::vector<MeshItem> _opaque;
     std::vector<MeshItem> _transparent;
     std::vector<MeshItem> _outlines;
-    std::vector<MeshItem> _visibleOpaque; // _opaque in view, in drawing order
-    std::vector<MeshItem> _shadowCasters; // _opaque whose shadow can reach the view, by mesh
-    std::size_t _closedCasters = 0;       // how many of them, first, skip their far faces
-    Frustum _frustum;                   // the main camera's, this frame
-    glm::vec3 _lightTravel{0, -1, 0};   // the sun's direction, this frame
+    std::vector<MeshItem> _visibleOpaque;        // _opaque in view, in drawing order
+    std::vector<MeshItem> _shadowCasters;        // _opaque whose shadow can reach the view, by mesh
+    std::size_t _closedCasters = 0;              // how many of them, first, skip their far faces
+    Frustum _frustum;                            // the main camera's, this frame
+    glm::vec3 _lightTravel{0, -1, 0};            // the sun's direction, this frame
     bool _outlinesOn = false;                    // the main camera's outline effect, this frame
     std::vector<Instance> _instances;            // opaque then transparent, as uploaded
     std::vector<const GpuMesh*> _instanceMeshes; // the mesh of each instance

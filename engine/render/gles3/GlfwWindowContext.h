@@ -1,7 +1,7 @@
 #pragma once
 // GlfwWindowContext: a desktop window with a GLES 3 context (through EGL), for the app.
 //
-//     auto window = GlfwWindowContext::Create({.title = "Harvest Arm", .width = 540, .height = 960});
+//     auto window = GlfwWindowContext::Create({.title = "My Game", .width = 540, .height = 960});
 //     if (!window) { /* no display: run headless */ }
 //     while (!window->ShouldClose()) { window->PollEvents(); engine.Tick(...); }
 //
@@ -20,7 +20,7 @@ struct GLFWwindow;
 namespace engine::gles3 {
 
 struct WindowOptions {
-    std::string title = "Harvest Arm";
+    std::string title = "Window";
     int width = 540; // screen coordinates
     int height = 960;
     bool vsync = true;

@@ -2,7 +2,7 @@
 // ShadowMap: the depth of the scene seen from the directional light, which the lit pass compares
 // against to darken what the light cannot reach. The light's view is an orthographic box fitted
 // around every shadow caster of the frame (the opaque meshes), so the map's resolution follows
-// the size of the scene; a small farm field gets sharp shadows.
+// the size of the scene; a small scene gets sharp shadows.
 //
 // Requires the renderer's GL context to be current for every call, the destructor included.
 //

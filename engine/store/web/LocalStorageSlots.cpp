@@ -9,9 +9,9 @@ namespace {
 
 // Strings handed back to C++ are malloc'd copies; the caller frees them.
 // clang-format off
-EM_JS(int, harvest_storage_available, (), {
+EM_JS(int, engine_storage_available, (), {
     try {
-        const probe = "harvest-arm/probe";
+        const probe = "engine/probe";
         globalThis.localStorage.setItem(probe, "1");
         globalThis.localStorage.removeItem(probe);
         return 1;
@@ -22,7 +22,7 @@ EM_JS(int, harvest_storage_available, (), {
 // clang-format on
 
 // clang-format off
-EM_JS(char*, harvest_storage_load, (const char* name, int length), {
+EM_JS(char*, engine_storage_load, (const char* name, int length), {
     try {
         const text = globalThis.localStorage.getItem(UTF8ToString(name, length));
         if (text === null) {
@@ -40,7 +40,7 @@ EM_JS(char*, harvest_storage_load, (const char* name, int length), {
 
 // 0 once stored, else the error's name and message.
 // clang-format off
-EM_JS(char*, harvest_storage_save, (const char* name, int nameLength, const char* text, int textLength), {
+EM_JS(char*, engine_storage_save, (const char* name, int nameLength, const char* text, int textLength), {
     try {
         globalThis.localStorage.setItem(UTF8ToString(name, nameLength), UTF8ToString(text, textLength));
         return 0;
@@ -64,11 +64,11 @@ using OwnedText = std::unique_ptr<char, FreeText>;
 namespace engine {
 
 bool LocalStorageSlots::Available() const {
-    return harvest_storage_available() != 0;
+    return engine_storage_available() != 0;
 }
 
 std::optional<std::string> LocalStorageSlots::Load(std::string_view name) {
-    OwnedText text(harvest_storage_load(name.data(), static_cast<int>(name.size())));
+    OwnedText text(engine_storage_load(name.data(), static_cast<int>(name.size())));
     if (!text) {
         return std::nullopt;
     }
@@ -76,7 +76,7 @@ std::optional<std::string> LocalStorageSlots::Load(std::string_view name) {
 }
 
 std::optional<std::string> LocalStorageSlots::Save(std::string_view name, std::string_view text) {
-    OwnedText error(harvest_storage_save(name.data(), static_cast<int>(name.size()), text.data(),
+    OwnedText error(engine_storage_save(name.data(), static_cast<int>(name.size()), text.data(),
                                          static_cast<int>(text.size())));
     if (!error) {
         return std::nullopt;

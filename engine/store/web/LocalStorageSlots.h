@@ -2,7 +2,7 @@
 // LocalStorageSlots: the browser's localStorage as TextStore's slots, for the browser build.
 //
 //     engine::LocalStorageSlots slots;
-//     if (slots.Available()) auto opened = engine::TextStore::Open(slots, "harvest-arm/save");
+//     if (slots.Available()) auto opened = engine::TextStore::Open(slots, "my-game/save");
 //
 // A refused write (QuotaExceededError, storage switched off) comes back as its message.
 //
