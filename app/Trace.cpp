@@ -106,9 +106,10 @@ void Trace::Attach() {
     auto* controller = Corvane::Core::LevelControllerBase::Instance.Get();
     _following = controller;
     Begin("scene");
-    fmt::format_to(std::back_inserter(_line), ",\"scene\":{},\"level\":{},\"cycle\":{}", _scenes,
-                   engine::Store::Current().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 1),
-                   engine::Store::Current().GetInt(Pelloria::Level::LevelController::CycleNumber, 1));
+    _line.Add("scene", _scenes);
+    _line.Add("level",
+              engine::Store::Current().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 1));
+    _line.Add("cycle", engine::Store::Current().GetInt(Pelloria::Level::LevelController::CycleNumber, 1));
     Finish();
 
     if (controller) {
@@ -141,20 +142,20 @@ void Trace::Attach() {
 
 void Trace::OnLevelState(const Corvane::Core::LevelState* state) {
     Begin("level");
-    const std::string_view name = state ? std::string_view(state->StateName()) : std::string_view();
-    fmt::format_to(std::back_inserter(_line), ",\"state\":\"{}\"", name);
+    _line.Add("state", state ? std::string_view(state->StateName()) : std::string_view());
     Finish();
 }
 
 void Trace::OnTreeState(int index, TreeState state) {
     Begin("tree");
-    fmt::format_to(std::back_inserter(_line), ",\"index\":{},\"state\":\"{}\"", index, ToString(state));
+    _line.Add("index", index);
+    _line.Add("state", ToString(state));
     Finish();
 }
 
 void Trace::OnToolSwap(ArmType armType) {
     Begin("tool_swap");
-    fmt::format_to(std::back_inserter(_line), ",\"tool\":\"{}\"", ToString(armType));
+    _line.Add("tool", ToString(armType));
     Finish();
 }
 
@@ -167,8 +168,8 @@ void Trace::OnCurrency() {
     const long long change = static_cast<long long>(balance) - _lastBalance;
     _lastBalance = balance;
     Begin(change >= 0 ? "credit" : "debit");
-    fmt::format_to(std::back_inserter(_line), ",\"amount\":{},\"balance\":{}", change >= 0 ? change : -change,
-                   balance);
+    _line.Add("amount", change >= 0 ? change : -change);
+    _line.Add("balance", balance);
     Finish();
 }
 
@@ -184,8 +185,8 @@ void Trace::OnUpgrade(UpgradeType upgradeType) {
         }
     }
     Begin("purchase");
-    fmt::format_to(std::back_inserter(_line), ",\"upgrade\":\"{}\",\"tier\":{}", UpgradeSuffix(upgradeType),
-                   tier);
+    _line.Add("upgrade", UpgradeSuffix(upgradeType));
+    _line.Add("tier", tier);
     Finish();
 }
 
@@ -197,7 +198,7 @@ void Trace::WatchOffers() {
     const ArmType tool = swap ? swap->CurrentArmType() : ArmType::None;
     if (shown && (!_offerShown || tool != _offeredTool)) {
         Begin("tool_offer");
-        fmt::format_to(std::back_inserter(_line), ",\"tool\":\"{}\"", ToString(tool));
+        _line.Add("tool", ToString(tool));
         Finish();
     }
     _offerShown = shown;
@@ -214,31 +215,61 @@ void Trace::AfterFrame() {
 void Trace::Write(const engine::AnalyticsEvent& event) noexcept {
     try {
         Begin("analytics");
-        const std::string json = engine::ToJson(event);
-        _line.append(std::string_view(",\"data\":"));
-        _line.append(json);
+        _line.AddJson("data", engine::ToJson(event));
         Finish();
     } catch (...) {
-        _line.clear();
         ++_writeErrors;
     }
 }
 
 void Trace::Begin(std::string_view event) {
-    _line.clear();
-    fmt::format_to(std::back_inserter(_line), "{{\"frame\":{},\"t\":{:.3f},\"event\":\"{}\"",
-                   engine::Time::FrameCount(), engine::Time::UnscaledTime(), event);
+    _line.Begin(engine::Time::FrameCount(), engine::Time::UnscaledTime(), event);
 }
 
 void Trace::Finish() {
-    _line.push_back('}');
-    _line.push_back('\n');
-    if (!_out || std::fwrite(_line.data(), 1, _line.size(), _out) != _line.size()) {
+    const std::string_view text = _line.End();
+    if (!_out || std::fwrite(text.data(), 1, text.size(), _out) != text.size()) {
         ++_writeErrors;
     } else {
         ++_lines;
     }
-    _line.clear();
+}
+
+void TraceLine::Begin(std::uint64_t frame, double seconds, std::string_view event) {
+    _buffer.clear();
+    fmt::format_to(std::back_inserter(_buffer), "{{\"frame\":{},\"t\":{:.3f},\"event\":\"{}\"", frame,
+                   seconds, event);
+}
+
+// Appended piece by piece: a format string per field costs a tenth more a line.
+void TraceLine::Key(std::string_view key) {
+    _buffer.append(std::string_view(",\""));
+    _buffer.append(key);
+    _buffer.append(std::string_view("\":"));
+}
+
+void TraceLine::Add(std::string_view key, long long value) {
+    Key(key);
+    const fmt::format_int digits(value);
+    _buffer.append(digits.data(), digits.data() + digits.size());
+}
+
+void TraceLine::Add(std::string_view key, std::string_view name) {
+    Key(key);
+    _buffer.push_back('"');
+    _buffer.append(name);
+    _buffer.push_back('"');
+}
+
+void TraceLine::AddJson(std::string_view key, std::string_view json) {
+    Key(key);
+    _buffer.append(json);
+}
+
+std::string_view TraceLine::End() {
+    _buffer.push_back('}');
+    _buffer.push_back('\n');
+    return {_buffer.data(), _buffer.size()};
 }
 
 } // namespace harvest

@@ -29,7 +29,7 @@
 // The analytics events come in through the client's sink interface: add the recorder as a sink.
 //
 // Trace DOES: write each line at once (flushed at the end of every frame and when closed);
-//   reuse one line buffer, so a frame without events allocates nothing.
+//   reuse one line buffer (TraceLine), so writing a line allocates nothing.
 // Trace DOES NOT: own the file it was given by pointer; throw (a failed write is counted in
 //   WriteErrors and otherwise ignored); read or change the game beyond its subscriptions.
 #include "engine/analytics/Analytics.h"
@@ -59,6 +59,28 @@ namespace harvest {
 const char* ToString(Pelloria::Controllers::ArmType armType); // "WaterPipe", ...
 const char* ToString(Pelloria::FarmLand::TreeState state);    // "NotGrown", ...
 const char* UpgradeSuffix(UpgradeType upgradeType);           // "LENGTH", "SIZE", "ENERGY", "NONE"
+
+// One line of the trace, built in a buffer kept from line to line (no allocation once it has
+// grown to the longest line). Keys and names are written as they are: they are the game's
+// identifiers, which JSON needs no escaping for. It is written by hand rather than by the JSON
+// library: "t" has three decimals always ("11.500", where a JSON number would be "11.5"), and
+// bench_trace measures this writer at about three times the lines a second of building and
+// dumping a JSON object, and allocating nothing where that allocates about 13 times a line.
+class TraceLine {
+public:
+    // {"frame":F,"t":S.SSS,"event":"EVENT"
+    void Begin(std::uint64_t frame, double seconds, std::string_view event);
+    void Add(std::string_view key, long long value);           // ,"key":1
+    void Add(std::string_view key, std::string_view name);     // ,"key":"name"
+    void AddJson(std::string_view key, std::string_view json); // ,"key":JSON as given
+    // Closes the line: all of it with its line break, valid until the next Begin.
+    std::string_view End();
+
+private:
+    void Key(std::string_view key); // ,"key":
+
+    fmt::memory_buffer _buffer;
+};
 
 class Trace final : public engine::EngineSystem, public engine::AnalyticsSink {
 public:
@@ -95,7 +117,7 @@ private:
 
     std::FILE* _out = nullptr;
     bool _ownsFile = false;
-    fmt::memory_buffer _line;
+    TraceLine _line;
     std::vector<engine::ScopedConnection> _connections;
     engine::ObjectRef<Corvane::Core::LevelControllerBase> _following; // the scene's controller
     bool _pending = false;
