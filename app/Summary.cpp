@@ -9,8 +9,9 @@
 #include "game/economy/UpgradeButton.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -69,15 +70,31 @@ RunSummary CollectSummary(const ProgressTracker& tracker, engine::Store& store) 
     return summary;
 }
 
+namespace {
+
+// Seconds to the millisecond: what a reader of the summary compares.
+double Milliseconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+} // namespace
+
 std::string ToJson(const RunSummary& s) {
-    return fmt::format(
-        "{{\"levelsCompleted\":{},\"cyclesEnded\":{},\"cyclesPerLevel\":[{}],\"levelNumber\":{},"
-        "\"levelIndex\":{},\"cycleNumber\":{},\"money\":{},"
-        "\"tiers\":{{\"LENGTH\":{},\"SIZE\":{},\"ENERGY\":{}}},\"frames\":{},"
-        "\"simulatedSeconds\":{:.3f},\"wallSeconds\":{:.3f},\"seed\":{},\"autoplay\":{}}}",
-        s.levelsCompleted, s.cyclesEnded, fmt::join(s.cyclesPerLevel, ","), s.levelNumber, s.levelIndex,
-        s.cycleNumber, s.money, s.tierLength, s.tierSize, s.tierEnergy, s.frames, s.simulatedSeconds,
-        s.wallSeconds, s.seed, s.autoplay ? "true" : "false");
+    nlohmann::ordered_json json;
+    json["levelsCompleted"] = s.levelsCompleted;
+    json["cyclesEnded"] = s.cyclesEnded;
+    json["cyclesPerLevel"] = s.cyclesPerLevel;
+    json["levelNumber"] = s.levelNumber;
+    json["levelIndex"] = s.levelIndex;
+    json["cycleNumber"] = s.cycleNumber;
+    json["money"] = s.money;
+    json["tiers"] = {{"LENGTH", s.tierLength}, {"SIZE", s.tierSize}, {"ENERGY", s.tierEnergy}};
+    json["frames"] = s.frames;
+    json["simulatedSeconds"] = Milliseconds(s.simulatedSeconds);
+    json["wallSeconds"] = Milliseconds(s.wallSeconds);
+    json["seed"] = s.seed;
+    json["autoplay"] = s.autoplay;
+    return json.dump();
 }
 
 std::string ToText(const RunSummary& s) {

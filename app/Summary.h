@@ -9,7 +9,9 @@
 //
 //     {"levelsCompleted":3,"cyclesEnded":11,"cyclesPerLevel":[4,3,4],"levelNumber":4,
 //      "levelIndex":0,"cycleNumber":1,"money":5230,"tiers":{"LENGTH":0,"SIZE":0,"ENERGY":0},
-//      "frames":60000,"simulatedSeconds":1000.000,"wallSeconds":2.531,"seed":7,"autoplay":true}
+//      "frames":60000,"simulatedSeconds":1000.0,"wallSeconds":2.531,"seed":7,"autoplay":true}
+//
+// The seconds are given to the millisecond.
 //
 // "cyclesPerLevel" lists, for each level completed in this run, the number of its last cycle
 // (the cycles it took, counting any played before a relaunch). A cycle that completes the level
