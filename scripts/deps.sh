@@ -2,6 +2,7 @@
 # The one list of Debian packages the build needs. As root, installs whatever is missing
 # (running `apt-get update` once); otherwise prints the exact install command and fails.
 set -euo pipefail
+source "$(dirname "$0")/packages.sh"
 
 PACKAGES=(
   g++ cmake make pkg-config
@@ -23,24 +24,5 @@ if [[ "${1:-}" == "lint" ]]; then
   PACKAGES+=(clang-format clang-tidy)
 fi
 
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done
-
-if [[ ${#missing[@]} -eq 0 ]]; then
-  exit 0
-fi
-
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+mapfile -t missing < <(missing_packages "${PACKAGES[@]}")
+install_packages "${missing[@]}"
