@@ -16,6 +16,7 @@
 // At the end of a run the summary JSON is printed on a line of its own (as --summary writes it).
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "app/RunLimit.h"
 #include "app/Summary.h"
 #include "app/Trace.h"
 #include "app/content/Look.h"
@@ -130,9 +131,7 @@ bool Parse(int argc, char** argv, Options& options) {
         const std::string_view arg = argv[i];
         const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
         auto bad = [&](std::string_view expected) {
-            std::fprintf(stderr, "harvest-arm: %.*s takes %.*s, not '%.*s'\n", static_cast<int>(arg.size()),
-                         arg.data(), static_cast<int>(expected.size()), expected.data(),
-                         static_cast<int>(value.size()), value.data());
+            fmt::print(stderr, "harvest-arm: {} takes {}, not '{}'\n", arg, expected, value);
             return false;
         };
         if (arg == "--autoplay") {
@@ -180,7 +179,7 @@ bool Parse(int argc, char** argv, Options& options) {
             }
             options.dpi = static_cast<float>(*n);
         } else {
-            std::fprintf(stderr, "harvest-arm: unknown option '%.*s'\n", static_cast<int>(arg.size()), arg.data());
+            fmt::print(stderr, "harvest-arm: unknown option '{}'\n", arg);
             return false;
         }
     }
@@ -245,8 +244,8 @@ struct Run {
     std::unique_ptr<harvest::Bot> bot;
     std::optional<engine::DynamicResolution> resolution; // without --render-scale
     harvest::ProgressTracker tracker;
+    std::optional<harvest::RunLimit> limit; // once the game is made
     long long frames = 0;
-    int scenesWhenDone = -1;
     bool ended = false;
     bool paused = false;
     double startMs = 0;
@@ -255,15 +254,8 @@ struct Run {
 
     // Whether the run goes on for another frame; the bot's move for it.
     bool BeforeFrame() {
-        if (options.frames && frames >= *options.frames) {
+        if (limit->Reached(frames)) {
             return false;
-        }
-        if (options.levels && tracker.LevelsCompleted() >= *options.levels) {
-            if (scenesWhenDone < 0) {
-                scenesWhenDone = game->LevelScenesLoaded();
-            } else if (game->LevelScenesLoaded() > scenesWhenDone) {
-                return false;
-            }
         }
         if (bot) {
             bot->Step();
@@ -279,8 +271,7 @@ struct Run {
         summary.wallSeconds = (emscripten_get_now() - startMs) / 1000.0;
         summary.seed = options.seed;
         summary.autoplay = options.autoplay;
-        std::fputs(harvest::ToText(summary).c_str(), stdout);
-        std::printf("%s\n", harvest::ToJson(summary).c_str());
+        fmt::print("{}{}\n", harvest::ToText(summary), harvest::ToJson(summary));
         std::fflush(stdout);
         bot.reset(); // the player may take over in the page
     }
@@ -292,8 +283,8 @@ struct Run {
             const float scale = resolution->Frame(now / 1000.0);
             if (scale != shell->RenderScale()) {
                 shell->SetRenderScale(scale);
-                std::printf("harvest-arm: drawing %dx%d pixels (render scale %.3g) to hold the frame rate\n",
-                            engine::Screen::Width(), engine::Screen::Height(), scale);
+                fmt::print("harvest-arm: drawing {}x{} pixels (render scale {:.3g}) to hold the frame rate\n",
+                           engine::Screen::Width(), engine::Screen::Height(), scale);
             }
         }
         const double seconds = (bot && !ended) ? kFrame : std::clamp((now - lastMs) / 1000.0, 1e-4, 0.1);
@@ -319,16 +310,16 @@ struct Run {
         if (hidden) {
             emscripten_pause_main_loop();
             // Every change is in localStorage as it is made: nothing is waiting to be written.
-            std::printf("harvest-arm: the page is hidden: paused at frame %lld, the save is up to date (%zu "
-                        "stored values)\n",
-                        frames, store->Entries().size());
+            fmt::print("harvest-arm: the page is hidden: paused at frame {}, the save is up to date ({} stored "
+                       "values)\n",
+                       frames, store->Entries().size());
         } else {
             lastMs = emscripten_get_now(); // the hidden time is not one long frame
             if (resolution) {
                 resolution->Restart();
             }
             emscripten_resume_main_loop();
-            std::printf("harvest-arm: the page is shown again: playing on from frame %lld\n", frames);
+            fmt::print("harvest-arm: the page is shown again: playing on from frame {}\n", frames);
         }
         std::fflush(stdout);
         harvest_status(static_cast<double>(frames), paused ? 1 : 0, ended ? 1 : 0, engine::Screen::Width(),
@@ -351,14 +342,14 @@ void OpenStore(Run& run) {
     if (run.inPage && run.slots.Available()) {
         engine::TextStore::OpenResult opened = engine::TextStore::Open(run.slots, kSaveSlot);
         if (opened.message) {
-            std::printf("Save: %s\n", opened.message->c_str());
+            fmt::print("Save: {}\n", *opened.message);
         }
         run.store = std::move(opened.store);
-        std::printf("Save: the browser's storage, %s (%zu stored values)\n", kSaveSlot, run.store->Entries().size());
+        fmt::print("Save: the browser's storage, {} ({} stored values)\n", kSaveSlot, run.store->Entries().size());
         return;
     }
-    std::printf("Save: none this time, playing without saving (%s)\n",
-                run.inPage ? "the browser keeps no storage for this page" : "headless");
+    fmt::print("Save: none this time, playing without saving ({})\n",
+               run.inPage ? "the browser keeps no storage for this page" : "headless");
     run.store = std::make_unique<engine::MemoryStore>();
 }
 
@@ -373,7 +364,7 @@ int main(int argc, char** argv) {
     }
     run.inPage = harvest_in_page() != 0;
     if (!run.inPage && !run.options.frames && !run.options.levels) {
-        run.options.frames = 600; // as the desktop's headless runs: ten seconds at 60 frames a second
+        run.options.frames = harvest::RunLimit::HEADLESS_FRAMES; // as the desktop's headless runs
     }
     OpenStore(run);
     engine::Store::SetCurrent(run.store.get());
@@ -397,7 +388,7 @@ int main(int argc, char** argv) {
     std::string error;
     run.game = harvest::Game::Create(gameOptions, &error);
     if (!run.game) {
-        std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+        fmt::print(stderr, "harvest-arm: {}\n", error);
         harvest_page_failed(("The game's data could not be read: " + error).c_str());
         return 1;
     }
@@ -409,19 +400,21 @@ int main(int argc, char** argv) {
         }
         run.shell = harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &error);
         if (!run.shell) {
-            std::fprintf(stderr, "harvest-arm: %s\n", error.c_str());
+            fmt::print(stderr, "harvest-arm: {}\n", error);
             harvest_page_failed("This browser cannot show the game: it has no WebGL 2.");
             return 1;
         }
-        std::printf("harvest-arm: drawing %dx%d pixels at %.0f dpi (render scale %.3g of %.3g device pixels per CSS "
-                    "pixel)\n",
-                    engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), scale,
-                    harvest_device_pixel_ratio());
+        fmt::print("harvest-arm: drawing {}x{} pixels at {:.0f} dpi (render scale {:.3g} of {:.3g} device pixels per "
+                   "CSS pixel)\n",
+                   engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), scale,
+                   harvest_device_pixel_ratio());
     } else {
         harvest::content::InstallLook(*run.game); // the page's scene holds the same objects
     }
 
     run.game->GetEngine().AddSystem(run.tracker);
+    run.limit.emplace(harvest::RunLimit::Limits{.frames = run.options.frames, .levels = run.options.levels},
+                      run.tracker, *run.game);
     if (run.options.trace) {
         run.trace = std::make_unique<harvest::Trace>(stdout);
         harvest::Trace* trace = run.trace.get();
