@@ -1,17 +1,12 @@
 #include "app/desktop/Desktop.h"
 
-#include "app/LevelScene.h"
-#include "app/content/Look.h"
-#include "app/content/UiArt.h"
+#include "app/GameView.h"
 #include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Screen.h"
-#include "engine/debugpanel/imgui/DebugPanelWindow.h"
 #include "engine/input/glfw/GlfwInput.h"
 #include "engine/render/gles3/EglOffscreenContext.h"
 #include "engine/render/gles3/Gles3Renderer.h"
 #include "engine/render/gles3/GlfwWindowContext.h"
-#include "engine/render/gles3/ImGuiPass.h"
-#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,21 +22,6 @@ bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
-
-// Keeps the game's touches from the event system while the debug panel holds the pointer; runs
-// after the panel has read the frame's input and before the event system's Update.
-class PanelInputGate final : public engine::EngineSystem {
-public:
-    explicit PanelInputGate(const engine::DebugPanelWindow& panel) : _panel(panel) {}
-    void BeginFrame() override {
-        if (engine::EventSystem* events = engine::EventSystem::Current()) {
-            events->ReadsInput = !_panel.WantsPointer();
-        }
-    }
-
-private:
-    const engine::DebugPanelWindow& _panel;
-};
 
 } // namespace
 
@@ -61,12 +41,8 @@ std::unique_ptr<engine::AudioBackend> OpenSound() {
 struct DesktopShell::Parts {
     std::unique_ptr<engine::gles3::GlContext> context;
     engine::gles3::GlfwWindowContext* window = nullptr; // the context, when it is a window
-    std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
-    std::unique_ptr<engine::DebugPanelWindow> panel;
-    std::unique_ptr<PanelInputGate> gate;
-    std::unique_ptr<engine::gles3::ImGuiPass> imgui;
+    std::unique_ptr<GameView> view;
     std::unique_ptr<engine::GlfwInput> input;
-    bool attached = false;
 };
 
 DesktopShell::DesktopShell(Game& game, DesktopOptions options)
@@ -105,54 +81,19 @@ std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOpti
     const float density = p.window ? static_cast<float>(drawable.x) / static_cast<float>(width) : 1.0f;
     engine::Screen::Set(drawable.x, drawable.y, kDesktopDpi * std::max(density, 1.0f));
 
-    p.renderer = std::make_unique<engine::gles3::Gles3Renderer>(*p.context);
-    if (!p.renderer->IsReady()) {
-        return fail("the renderer could not start on this GL context");
+    if (!(p.view = GameView::Create(game, *p.context, error))) {
+        return nullptr;
     }
-    content::RegisterMeshes(p.renderer->Meshes());
-    content::ConfigureRenderer(*p.renderer);
-    content::InstallLook(game);
-    content::PaintUiAtlas(*p.renderer, game.Assets());
-
-    p.panel = std::make_unique<engine::DebugPanelWindow>();
-    p.gate = std::make_unique<PanelInputGate>(*p.panel);
-    p.imgui = std::make_unique<engine::gles3::ImGuiPass>(*p.panel);
-    engine::gles3::ImGuiPass* imgui = p.imgui.get();
-    p.renderer->AfterUi = [imgui](glm::ivec2 size) { imgui->Draw(size); };
     if (p.window) {
         p.input = std::make_unique<engine::GlfwInput>(game.Input(), p.window->Handle());
     }
-
-    // After the game's input system: the renderer syncs the screen's size, then the panel
-    // reads the frame's input, then the gate tells the event system whether to.
-    engine::Engine& engine = game.GetEngine();
-    engine.AddSystem(*p.renderer);
-    engine.AddSystem(*p.panel);
-    engine.AddSystem(*p.gate);
-    p.attached = true;
     return shell;
 }
 
 DesktopShell::~DesktopShell() {
     Parts& p = *_parts;
-    if (p.attached) {
-        engine::Engine& engine = _game.GetEngine();
-        engine.RemoveSystem(*p.gate);
-        engine.RemoveSystem(*p.panel);
-        engine.RemoveSystem(*p.renderer);
-        if (engine::EventSystem* events = engine::EventSystem::Current()) {
-            events->ReadsInput = true;
-        }
-    }
     p.input.reset();
-    if (p.renderer) {
-        p.renderer->AfterUi = nullptr;
-        p.context->MakeCurrent(); // the pass's GL objects go with the renderer's context current
-    }
-    p.imgui.reset();
-    p.gate.reset();
-    p.panel.reset();
-    p.renderer.reset();
+    p.view.reset();
     p.context.reset();
 }
 
@@ -193,15 +134,15 @@ long long DesktopShell::RunWindow(const std::function<bool(double seconds)>& bef
 }
 
 bool DesktopShell::SaveScreenshot(const std::string& path) {
-    return _parts->renderer->SaveScreenshot(path);
+    return _parts->view->Renderer().SaveScreenshot(path);
 }
 
 engine::gles3::Gles3Renderer& DesktopShell::Renderer() {
-    return *_parts->renderer;
+    return _parts->view->Renderer();
 }
 
 engine::DebugPanelWindow& DesktopShell::Panel() {
-    return *_parts->panel;
+    return _parts->view->Panel();
 }
 
 } // namespace harvest

@@ -20,8 +20,8 @@
 // the panel holds the pointer the game's event system reads no touches. Closing the window ends
 // the loop and nothing more: every change was stored when it happened.
 //
-// The shell adds the renderer, the panel and its input gate to the game's engine and takes them
-// out again when it goes, so it must go before the game.
+// The shell adds the renderer, the panel and its input gate (a GameView) to the game's engine
+// and takes them out again when it goes, so it must go before the game.
 //
 // DesktopShell DOES NOT: parse the command line, pick a frame rate other than the display's
 // (the window swaps with vsync), or open sound (OpenSound does, before the game is made).

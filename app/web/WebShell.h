@@ -6,9 +6,10 @@
 //     auto shell = harvest::WebShell::Create(*game, {.renderScale = 0.5f}, &error);
 //     ... every animation frame: game->Tick(seconds);   // the renderer draws into the canvas
 //
-// The shell adds the renderer, the panel and its input gate to the game's engine and installs
-// its haptics as the current device; it takes them out again when it goes, so it must go before
-// the game. The debug panel opens as on the desktop: F1, or a long press in the top-left corner.
+// The shell adds the renderer, the panel and its input gate (a GameView) to the game's engine,
+// installs its haptics as the current device and takes them out again when it goes, so it must
+// go before the game. The debug panel opens as on the desktop: F1, or a long press in the
+// top-left corner.
 //
 // WebShell DOES NOT: run the frame loop, read the URL (WebMain does both), or open sound (the
 // OpenAL back end is made before the game, as on the desktop).
