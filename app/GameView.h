@@ -15,16 +15,14 @@
 //
 // GameView DOES NOT: make or own the context, poll its events, feed input (the shells' back
 // ends do) or run frames.
+#include "engine/render/gles3/Fwd.h"
+
 #include <memory>
 #include <string>
 
 namespace engine {
 class DebugPanelWindow;
 }
-namespace engine::gles3 {
-class GlContext;
-class Gles3Renderer;
-} // namespace engine::gles3
 
 namespace harvest {
 

@@ -27,6 +27,7 @@
 // (the window swaps with vsync), or open sound (OpenSound does, before the game is made).
 #include "app/Game.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/render/gles3/Fwd.h"
 
 #include <functional>
 #include <memory>
@@ -35,10 +36,6 @@
 namespace engine {
 class DebugPanelWindow;
 }
-namespace engine::gles3 {
-class GlContext;
-class Gles3Renderer;
-} // namespace engine::gles3
 
 namespace harvest {
 
