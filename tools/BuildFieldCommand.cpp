@@ -4,6 +4,7 @@
 #include "tools/LevelFile.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 namespace HarvestAuthor {
 
@@ -13,8 +14,8 @@ int BuildFieldCommand(const CommandLine& line, Console& console) {
     if (!BuildLevel(path, line.root, built, console) || !WriteDataFile(path, built.text, console)) {
         return EXIT_BAD_DATA;
     }
-    console.out << fmt::format("{}: built {} x {} blocks, {} of them trees\n", path, built.rows,
-                               built.columns, built.trees);
+    fmt::print(console.out, "{}: built {} x {} blocks, {} of them trees\n", path, built.rows, built.columns,
+               built.trees);
     return EXIT_DONE;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/data/Document.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ bool ReadReach(const std::string& root, Reach& reach, Console& console) {
         engine::data::Document document = engine::data::Document::Load(Under(root, file));
         take(document.Root());
         for (const std::string& fault : document.Errors()) {
-            console.err << fault << "\n";
+            fmt::print(console.err, "{}\n", fault);
         }
         ok = document.Ok() && ok;
     };
@@ -212,7 +213,7 @@ bool WriteTemporary(const std::string& path, const std::string& text, Console& c
         written = false;
     }
     if (!written) {
-        console.err << fmt::format("{}: cannot write the file: {}\n", path, std::strerror(errno));
+        fmt::print(console.err, "{}: cannot write the file: {}\n", path, std::strerror(errno));
         std::remove(path.c_str());
     }
     return written;
@@ -230,7 +231,7 @@ bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<s
         engine::data::Document document = engine::data::Document::Load(journal);
         const std::vector<std::string> files = document.Root()["replacing"].Strings();
         if (!document.Ok()) {
-            console.err << document.FirstError() << "\n";
+            fmt::print(console.err, "{}\n", document.FirstError());
             return false;
         }
         int finished = 0;
@@ -239,21 +240,21 @@ bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<s
             if (fs::exists(path + ".tmp", ec)) {
                 fs::rename(path + ".tmp", path, ec);
                 if (ec) {
-                    console.err << fmt::format("{}: cannot replace the file: {}\n", path, ec.message());
+                    fmt::print(console.err, "{}: cannot replace the file: {}\n", path, ec.message());
                     return false;
                 }
                 ++finished;
             }
         }
         fs::remove(journal, ec);
-        console.out << fmt::format(
-            "build-all: finished the {} replacements an interrupted build-all had left\n", finished);
+        fmt::print(console.out, "build-all: finished the {} replacements an interrupted build-all had left\n",
+                   finished);
         return true;
     }
     for (const std::string& path : outputs) {
         if (fs::exists(path + ".tmp", ec)) {
             fs::remove(path + ".tmp", ec);
-            console.out << fmt::format("build-all: removed {}.tmp, left by an interrupted build\n", path);
+            fmt::print(console.out, "build-all: removed {}.tmp, left by an interrupted build\n", path);
         }
     }
     return true;
@@ -289,8 +290,8 @@ bool ReplaceSet(const std::string& root, const std::vector<std::pair<std::string
     Step("journal");
     for (const auto& [path, text] : files) {
         if (std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
-            console.err << fmt::format("{}: cannot replace the file: {} (the next build-all finishes it)\n",
-                                       path, std::strerror(errno));
+            fmt::print(console.err, "{}: cannot replace the file: {} (the next build-all finishes it)\n",
+                       path, std::strerror(errno));
             return false;
         }
         Step("replaced " + path);
@@ -328,26 +329,25 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
             continue;
         }
         if (level.text != level.before) {
-            console.err << fmt::format(
-                "{}: field: expected the field build-field builds from the layout (run "
-                "harvest-author build-all)\n",
-                path);
+            fmt::print(console.err,
+                       "{}: field: expected the field build-field builds from the layout (run "
+                       "harvest-author build-all)\n",
+                       path);
             ++problems;
         }
         float farthest = 0.0f;
         for (const std::string& fault : ProveReach(level, reach, baseX, baseZ, farthest)) {
-            console.err << fmt::format("{}: cannot be completed: {}\n", path, fault);
+            fmt::print(console.err, "{}: cannot be completed: {}\n", path, fault);
             ++problems;
         }
-        console.out << fmt::format("{} ({}): {}\n", path, entry.environment,
-                                   Describe(level, reach, baseX, baseZ));
+        fmt::print(console.out, "{} ({}): {}\n", path, entry.environment,
+                   Describe(level, reach, baseX, baseZ));
     }
     if (problems > 0) {
-        console.err << fmt::format("{}: {} of {} levels have problems\n", catalogue, problems,
-                                   entries.size());
+        fmt::print(console.err, "{}: {} of {} levels have problems\n", catalogue, problems, entries.size());
         return EXIT_BAD_DATA;
     }
-    console.out << fmt::format("{}: {} levels, all good\n", catalogue, entries.size());
+    fmt::print(console.out, "{}: {} levels, all good\n", catalogue, entries.size());
     return EXIT_DONE;
 }
 
@@ -404,7 +404,7 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
         outputs.push_back(std::move(output));
     }
     if (!ok) {
-        console.err << "build-all: nothing was written\n";
+        fmt::print(console.err, "build-all: nothing was written\n");
         return EXIT_BAD_DATA;
     }
 
@@ -416,9 +416,10 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
         }
         ++changed;
         if (check) {
-            console.err << fmt::format("{}: expected the file as build-all writes it (run harvest-author "
-                                       "build-all)\n",
-                                       output.path);
+            fmt::print(console.err,
+                       "{}: expected the file as build-all writes it (run harvest-author "
+                       "build-all)\n",
+                       output.path);
         } else {
             replacements.emplace_back(output.path, output.text);
         }
@@ -429,18 +430,18 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
     if (!check) {
         for (const Output& output : outputs) {
             if (output.changed) {
-                console.out << output.summary << "\n";
+                fmt::print(console.out, "{}\n", output.summary);
             }
         }
     }
     if (check && changed > 0) {
-        console.err << fmt::format("build-all --check: {} of {} files are not up to date\n", changed,
-                                   outputs.size());
+        fmt::print(console.err, "build-all --check: {} of {} files are not up to date\n", changed,
+                   outputs.size());
         return EXIT_BAD_DATA;
     }
-    console.out << fmt::format("build-all: {} levels and {} tier tables, {} {}\n", entries.size(),
-                               outputs.size() - entries.size(), changed,
-                               check ? "out of date" : (changed == 1 ? "file rewritten" : "files rewritten"));
+    fmt::print(console.out, "build-all: {} levels and {} tier tables, {} {}\n", entries.size(),
+               outputs.size() - entries.size(), changed,
+               check ? "out of date" : (changed == 1 ? "file rewritten" : "files rewritten"));
     return EXIT_DONE;
 }
 

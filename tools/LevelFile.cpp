@@ -14,6 +14,7 @@
 #include "engine/data/Document.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <memory>
 
@@ -31,7 +32,7 @@ struct TemplatesScope {
 
 void PrintAll(const std::vector<std::string>& faults, Console& console) {
     for (const std::string& fault : faults) {
-        console.err << fault << "\n";
+        fmt::print(console.err, "{}\n", fault);
     }
 }
 
@@ -145,7 +146,7 @@ bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& bu
     faults = Pelloria::FarmLand::BuildFarmLand(manager, std::make_shared<const FarmLand>(std::move(*layout)));
     if (!faults.empty()) {
         for (const std::string& fault : faults) {
-            console.err << fmt::format("{}: layout: {}\n", path, fault);
+            fmt::print(console.err, "{}: layout: {}\n", path, fault);
         }
         return false;
     }
@@ -166,7 +167,7 @@ bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& bu
     // The level as it was, with "field" added or replaced; every other member is kept in order.
     nlohmann::ordered_json level = nlohmann::ordered_json::parse(built.before, nullptr, false);
     if (!level.is_object()) { // the document above read it, so this does not happen
-        console.err << fmt::format("{}: (root): expected an object\n", path);
+        fmt::print(console.err, "{}: (root): expected an object\n", path);
         return false;
     }
     level["field"] = StoredField(field);

@@ -8,6 +8,7 @@
 #include "engine/data/Document.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ int ResizeCommand(const CommandLine& line, Console& console) {
     }
     if (!document.Ok() || !layout) {
         for (const std::string& fault : document.Errors()) {
-            console.err << fault << "\n";
+            fmt::print(console.err, "{}\n", fault);
         }
         return EXIT_BAD_DATA;
     }
@@ -84,8 +85,8 @@ int ResizeCommand(const CommandLine& line, Console& console) {
     if (!WriteDataFile(path, WriteJson(level), console)) {
         return EXIT_BAD_DATA;
     }
-    console.out << fmt::format("{}: layout is now {} x {}, every cell ground{}\n", path, rows, columns,
-                               hadField ? "; the built field was removed (run build-field)" : "");
+    fmt::print(console.out, "{}: layout is now {} x {}, every cell ground{}\n", path, rows, columns,
+               hadField ? "; the built field was removed (run build-field)" : "");
     return EXIT_DONE;
 }
 

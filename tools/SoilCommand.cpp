@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <filesystem>
 #include <set>
@@ -28,7 +29,7 @@ int CheckKind(const std::string& path, const std::array<std::string_view, N>& na
     std::vector<std::string> faults;
     if (!SoilTile::SoilRuleFile::Load(path, set, &faults)) {
         for (const std::string& fault : faults) {
-            console.err << fault << "\n";
+            fmt::print(console.err, "{}\n", fault);
         }
         return static_cast<int>(faults.size());
     }
@@ -43,9 +44,10 @@ int CheckKind(const std::string& path, const std::array<std::string_view, N>& na
     }
     set.OnValidate();
     for (const std::size_t k : badGrids) {
-        console.err << fmt::format("{}: rules[{}].grid: expected nine cells; validation made it nine \"?\" "
-                                   "cells, which match every neighbourhood\n",
-                                   path, k);
+        fmt::print(console.err,
+                   "{}: rules[{}].grid: expected nine cells; validation made it nine \"?\" "
+                   "cells, which match every neighbourhood\n",
+                   path, k);
         ++problems;
     }
 
@@ -77,13 +79,13 @@ int CheckKind(const std::string& path, const std::array<std::string_view, N>& na
         try {
             id = set.GetMeshId(neighbours, rotation);
         } catch (const std::exception& error) { // a rule cell outside the known conditions
-            console.err << fmt::format("{}: neighbourhood {}: the rules cannot be evaluated ({})\n", path,
-                                       picture, error.what());
+            fmt::print(console.err, "{}: neighbourhood {}: the rules cannot be evaluated ({})\n", path,
+                       picture, error.what());
             return problems + 1;
         }
         if (id < 1 || id >= static_cast<std::int32_t>(N)) {
-            console.err << fmt::format("{}: neighbourhood {}: chooses mesh id {}, which no variant has\n",
-                                       path, picture, id);
+            fmt::print(console.err, "{}: neighbourhood {}: chooses mesh id {}, which no variant has\n", path,
+                       picture, id);
             ++problems;
             continue;
         }
@@ -92,16 +94,15 @@ int CheckKind(const std::string& path, const std::array<std::string_view, N>& na
     for (std::size_t k = 0; k < set.m_BlockRules.size(); ++k) {
         const auto& rule = set.m_BlockRules[k];
         if (rule && shown.count(rule->MeshId()) == 0) {
-            console.err << fmt::format(
-                "{}: rules[{}].mesh: \"{}\" is shown by no neighbourhood (the rules before "
-                "it decide every one it matches)\n",
-                path, k, names[static_cast<std::size_t>(rule->MeshId())]);
+            fmt::print(console.err,
+                       "{}: rules[{}].mesh: \"{}\" is shown by no neighbourhood (the rules before "
+                       "it decide every one it matches)\n",
+                       path, k, names[static_cast<std::size_t>(rule->MeshId())]);
             ++problems;
         }
     }
-    console.out << fmt::format("{}: {} rules, default \"{}\", {} variants shown over 256 neighbourhoods\n",
-                               path, set.m_BlockRules.size(),
-                               names[static_cast<std::size_t>(set.DefaultMeshId())], shown.size());
+    fmt::print(console.out, "{}: {} rules, default \"{}\", {} variants shown over 256 neighbourhoods\n", path,
+               set.m_BlockRules.size(), names[static_cast<std::size_t>(set.DefaultMeshId())], shown.size());
     return problems;
 }
 
@@ -122,10 +123,10 @@ int ValidateSoilCommand(const CommandLine& line, Console& console) {
     int problems = CheckKind<SoilTile::SoilRuleSet>(dry, SoilTile::SOIL_MESH_ID_NAMES, console);
     problems += CheckKind<SoilTile::SoilWetRuleSet>(wet, SoilTile::SOIL_WET_MESH_ID_NAMES, console);
     if (problems > 0) {
-        console.err << fmt::format("{} problem{} in the soil rules\n", problems, problems == 1 ? "" : "s");
+        fmt::print(console.err, "{} problem{} in the soil rules\n", problems, problems == 1 ? "" : "s");
         return EXIT_BAD_DATA;
     }
-    console.out << "the soil rules are good\n";
+    fmt::print(console.out, "the soil rules are good\n");
     return EXIT_DONE;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/data/Document.h"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <filesystem>
 #include <limits>
@@ -170,7 +171,7 @@ int GenerateTierTable(const CommandLine& line, Console& console, std::string& te
         ReadGenerator(root, data);
         if (!document.Ok()) {
             for (const std::string& fault : document.Errors()) {
-                console.err << fault << "\n";
+                fmt::print(console.err, "{}\n", fault);
             }
             return EXIT_BAD_DATA;
         }
@@ -182,10 +183,10 @@ int GenerateTierTable(const CommandLine& line, Console& console, std::string& te
     // below it (a price curve that falls somewhere, or an end price below the start price).
     for (std::size_t i = 1; i < data.TierDataList.size(); ++i) {
         if (data.TierDataList[i].Price < data.TierDataList[i - 1].Price) {
-            console.err << fmt::format(
-                "{}: generator.priceScale: expected prices that do not fall, found tier {} "
-                "costing {} after {}\n",
-                path, i, data.TierDataList[i].Price, data.TierDataList[i - 1].Price);
+            fmt::print(console.err,
+                       "{}: generator.priceScale: expected prices that do not fall, found tier {} "
+                       "costing {} after {}\n",
+                       path, i, data.TierDataList[i].Price, data.TierDataList[i - 1].Price);
             return EXIT_BAD_DATA;
         }
     }
@@ -220,7 +221,7 @@ int TiersCommand(const CommandLine& line, Console& console) {
     if (!WriteDataFile(line.positional.front(), text, console)) {
         return EXIT_BAD_DATA;
     }
-    console.out << summary << "\n";
+    fmt::print(console.out, "{}\n", summary);
     return EXIT_DONE;
 }
 
