@@ -8,7 +8,7 @@
 //     engine::Store::SetCurrent(&save);                  // the save must outlive the game
 //     std::string error;
 //     auto game = harvest::Game::Create({.root = "."}, &error);
-//     if (!game) { fprintf(stderr, "%s\n", error.c_str()); return 1; }
+//     if (!game) { fmt::print(stderr, "{}\n", error); return 1; }
 //     game->Finger().Tap(0, {540, 300});
 //     game->Tick();
 //

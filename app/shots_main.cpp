@@ -11,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "app/desktop/Desktop.h"
+#include "engine/cli/CommandLine.h"
 
 #include "engine/debugpanel/imgui/DebugPanelWindow.h"
 #include "engine/store/Store.h"
@@ -23,9 +24,12 @@
 #include "game/ui/SettingIconUI.h"
 #include "game/ui/SettingUI.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,20 +77,23 @@ void TapButton(harvest::Game& game, const engine::Button* button) {
     }
 }
 
-int Usage(const char* problem) {
-    std::fprintf(stderr, "harvest-shots: %s\nusage: harvest-shots [--out DIR] [--size WxH] [--root DIR]\n", problem);
-    return 2;
-}
+// The store the game plays on while it is in use: current from its making to its end.
+struct CurrentStore {
+    explicit CurrentStore(engine::Store& store) { engine::Store::SetCurrent(&store); }
+    ~CurrentStore() { engine::Store::SetCurrent(nullptr); }
+    CurrentStore(const CurrentStore&) = delete;
+    CurrentStore& operator=(const CurrentStore&) = delete;
+};
 
 // Plays a fresh game (the store starting with `stored`) until every shot is taken; 0 when all
 // were, 1 otherwise (said on stderr).
-int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot>& shots, const std::string& root,
-        const std::string& out, int width, int height) {
+int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot>& shots,
+        const std::string& root, const std::string& out, int width, int height) {
     engine::MemoryStore store; // saved nowhere
     for (const auto& [key, value] : stored) {
         store.SetInt(key, value);
     }
-    engine::Store::SetCurrent(&store);
+    const CurrentStore current(store); // outlives the game
     harvest::DesktopOptions desktop;
     desktop.window = false;
     desktop.width = width;
@@ -101,8 +108,7 @@ int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot
         shell = harvest::DesktopShell::Create(*game, desktop, &error);
     }
     if (!shell) {
-        std::fprintf(stderr, "harvest-shots: %s\n", error.c_str());
-        engine::Store::SetCurrent(nullptr);
+        fmt::print(stderr, "harvest-shots: {}\n", error);
         return 1;
     }
     harvest::Bot bot(game->Finger(), 0);
@@ -129,7 +135,7 @@ int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot
             if (!shell->SaveScreenshot(path)) {
                 return 1;
             }
-            std::printf("%s (level %d, frame %lld)\n", path.c_str(), LevelNumber(), frame);
+            fmt::print("{} (level {}, frame {})\n", path, LevelNumber(), frame);
             std::fflush(stdout);
             if (shot.after) {
                 shot.after(*game, *shell);
@@ -141,9 +147,8 @@ int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot
     }
     shell.reset();
     game.reset();
-    engine::Store::SetCurrent(nullptr);
     if (next < shots.size()) {
-        std::fprintf(stderr, "harvest-shots: the game never reached the moment of %s\n", shots[next].file.c_str());
+        fmt::print(stderr, "harvest-shots: the game never reached the moment of {}\n", shots[next].file);
         return 1;
     }
     return 0;
@@ -156,23 +161,28 @@ int main(int argc, char** argv) {
     std::string root = HARVEST_DEFAULT_ROOT;
     int width = 540;
     int height = 960;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--root" || arg == "--size") && i + 1 >= argc) {
-            return Usage(("missing the value of " + arg).c_str());
-        }
-        if (arg == "--out") {
-            out = argv[++i];
-        } else if (arg == "--root") {
-            root = argv[++i];
-        } else if (arg == "--size") {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
-                width > 4096 || height > 4096) {
-                return Usage("--size takes WIDTHxHEIGHT, 64 to 4096 each");
-            }
-        } else {
-            return Usage(("unknown argument " + arg).c_str());
-        }
+    CLI::App app("", "harvest-shots");
+    engine::cli::Style(app, "[--out DIR] [--size WxH] [--root DIR]");
+    app.add_option("--out", out, "the folder the pictures go to (default: docs/ of this checkout)")
+        ->type_name("DIR")
+        ->check(engine::cli::NotEmpty("a folder"));
+    app.add_option("--size", "the pictures' width and height in pixels, 64 to 4096 each (default 540x960)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [&](std::string& text) -> std::string {
+                char end = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 64 ||
+                    height < 64 || width > 4096 || height > 4096) {
+                    return fmt::format("takes WIDTHxHEIGHT, 64 to 4096 each, not '{}'", text);
+                }
+                return {};
+            },
+            ""));
+    app.add_option("--root", root, "the folder that holds assets/ (default: this checkout)")
+        ->type_name("DIR")
+        ->check(engine::cli::NotEmpty("a folder"));
+    if (auto code = engine::cli::Parse(app, argc, argv, std::cout, std::cerr)) {
+        return *code;
     }
     std::filesystem::create_directories(out);
     const auto started = [] { return State() == LevelStateCollectionBase::Started; };
