@@ -89,6 +89,21 @@ TEST_F(Program, BadFlagsAndValuesExitWithTwoNamingTheProblem) {
     }
 }
 
+// The help is written from the flags' definitions: every flag the program reads is in it.
+TEST_F(Program, HelpListsEveryFlagAndExitsWithZero) {
+    const Result help = RunProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.output.rfind("usage: harvest-arm [options]", 0), 0u) << help.output;
+    for (const char* flag :
+         {"--window",      "--headless",    "--screenshot PATH", "--autoplay",     "--bot-strategy S",
+          "--levels N",    "--frames N",    "--save PATH",       "--root DIR",     "--trace PATH",
+          "--seed N",      "--speed MODE",  "--dump-store",      "--dev",          "--summary PATH",
+          "--record PATH", "--replay PATH", "--cycle-log PATH",  "--max-cycles N", "--balance DIR",
+          "--seeds N",     "-h,--help"}) {
+        EXPECT_NE(help.output.find(std::string("\n  ") + flag), std::string::npos) << flag;
+    }
+}
+
 TEST_F(Program, DumpStorePrintsEveryValueWithItsType) {
     const std::string save = FreshPath("dump.db");
     {
