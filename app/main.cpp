@@ -8,6 +8,8 @@
 // observers together on a Save, and runs the frames; Session::Finish writes what the run asked
 // for and gives the exit code. The Save owns the store the game plays on for the whole run and
 // takes it out of use when it goes, whichever way the program leaves.
+//
+// Sections: the parse step | the store | the run step | the exit step
 #include "app/Balance.h"
 #include "app/Bot.h"
 #include "app/CycleLog.h"
@@ -45,7 +47,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 struct Options {
     bool window = false;
@@ -83,7 +85,7 @@ std::string DefaultSavePath() {
     return "harvest-arm-save.db";
 }
 
-// --- the parse step
+// ---------------------------------------------------------------------------- the parse step
 
 // Fills `options` from the command line; returns an exit code when the program should stop
 // (0 for --help, 2 for a usage error).
@@ -200,7 +202,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     return std::nullopt; // a window runs until it is closed; Play gives the other modes 600 frames
 }
 
-// --- the store
+// ---------------------------------------------------------------------------- the store
 
 // {"KEY":{"type":"int","value":1},...}, in key order.
 std::string DumpStore(engine::Store& store) {
@@ -308,7 +310,7 @@ private:
     bool _toldUnsaved = false;
 };
 
-// --- the run step
+// ---------------------------------------------------------------------------- the run step
 
 struct Outcome {
     long long frames = 0;
@@ -537,7 +539,7 @@ Outcome Session::Run() {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
     while (!_options.window && BeforeFrame(outcome.frames)) {
-        const double seconds = _replay ? _replay->FrameLength(outcome.frames) : kFrame;
+        const double seconds = _replay ? _replay->FrameLength(outcome.frames) : FRAME;
         if (_recorder) {
             _recorder->FrameLength(seconds);
         }
@@ -551,7 +553,7 @@ Outcome Session::Run() {
         outcome.simulatedSeconds += seconds;
         if (_options.realSpeed) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(kFrame));
+                std::chrono::duration<double>(FRAME));
             std::this_thread::sleep_until(nextFrame);
         }
     }
@@ -559,7 +561,7 @@ Outcome Session::Run() {
     return outcome;
 }
 
-// --- the exit step
+// ---------------------------------------------------------------------------- the exit step
 
 int Session::Finish(const Outcome& outcome) {
     harvest::RunSummary summary = harvest::CollectSummary(_tracker, _save.Store());

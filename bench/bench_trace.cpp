@@ -116,9 +116,9 @@ BENCHMARK(BM_TraceLines);
 void BM_TraceLinesAsJsonObjects(benchmark::State& state) {
     // How many of a minute's lines come out other than the trace writes them.
     harvest::TraceLine reference;
-    constexpr std::size_t kCompared = 3 * 3600;
+    constexpr std::size_t COMPARED = 3 * 3600;
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < kCompared; ++i) {
+    for (std::size_t i = 0; i < COMPARED; ++i) {
         differing += TracedLine(reference, i) != JsonLine(i) ? 1 : 0;
     }
     std::string out;
@@ -133,7 +133,7 @@ void BM_TraceLinesAsJsonObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs_per_line"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["share_not_as_traced"] = static_cast<double>(differing) / static_cast<double>(kCompared);
+    state.counters["share_not_as_traced"] = static_cast<double>(differing) / static_cast<double>(COMPARED);
 }
 BENCHMARK(BM_TraceLinesAsJsonObjects);
 

@@ -16,7 +16,7 @@ namespace harvest {
 
 namespace {
 
-constexpr float kDesktopDpi = 160.0f;
+constexpr float DESKTOP_DPI = 160.0f;
 
 bool Set(const char* name) {
     const char* value = std::getenv(name);
@@ -30,7 +30,7 @@ bool DisplayAvailable() {
 }
 
 void PrepareScreen(const DesktopOptions& options) {
-    engine::Screen::Set(std::max(options.width, 1), std::max(options.height, 1), kDesktopDpi);
+    engine::Screen::Set(std::max(options.width, 1), std::max(options.height, 1), DESKTOP_DPI);
 }
 
 std::unique_ptr<engine::AudioBackend> OpenSound() {
@@ -79,7 +79,7 @@ std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOpti
     // coordinate (the phone-like default would draw the debug panel almost three times too big).
     const glm::ivec2 drawable = glm::max(p.context->DrawableSize(), glm::ivec2(1));
     const float density = p.window ? static_cast<float>(drawable.x) / static_cast<float>(width) : 1.0f;
-    engine::Screen::Set(drawable.x, drawable.y, kDesktopDpi * std::max(density, 1.0f));
+    engine::Screen::Set(drawable.x, drawable.y, DESKTOP_DPI * std::max(density, 1.0f));
 
     if (!(p.view = GameView::Create(game, *p.context, error))) {
         return nullptr;

@@ -12,8 +12,8 @@ namespace engine::cli {
 
 namespace {
 
-constexpr std::size_t kColumn = 19; // where option descriptions start
-constexpr const char* kCommandIndent = "      ";
+constexpr std::size_t COLUMN = 19; // where option descriptions start
+constexpr const char* COMMAND_INDENT = "      ";
 
 // A text with every line after a line break indented by `indent`.
 std::string IndentLines(std::string_view text, std::string_view indent) {
@@ -30,7 +30,7 @@ std::string IndentLines(std::string_view text, std::string_view indent) {
 } // namespace
 
 HelpFormatter::HelpFormatter(std::string synopsis) : _synopsis(std::move(synopsis)) {
-    column_width(kColumn);
+    column_width(COLUMN);
     label("OPTIONS", "options");
 }
 
@@ -62,7 +62,7 @@ std::string HelpFormatter::make_subcommand(const CLI::App* sub) const {
     const std::string synopsis = description.substr(0, split);
     std::string text = fmt::format("  {}{}{}\n", sub->get_name(), synopsis.empty() ? "" : " ", synopsis);
     if (split != std::string::npos) {
-        text += IndentLines(std::string_view(description).substr(split + 2), kCommandIndent) + "\n";
+        text += IndentLines(std::string_view(description).substr(split + 2), COMMAND_INDENT) + "\n";
     }
     return text;
 }
