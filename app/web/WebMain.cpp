@@ -58,6 +58,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kCssPixelsPerBufferPixel = 1.0;
 constexpr float kLowestShareOfTheCap = 0.35f;
 
+// clang-format off
 EM_JS(int, harvest_in_page, (), { return typeof document !== "undefined" && !!document.querySelector("#canvas"); });
 
 EM_JS(double, harvest_device_pixel_ratio, (), { return (typeof window !== "undefined" && window.devicePixelRatio) || 1; });
@@ -100,6 +101,7 @@ EM_JS(void, harvest_page_failed, (const char* message), {
         page["failed"](UTF8ToString(message));
     }
 });
+// clang-format on
 
 struct Options {
     std::uint32_t seed = 0;
@@ -152,7 +154,8 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--frames" || arg == "--levels") {
             auto n = Number(value, 1, arg == "--frames" ? 100000000 : 100000);
             if (!n) {
-                return bad(arg == "--frames" ? "a whole number from 1 to 100000000" : "a whole number from 1 to 100000");
+                return bad(arg == "--frames" ? "a whole number from 1 to 100000000"
+                                             : "a whole number from 1 to 100000");
             }
             (arg == "--frames" ? options.frames : options.levels) = *n;
         } else if (arg == "--render-scale") {
@@ -310,8 +313,8 @@ struct Run {
         if (hidden) {
             emscripten_pause_main_loop();
             // Every change is in localStorage as it is made: nothing is waiting to be written.
-            fmt::print("harvest-arm: the page is hidden: paused at frame {}, the save is up to date ({} stored "
-                       "values)\n",
+            fmt::print("harvest-arm: the page is hidden: paused at frame {}, the save is up to date "
+                       "({} stored values)\n",
                        frames, store->Entries().size());
         } else {
             lastMs = emscripten_get_now(); // the hidden time is not one long frame
@@ -345,7 +348,8 @@ void OpenStore(Run& run) {
             fmt::print("Save: {}\n", *opened.message);
         }
         run.store = std::move(opened.store);
-        fmt::print("Save: the browser's storage, {} ({} stored values)\n", kSaveSlot, run.store->Entries().size());
+        fmt::print("Save: the browser's storage, {} ({} stored values)\n", kSaveSlot,
+                   run.store->Entries().size());
         return;
     }
     fmt::print("Save: none this time, playing without saving ({})\n",
@@ -404,8 +408,8 @@ int main(int argc, char** argv) {
             harvest_page_failed("This browser cannot show the game: it has no WebGL 2.");
             return 1;
         }
-        fmt::print("harvest-arm: drawing {}x{} pixels at {:.0f} dpi (render scale {:.3g} of {:.3g} device pixels per "
-                   "CSS pixel)\n",
+        fmt::print("harvest-arm: drawing {}x{} pixels at {:.0f} dpi (render scale {:.3g} of {:.3g} device "
+                   "pixels per CSS pixel)\n",
                    engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi(), scale,
                    harvest_device_pixel_ratio());
     } else {
