@@ -1,6 +1,6 @@
 // The looks the game drives through shader properties, as the content declares them: the trees'
 // growth ("_Growth", "_GrowthEnabled") and the hoses' ripple ("_Displacement").
-#include "tests/engine/gles3/OffscreenScene.h"
+#include "tests/engine/render/gles3/OffscreenScene.h"
 
 #include "app/content/Look.h"
 #include "engine/render/MeshEffects.h"
