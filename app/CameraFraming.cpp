@@ -26,8 +26,8 @@ Basis BasisOf(glm::vec3 direction) {
 
 // The normalised screen box (-1..1 each way) of the eight corners seen from `eye`; false when a
 // corner lies behind the eye.
-bool ScreenBox(const Basis& b, glm::vec3 eye, const glm::vec3 (&corners)[8], glm::vec2 tanHalf,
-               glm::vec2& lo, glm::vec2& hi) {
+bool ScreenBox(const Basis& b, glm::vec3 eye, const glm::vec3 (&corners)[8], glm::vec2 tanHalf, glm::vec2& lo,
+               glm::vec2& hi) {
     lo = glm::vec2(INFINITY);
     hi = glm::vec2(-INFINITY);
     for (const glm::vec3& c : corners) {
@@ -62,8 +62,8 @@ bool CameraFraming::FieldBounds(glm::vec3& lo, glm::vec3& hi) {
     return any;
 }
 
-glm::vec3 CameraFraming::StartPosition(glm::vec3 lo, glm::vec3 hi, float aspect, float bandBottom, float bandTop,
-                                       float* distance) const {
+glm::vec3 CameraFraming::StartPosition(glm::vec3 lo, glm::vec3 hi, float aspect, float bandBottom,
+                                       float bandTop, float* distance) const {
     const Basis b = BasisOf(m_StartDirection);
     hi.y = std::max(hi.y, lo.y + m_FieldHeight);
     glm::vec3 corners[8];
@@ -122,7 +122,8 @@ void CameraFraming::LateUpdate() {
 }
 
 void CameraFraming::Frame() {
-    const float aspect = static_cast<float>(std::max(_framedScreen.x, 1)) / static_cast<float>(std::max(_framedScreen.y, 1));
+    const float aspect =
+        static_cast<float>(std::max(_framedScreen.x, 1)) / static_cast<float>(std::max(_framedScreen.y, 1));
     const float scale = engine::CanvasScaler::ExpandScaleFor(engine::CanvasScaler::kReferenceResolution);
     const float canvasHeight = static_cast<float>(_framedScreen.y) / std::max(scale, 1e-6f);
     const float top = _framedScreen.x > _framedScreen.y ? m_TopReserveLandscape : m_TopReserve;
@@ -152,7 +153,8 @@ void CameraFraming::Frame() {
     // A share of the start view's distance (which fits the field by its width on a portrait
     // screen, by its depth on a landscape one), no narrower than the least width.
     const float tanH = std::tan(glm::radians(m_FieldOfView) * 0.5f) * aspect;
-    const float wanted = std::min(std::max(distance * m_GamePlayShare, 0.5f * m_GamePlayMinWidth / tanH), sight);
+    const float wanted =
+        std::min(std::max(distance * m_GamePlayShare, 0.5f * m_GamePlayMinWidth / tanH), sight);
     const glm::vec3 along = _gamePlayLookAtOffset / sight;
     play->FollowOffset = along * (sight - wanted);
     // Aimed a little above the tool, so it sits low in the free band with the field ahead of it

@@ -30,12 +30,12 @@ public:
     engine::ObjectRef<engine::Transform> m_StartLookAt;
     engine::ObjectRef<engine::VirtualCamera> m_GamePlayCamera;
     glm::vec3 m_StartDirection{0.0f, -1.0f, 1.0f}; // the start view's line of sight
-    float m_FieldOfView = 60.0f;                    // degrees, vertical
-    float m_Margin = 0.04f;                         // of the screen's width, each side
-    float m_TopReserve = 580.0f;                    // canvas units the HUD holds at the top
-    float m_TopReserveLandscape = 300.0f;           // there, on a landscape canvas
-    float m_BottomReserve = 620.0f;                 // and at the bottom
-    float m_FieldHeight = 0.3f;                     // metres of the field counted above its ground
+    float m_FieldOfView = 60.0f;                   // degrees, vertical
+    float m_Margin = 0.04f;                        // of the screen's width, each side
+    float m_TopReserve = 580.0f;                   // canvas units the HUD holds at the top
+    float m_TopReserveLandscape = 300.0f;          // there, on a landscape canvas
+    float m_BottomReserve = 620.0f;                // and at the bottom
+    float m_FieldHeight = 0.3f;                    // metres of the field counted above its ground
     float m_GamePlayShare = 0.85f;
     float m_GamePlayMinWidth = 5.5f; // metres
     float m_GamePlayAim = 0.3f;      // how far below the middle the tool sits (of half the height)

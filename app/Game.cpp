@@ -7,6 +7,7 @@
 #include "engine/analytics/memory/AnalyticsMemorySink.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -15,7 +16,6 @@
 #include "engine/store/Store.h"
 #include "engine/time/Time.h"
 #include "game/controllers/tip/GameLayers.h"
-#include "engine/base/Log.h"
 #include "game/core/CVMasterAudio.h"
 #include "game/core/DevelopmentSwitch.h"
 #include "game/core/LevelFileRules.h"
@@ -96,7 +96,8 @@ bool Fail(std::string* error, const std::string& message) {
 bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) {
     std::string message;
     // A set of data files half replaced by a stopped build-all is neither the old game nor the new.
-    if (std::error_code ec; std::filesystem::exists(root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL, ec)) {
+    if (std::error_code ec;
+        std::filesystem::exists(root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL, ec)) {
         return Fail(error, root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
                                ": harvest-author build-all was stopped while it replaced the data files; run "
                                "harvest-author build-all to finish it");

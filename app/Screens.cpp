@@ -8,10 +8,10 @@
 #include "engine/ui/Joystick.h"
 #include "game/ui/CountUpLabel.h"
 #include "game/ui/CustomToggleButton.h"
-#include "game/ui/DragHintHand.h"
 #include "game/ui/CycleEndReportData.h"
 #include "game/ui/CycleEndReportItem.h"
 #include "game/ui/CycleEndUI.h"
+#include "game/ui/DragHintHand.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelStartTutorialUI.h"
 #include "game/ui/MoneyCollectionParticle.h"
@@ -97,8 +97,9 @@ void ComposeCycleEnd(const SceneAssets& assets) {
             layout.ChildForceExpandWidth = true;
             panel.m_VerticalLayoutGroup = &layout;
             for (int i = 0; i < s.cycleEndRowSlots; ++i) {
-                engine::Image& slot = MakeImage("Row (" + std::to_string(i) + ")", rows.GetTransform(),
-                                                Centered({900.0f, 130.0f}), kCardColor, false, sprites::Panel);
+                engine::Image& slot =
+                    MakeImage("Row (" + std::to_string(i) + ")", rows.GetTransform(),
+                              Centered({900.0f, 130.0f}), kCardColor, false, sprites::Panel);
                 slot.BorderScale = 0.8f;
                 Transform& at = slot.GetTransform();
                 auto& item = slot.GetGameObject().AddComponent<CycleEndReportItem>();
@@ -143,15 +144,16 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
         "LevelCompletedUI", s.levelCompleted, SCREEN_SORT_ORDER,
         [&](LevelCompletedUI& panel, Transform& content) {
             // A title on a ribbon, the reward counting up with the coin over a turning shine.
-            engine::Image& ribbon = MakeImage("TitleRibbon", content, Centered({860.0f, 170.0f}, {0.0f, 600.0f}),
-                                              glm::vec4(1.0f, 0.55f, 0.18f, 1.0f), false, sprites::Pill);
+            engine::Image& ribbon =
+                MakeImage("TitleRibbon", content, Centered({860.0f, 170.0f}, {0.0f, 600.0f}),
+                          glm::vec4(1.0f, 0.55f, 0.18f, 1.0f), false, sprites::Pill);
             MakeLabel("Title", ribbon.GetTransform(), Stretched(), 80.0f, "LEVEL COMPLETED");
 
             engine::Image& shineContainer =
                 MakeImage("ShineContainer", content, Centered({900.0f, 900.0f}, {0.0f, 200.0f}),
                           glm::vec4(0.0f), false);
-            MakeImage("Glow", shineContainer.GetTransform(), Inset(180.0f), glm::vec4(1.0f, 0.92f, 0.55f, 0.8f),
-                      false, sprites::Glow);
+            MakeImage("Glow", shineContainer.GetTransform(), Inset(180.0f),
+                      glm::vec4(1.0f, 0.92f, 0.55f, 0.8f), false, sprites::Glow);
             engine::Image& shine = MakeImage("RadialShine", shineContainer.GetTransform(), Stretched(),
                                              glm::vec4(1.0f, 0.93f, 0.55f, 0.55f), false, sprites::Rays);
             panel.m_RadialShineContainer = &shineContainer.GetTransform();
@@ -161,8 +163,8 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
                                               glm::vec4(0.0f), false);
             panel.m_TotalMoneyRewardedContainer = &reward.GetTransform();
             // The screen's own label keeps the reward's text, unseen; the one shown counts up to it.
-            engine::Label& amount = MakeLabel("Amount", reward.GetTransform(), Stretched(), 110.0f, "",
-                                              glm::vec4(0.0f));
+            engine::Label& amount =
+                MakeLabel("Amount", reward.GetTransform(), Stretched(), 110.0f, "", glm::vec4(0.0f));
             panel.m_TotalRewardedAmountText = &amount;
             engine::Label& shown = MakeLabel("CountUp", reward.GetTransform(), Stretched(), 110.0f, "");
             auto& countUp = shown.GetGameObject().AddComponent<CountUpLabel>();
@@ -174,7 +176,8 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             balance.anchorMin = balance.anchorMax = balance.pivot = {0.0f, 1.0f};
             balance.position = {40.0f, -60.0f};
             balance.size = {320.0f, 100.0f};
-            engine::Image& placeholder = MakeImage("Balance", content, balance, kPanelColor, false, sprites::Bar);
+            engine::Image& placeholder =
+                MakeImage("Balance", content, balance, kPanelColor, false, sprites::Bar);
             placeholder.BorderScale = 2.5f;
             panel.m_MoneyPlaceholder = placeholder.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_TotalCurrencyText =
@@ -198,7 +201,8 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             panel.m_MoneyCollectionParticle = &burst;
             panel.m_CollectMoneySfx = s.collectMoneySFX;
 
-            engine::Button& next = MakeButton("NextButton", content, s.levelCompletedNext, kButtonColor, sprites::Pill);
+            engine::Button& next =
+                MakeButton("NextButton", content, s.levelCompletedNext, kButtonColor, sprites::Pill);
             MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "NEXT", kButtonTextColor);
             panel.m_NextButton = &next;
         });
@@ -211,8 +215,9 @@ CustomToggleButton& MakeToggle(const std::string& name, Transform& parent, const
     toggle.m_ToggleButton = &button;
     toggle.m_ToggleImage = button.GetGameObject().GetComponent<engine::Image>();
     toggle.m_ToggleImage->BorderScale = rect.size.y / 40.0f;
-    engine::Image& knob = MakeImage("Handle", button.GetTransform(), Centered({rect.size.y - 12.0f, rect.size.y - 12.0f}),
-                                    glm::vec4(1.0f), false, sprites::Knob);
+    engine::Image& knob =
+        MakeImage("Handle", button.GetTransform(), Centered({rect.size.y - 12.0f, rect.size.y - 12.0f}),
+                  glm::vec4(1.0f), false, sprites::Knob);
     toggle.m_Handles = knob.GetGameObject().GetComponent<engine::RectTransform>();
     toggle.m_HandlesXOffset = s.toggleHandleOffset;
     toggle.m_ToggleOnColor = s.toggleOnColor;
@@ -223,7 +228,8 @@ CustomToggleButton& MakeToggle(const std::string& name, Transform& parent, const
 void ComposeSettings(const GameSettings& s) {
     MakePanel<SettingIconUI>(
         "SettingIconUI", s.settingIcon, ICON_SORT_ORDER, [&](SettingIconUI& panel, Transform& content) {
-            engine::Button& gear = MakeButton("SettingButton", content, Stretched(), kPanelColor, sprites::Circle);
+            engine::Button& gear =
+                MakeButton("SettingButton", content, Stretched(), kPanelColor, sprites::Circle);
             MakeIcon("Icon", gear.GetTransform(), Inset(18.0f), sprites::Gear);
             panel.m_SettingButton = &gear;
         });
@@ -231,8 +237,8 @@ void ComposeSettings(const GameSettings& s) {
         "SettingUI", s.settingScreen, SETTINGS_SORT_ORDER, [&](SettingUI& panel, Transform& content) {
             // A card with its title, a row per switch (icon, name, switch) and a round close button
             // on its corner.
-            engine::Image& card =
-                MakeImage("Card", content, Centered({880.0f, 620.0f}, {0.0f, 60.0f}), kCardColor, false, sprites::Panel);
+            engine::Image& card = MakeImage("Card", content, Centered({880.0f, 620.0f}, {0.0f, 60.0f}),
+                                            kCardColor, false, sprites::Panel);
             MakeLabel("Title", card.GetTransform(), At({0.5f, 1.0f}, {700.0f, 110.0f}, {0.0f, -90.0f}), 72.0f,
                       "Settings", kDarkTextColor);
             panel.m_CloseButton = &MakeButton("CloseButton", card.GetTransform(),
@@ -256,8 +262,10 @@ void ComposeSettings(const GameSettings& s) {
                                                  row.text, kDarkTextColor);
                 label.Alignment = engine::HorizontalAlignment::Left;
                 UIRect toggleRect = At({0.5f, 0.5f}, row.rect->size, at + glm::vec2(80.0f, 0.0f));
-                CustomToggleButton& toggle = MakeToggle(std::string(row.name) + "Toggle", card.GetTransform(), toggleRect, s);
-                (row.rect == &s.soundToggle ? panel.m_SoundToggleButton : panel.m_HapticToggleButton) = &toggle;
+                CustomToggleButton& toggle =
+                    MakeToggle(std::string(row.name) + "Toggle", card.GetTransform(), toggleRect, s);
+                (row.rect == &s.soundToggle ? panel.m_SoundToggleButton : panel.m_HapticToggleButton) =
+                    &toggle;
             }
         });
 }
@@ -265,14 +273,17 @@ void ComposeSettings(const GameSettings& s) {
 void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
     MakePanel<PlayButtonUI>(
         "PlayButtonUI", s.playButton, PLAY_SORT_ORDER, [&](PlayButtonUI& panel, Transform& content) {
-            engine::Button& play = MakeButton("PlayButton", content, s.playButtonRect, kButtonColor, sprites::Pill);
+            engine::Button& play =
+                MakeButton("PlayButton", content, s.playButtonRect, kButtonColor, sprites::Pill);
             MakeLabel("Text", play.GetTransform(), Stretched(), 72.0f, "PLAY", kButtonTextColor);
             panel.m_Next = &play;
         });
     MakeClosedPanel<LevelStartTutorialUI>(
-        "LevelStartTutorialUI", s.tutorial, PLAY_SORT_ORDER, [&](LevelStartTutorialUI& panel, Transform& content) {
+        "LevelStartTutorialUI", s.tutorial, PLAY_SORT_ORDER,
+        [&](LevelStartTutorialUI& panel, Transform& content) {
             // The text over the joystick's area, and a finger that shows the drag on the joystick.
-            engine::Image& plate = MakeImage("Backing", content, Stretched(), kPanelColor, false, sprites::Bar);
+            engine::Image& plate =
+                MakeImage("Backing", content, Stretched(), kPanelColor, false, sprites::Bar);
             plate.BorderScale = 3.0f;
             panel.m_TutorialText = &MakeLabel("Text", content, Stretched(), 52.0f, s.tutorialText);
             panel.m_DragTextOpacity = s.tutorialOpacity;
@@ -282,8 +293,9 @@ void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
             // The joystick is still see-through for a new player: a ghost of it shows where to drag.
             MakeImage("JoystickGhost", content, At({0.5f, 0.5f}, s.joystick.rect.size, {0.0f, toJoystick}),
                       glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), false, sprites::Ring);
-            engine::Image& hand = MakeIcon("Hand", content, At({0.5f, 0.5f}, {150.0f, 150.0f}, {0.0f, toJoystick - 40.0f}),
-                                           sprites::Hand);
+            engine::Image& hand =
+                MakeIcon("Hand", content, At({0.5f, 0.5f}, {150.0f, 150.0f}, {0.0f, toJoystick - 40.0f}),
+                         sprites::Hand);
             auto& drag = hand.GetGameObject().AddComponent<DragHintHand>();
             drag.m_Hand = hand.GetGameObject().GetComponent<engine::RectTransform>();
         });

@@ -50,7 +50,8 @@ void BM_SteadyFrame(benchmark::State& state) {
         allocations += engine::AllocCounter::Count() - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / double(frames));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / double(frames));
     state.counters["counting"] = engine::AllocCounter::Enabled() ? 1 : 0;
     state.counters["running_tweens"] = static_cast<double>(engine.Tweens().ActiveCount());
     benchmark::DoNotOptimize(values.data());

@@ -51,10 +51,10 @@
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +98,8 @@ public:
             int n = 0;
             for (std::size_t j = i; j < s.count; ++j) {
                 if (!seen[j] && s.records[j].depth == s.records[i].depth &&
-                    std::equal(s.records[j].frames, s.records[j].frames + s.records[j].depth, s.records[i].frames)) {
+                    std::equal(s.records[j].frames, s.records[j].frames + s.records[j].depth,
+                               s.records[i].frames)) {
                     seen[j] = true;
                     ++n;
                 }
@@ -292,8 +293,7 @@ struct Frames {
 
 // Measures `frames` frames of `run` (one benchmark iteration each), calling `before(frame)`
 // before each frame outside the timing.
-template <class Before>
-void MeasureFrames(benchmark::State& state, Run& run, Frames& frames, Before before) {
+template <class Before> void MeasureFrames(benchmark::State& state, Run& run, Frames& frames, Before before) {
     long long frame = 0;
     for (auto _ : state) {
         before(frame++);
@@ -395,7 +395,8 @@ void BM_BotPlaysTenLevels(benchmark::State& state) {
         state.counters["sim_s_per_wall_s"] = static_cast<double>(n) * kFrame / wall;
         state.counters["frames"] = static_cast<double>(n);
         state.counters["cycles"] = run.progress.CyclesEnded();
-        state.counters["play_allocs_per_frame"] = double(playAllocations) / double(std::max<std::uint64_t>(playFrames, 1));
+        state.counters["play_allocs_per_frame"] =
+            double(playAllocations) / double(std::max<std::uint64_t>(playFrames, 1));
         state.counters["play_frames_allocating"] = double(playFramesWithAllocations);
     }
 }
@@ -504,7 +505,8 @@ void BM_LargestLevelInFlight(benchmark::State& state) {
     });
     frames.Report(state);
     state.counters["in_flight"] = double(throws.size());
-    state.counters["throw_allocs"] = double(throwAllocations) / double(std::max<std::uint64_t>(throwFrames, 1));
+    state.counters["throw_allocs"] =
+        double(throwAllocations) / double(std::max<std::uint64_t>(throwFrames, 1));
     state.counters["started"] = State() == LevelStateCollectionBase::Started ? 1 : 0;
 }
 BENCHMARK(BM_LargestLevelInFlight)
@@ -557,7 +559,8 @@ void BM_StartUp(benchmark::State& state) {
             return;
         }
         run.game->Tick(kFrame);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 BENCHMARK(BM_StartUp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -569,8 +572,8 @@ void BM_StartUpProcess(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::string save = (folder / "save.db").string();
     const std::string root = Root();
-    std::vector<std::string> args = {HARVEST_ARM_PROGRAM, "--headless", "--frames", "1", "--save", save,
-                                     "--root", root};
+    std::vector<std::string> args = {
+        HARVEST_ARM_PROGRAM, "--headless", "--frames", "1", "--save", save, "--root", root};
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -589,7 +592,8 @@ void BM_StartUpProcess(benchmark::State& state) {
             state.SkipWithError("harvest-arm --headless --frames 1 did not run cleanly");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     posix_spawn_file_actions_destroy(&quiet);
     std::error_code ignored;

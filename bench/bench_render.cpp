@@ -231,7 +231,8 @@ void BM_RenderGame(benchmark::State& state) {
         engine->Tick(1.0 / 60.0);
         cpu += ThreadCpuSeconds() - t0;
         glFinish();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
         allCpu += ProcessCpuSeconds() - p0;
         ++frames;
         if (drawn) {

@@ -70,7 +70,8 @@ void BM_PaintUiAtlas(benchmark::State& state) {
     }
     double shapes = 0.0, meshes = 0.0;
     for (auto _ : state) {
-        const harvest::content::AtlasTimes times = harvest::content::PaintUiAtlas(*looked.renderer, looked.game->Assets());
+        const harvest::content::AtlasTimes times =
+            harvest::content::PaintUiAtlas(*looked.renderer, looked.game->Assets());
         glFinish();
         shapes += times.shapesMs;
         meshes += times.meshesMs;

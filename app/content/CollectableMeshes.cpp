@@ -18,10 +18,10 @@ engine::gles3::MeshData BuildMoneyBundle() {
 
 engine::gles3::MeshData BuildBriefCaseShell() {
     MeshBuilder b;
-    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.06f, 0.5f});   // the floor
-    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.3f, -0.42f});  // front wall
-    b.Box({-0.75f, 0.0f, 0.42f}, {0.75f, 0.3f, 0.5f});    // back wall
-    b.Box({-0.75f, 0.0f, -0.5f}, {-0.67f, 0.3f, 0.5f});   // sides
+    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.06f, 0.5f});  // the floor
+    b.Box({-0.75f, 0.0f, -0.5f}, {0.75f, 0.3f, -0.42f}); // front wall
+    b.Box({-0.75f, 0.0f, 0.42f}, {0.75f, 0.3f, 0.5f});   // back wall
+    b.Box({-0.75f, 0.0f, -0.5f}, {-0.67f, 0.3f, 0.5f});  // sides
     b.Box({0.67f, 0.0f, -0.5f}, {0.75f, 0.3f, 0.5f});
     MeshBuilder lid;
     lid.Box({-0.75f, 0.0f, -0.04f}, {0.75f, 1.0f, 0.04f});

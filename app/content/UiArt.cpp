@@ -30,9 +30,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -57,13 +57,13 @@ struct FontIcon {
 };
 
 constexpr FontIcon kFontIcons[] = {
-    {sprites::Gear, U'\uF013'},       {sprites::Drop, U'\uF043'},      {sprites::Lock, U'\uF023'},
-    {sprites::Hand, U'\uF25A'},       {sprites::ArrowRight, U'\uF061'}, {sprites::ArrowDown, U'\uF063'},
-    {sprites::ArrowUp, U'\uF062'},    {sprites::Length, U'\uF07E'},     {sprites::Size, U'\uF065'},
-    {sprites::Tree, U'\uF1BB'},       {sprites::Money, U'\uF0D6'},      {sprites::Dollar, U'\uF155'},
-    {sprites::Check, U'\uF00C'},      {sprites::Close, U'\uF00D'},      {sprites::Sound, U'\uF028'},
-    {sprites::Phone, U'\uF10B'},      {sprites::Warning, U'\uF071'},    {sprites::Star, U'\uF005'},
-    {sprites::Play, U'\uF04B'},       {sprites::Leaf, U'\uF06C'},       {sprites::ArrowLeft, U'\uF060'},
+    {sprites::Gear, U'\uF013'},    {sprites::Drop, U'\uF043'},       {sprites::Lock, U'\uF023'},
+    {sprites::Hand, U'\uF25A'},    {sprites::ArrowRight, U'\uF061'}, {sprites::ArrowDown, U'\uF063'},
+    {sprites::ArrowUp, U'\uF062'}, {sprites::Length, U'\uF07E'},     {sprites::Size, U'\uF065'},
+    {sprites::Tree, U'\uF1BB'},    {sprites::Money, U'\uF0D6'},      {sprites::Dollar, U'\uF155'},
+    {sprites::Check, U'\uF00C'},   {sprites::Close, U'\uF00D'},      {sprites::Sound, U'\uF028'},
+    {sprites::Phone, U'\uF10B'},   {sprites::Warning, U'\uF071'},    {sprites::Star, U'\uF005'},
+    {sprites::Play, U'\uF04B'},    {sprites::Leaf, U'\uF06C'},       {sprites::ArrowLeft, U'\uF060'},
 };
 
 constexpr TreeType kTreeTypes[] = {TreeType::Money,    TreeType::Apple,  TreeType::Diamond,
@@ -126,9 +126,8 @@ std::vector<Shape> Shapes() {
     std::vector<Shape> shapes;
     // A panel: white, a light grey border, a soft shadow.
     shapes.push_back({sprites::Panel, {96, 96}, glm::vec4(40.0f), [](glm::vec2 p, glm::vec2 size) {
-                          return ShadowedBody(p, size, 8.0f, 4.0f, 24.0f, [](float, float edge) {
-                              return edge < 4.0f ? 0.78f : 1.0f;
-                          });
+                          return ShadowedBody(p, size, 8.0f, 4.0f, 24.0f,
+                                              [](float, float edge) { return edge < 4.0f ? 0.78f : 1.0f; });
                       }});
     // A button: a lighter top edge, a body a touch darker towards the bottom, a darker lip.
     auto button = [](float v, float edge) {
@@ -143,10 +142,10 @@ std::vector<Shape> Shapes() {
     shapes.push_back({sprites::Button, {112, 112}, glm::vec4(44.0f), [button](glm::vec2 p, glm::vec2 size) {
                           return ShadowedBody(p, size, 6.0f, 6.0f, 30.0f, button);
                       }});
-    shapes.push_back({sprites::Pill, {160, 112}, {56.0f, 55.0f, 56.0f, 55.0f},
-                      [button](glm::vec2 p, glm::vec2 size) {
-                          return ShadowedBody(p, size, 6.0f, 6.0f, 47.0f, button);
-                      }});
+    shapes.push_back(
+        {sprites::Pill, {160, 112}, {56.0f, 55.0f, 56.0f, 55.0f}, [button](glm::vec2 p, glm::vec2 size) {
+             return ShadowedBody(p, size, 6.0f, 6.0f, 47.0f, button);
+         }});
     // A flat capsule.
     shapes.push_back({sprites::Bar, {64, 40}, {20.0f, 20.0f, 20.0f, 20.0f}, [](glm::vec2 p, glm::vec2 size) {
                           const float d = RoundBox(p, 0.5f * size, 0.5f * size - 1.0f, 0.5f * size.y - 1.0f);
@@ -180,33 +179,37 @@ std::vector<Shape> Shapes() {
     shapes.push_back({sprites::Droplet, {64, 64}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const float r = glm::length(p - 0.5f * size) / (0.5f * size.x);
                           const float body = std::pow(std::clamp(1.0f - r * r, 0.0f, 1.0f), 1.5f);
-                          const float spot = glm::length(p - glm::vec2(0.38f, 0.36f) * size) / (0.5f * size.x);
+                          const float spot =
+                              glm::length(p - glm::vec2(0.38f, 0.36f) * size) / (0.5f * size.x);
                           const float highlight = std::clamp(1.0f - spot * 4.0f, 0.0f, 1.0f);
                           return glm::vec4(glm::vec3(0.86f + 0.14f * highlight), body);
                       }});
     // A puff: a few soft blobs together, a cloud of smoke.
-    shapes.push_back({sprites::Puff, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
-                          const glm::vec3 blobs[] = {{0.5f, 0.55f, 0.30f}, {0.32f, 0.6f, 0.2f},
-                                                     {0.68f, 0.6f, 0.2f},  {0.42f, 0.36f, 0.2f},
-                                                     {0.6f, 0.38f, 0.19f}};
-                          float a = 0.0f;
-                          float shade = 0.0f;
-                          for (const glm::vec3& b : blobs) {
-                              const float r = glm::length(p / size - glm::vec2(b)) / b.z;
-                              const float blob = std::clamp(1.0f - r * r, 0.0f, 1.0f);
-                              a = std::max(a, blob);
-                              shade = std::max(shade, blob * (1.0f - (p.y / size.y - b.y + b.z) / (2.0f * b.z)));
-                          }
-                          return glm::vec4(glm::vec3(0.82f + 0.18f * std::clamp(shade, 0.0f, 1.0f)),
-                                           std::pow(a, 0.8f));
-                      }});
+    shapes.push_back(
+        {sprites::Puff, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+             const glm::vec3 blobs[] = {{0.5f, 0.55f, 0.30f},
+                                        {0.32f, 0.6f, 0.2f},
+                                        {0.68f, 0.6f, 0.2f},
+                                        {0.42f, 0.36f, 0.2f},
+                                        {0.6f, 0.38f, 0.19f}};
+             float a = 0.0f;
+             float shade = 0.0f;
+             for (const glm::vec3& b : blobs) {
+                 const float r = glm::length(p / size - glm::vec2(b)) / b.z;
+                 const float blob = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+                 a = std::max(a, blob);
+                 shade = std::max(shade, blob * (1.0f - (p.y / size.y - b.y + b.z) / (2.0f * b.z)));
+             }
+             return glm::vec4(glm::vec3(0.82f + 0.18f * std::clamp(shade, 0.0f, 1.0f)), std::pow(a, 0.8f));
+         }});
     // A shine: twelve rays fading outwards.
     shapes.push_back({sprites::Rays, {256, 256}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const glm::vec2 d = p - 0.5f * size;
                           const float r = glm::length(d) / (0.5f * size.x);
                           constexpr float kRays = 12.0f;
                           const float angle = std::atan2(d.y, d.x) * kRays / 6.2831853f;
-                          const float across = std::abs(angle - std::round(angle)) * 2.0f; // 0 mid-ray, 1 between
+                          const float across =
+                              std::abs(angle - std::round(angle)) * 2.0f; // 0 mid-ray, 1 between
                           const float width = 0.45f;
                           const float edge = (width - across) * glm::length(d) * 6.2831853f / kRays;
                           const float ray = std::clamp(0.5f + edge, 0.0f, 1.0f);
@@ -227,7 +230,8 @@ std::vector<Shape> Shapes() {
                           const glm::vec3 rim(0.80f, 0.52f, 0.08f);
                           const glm::vec3 face(1.00f, 0.80f, 0.22f);
                           const glm::vec3 light(1.00f, 0.90f, 0.45f);
-                          glm::vec3 color = r > radius - 7.0f ? rim : (p.y < c.y - 0.1f * radius ? light : face);
+                          glm::vec3 color =
+                              r > radius - 7.0f ? rim : (p.y < c.y - 0.1f * radius ? light : face);
                           if (std::abs(r - (radius - 14.0f)) < 1.5f) {
                               color = rim;
                           }
@@ -311,7 +315,7 @@ glm::vec4 ShownColor(const engine::Renderer& renderer) {
 void CollectMeshes(const engine::Transform& root, std::vector<engine::gles3::IconMesh>& out,
                    const std::function<glm::mat4(const engine::Transform&)>& local = LocalMatrix) {
     std::function<void(const engine::Transform&, const glm::mat4&)> walk = [&](const engine::Transform& t,
-                                                                                 const glm::mat4& above) {
+                                                                               const glm::mat4& above) {
         const glm::mat4 model = &t == &root ? glm::mat4(1.0f) : above * local(t);
         if (const auto* renderer = t.GetGameObject().GetComponent<engine::MeshRenderer>()) {
             out.push_back({renderer->Mesh(), model, ShownColor(*renderer)});
@@ -367,7 +371,8 @@ std::vector<engine::gles3::IconMesh> ToolMeshes(const std::string& tipTemplate, 
     return meshes;
 }
 
-void CopyPicture(engine::Texture& texture, const engine::Sprite& sprite, const engine::gles3::PixelImage& picture) {
+void CopyPicture(engine::Texture& texture, const engine::Sprite& sprite,
+                 const engine::gles3::PixelImage& picture) {
     for (int y = 0; y < std::min(sprite.rect.w, picture.height); ++y) {
         for (int x = 0; x < std::min(sprite.rect.z, picture.width); ++x) {
             texture.At(sprite.rect.x + x, sprite.rect.y + y) = picture.At(x, y);
@@ -390,23 +395,34 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 std::string TreeIconName(TreeType type) {
     switch (type) {
-    case TreeType::Money: return "plant_money";
-    case TreeType::Apple: return "plant_apple";
-    case TreeType::Diamond: return "plant_diamond";
-    case TreeType::Eggplant: return "plant_eggplant";
-    case TreeType::Tomato: return "plant_tomato";
-    case TreeType::Peach: return "plant_peach";
-    case TreeType::None: break;
+    case TreeType::Money:
+        return "plant_money";
+    case TreeType::Apple:
+        return "plant_apple";
+    case TreeType::Diamond:
+        return "plant_diamond";
+    case TreeType::Eggplant:
+        return "plant_eggplant";
+    case TreeType::Tomato:
+        return "plant_tomato";
+    case TreeType::Peach:
+        return "plant_peach";
+    case TreeType::None:
+        break;
     }
     return {};
 }
 
 std::string ToolIconName(ArmType tool) {
     switch (tool) {
-    case ArmType::WaterPipe: return "tool_water";
-    case ArmType::SawBlade: return "tool_saw";
-    case ArmType::VacuumPipe: return "tool_vacuum";
-    case ArmType::None: break;
+    case ArmType::WaterPipe:
+        return "tool_water";
+    case ArmType::SawBlade:
+        return "tool_saw";
+    case ArmType::VacuumPipe:
+        return "tool_vacuum";
+    case ArmType::None:
+        break;
     }
     return {};
 }
@@ -416,7 +432,8 @@ std::shared_ptr<const engine::SpriteSheet> InstallUiSheet() {
     if (!installed) {
         std::vector<engine::SpriteRequest> requests;
         for (const Shape& shape : Shapes()) {
-            requests.push_back({shape.name, shape.size, shape.border, shape.name == std::string(sprites::Coin)});
+            requests.push_back(
+                {shape.name, shape.size, shape.border, shape.name == std::string(sprites::Coin)});
         }
         for (const FontIcon& icon : kFontIcons) {
             requests.push_back({icon.name, {kIconCell, kIconCell}, glm::vec4(0.0f)});
@@ -459,11 +476,14 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
         stbtt_InitFont(&font, iconFont->Data().data(), iconFont->FaceOffset()) != 0) {
         std::vector<unsigned char> scratch;
         for (const FontIcon& icon : kFontIcons) {
-            PaintGlyph(*texture, font, *sheet->Find(icon.name), icon.codepoint, 4.0f, glm::vec3(1.0f), scratch);
+            PaintGlyph(*texture, font, *sheet->Find(icon.name), icon.codepoint, 4.0f, glm::vec3(1.0f),
+                       scratch);
         }
-        PaintGlyph(*texture, font, *sheet->Find(sprites::Coin), U'\uF155', 26.0f, {0.72f, 0.44f, 0.04f}, scratch);
+        PaintGlyph(*texture, font, *sheet->Find(sprites::Coin), U'\uF155', 26.0f, {0.72f, 0.44f, 0.04f},
+                   scratch);
     } else {
-        std::fprintf(stderr, "harvest-arm: the icon font %s cannot be read; the icons stay blank\n", kIconFontPath);
+        std::fprintf(stderr, "harvest-arm: the icon font %s cannot be read; the icons stay blank\n",
+                     kIconFontPath);
     }
     times.shapesMs = MillisecondsSince(start);
 
@@ -498,7 +518,8 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
         requests.push_back({ToolMeshes(assets.arm.tipTemplate, tool), toolView(tool)});
         names.push_back(ToolIconName(tool));
     }
-    const std::vector<engine::gles3::PixelImage> pictures = painter.PaintAll(requests, {kMeshCell, kMeshCell});
+    const std::vector<engine::gles3::PixelImage> pictures =
+        painter.PaintAll(requests, {kMeshCell, kMeshCell});
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         CopyPicture(*texture, *sheet->Find(names[i]), pictures[i]);
     }

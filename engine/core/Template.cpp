@@ -35,7 +35,9 @@ void Templates::Register(std::string name, TemplateRecipe recipe) {
     R().recipes.insert_or_assign(std::move(name), std::move(recipe));
 }
 
-bool Templates::Has(std::string_view name) { return R().recipes.find(name) != R().recipes.end(); }
+bool Templates::Has(std::string_view name) {
+    return R().recipes.find(name) != R().recipes.end();
+}
 
 std::vector<std::string> Templates::Names() {
     std::vector<std::string> out;

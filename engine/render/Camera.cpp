@@ -32,8 +32,8 @@ Camera* Camera::Main() {
     for (const auto& entry : EnabledRegistry<Camera>::Entries()) {
         const Camera& camera = *entry.item;
         const GameObject& object = camera.GetGameObject();
-        if (entry.world == world && camera.Enabled() && !camera.IsBeingDestroyed() && object.ActiveInHierarchy() &&
-            !object.IsBeingDestroyed() && object.CompareTag("MainCamera")) {
+        if (entry.world == world && camera.Enabled() && !camera.IsBeingDestroyed() &&
+            object.ActiveInHierarchy() && !object.IsBeingDestroyed() && object.CompareTag("MainCamera")) {
             return entry.item;
         }
     }
@@ -45,10 +45,14 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
 
 // The world is left-handed (+z forward); the view space follows it, looking down +z.
-glm::mat4 Camera::ViewMatrix() const { return GetTransform().WorldToLocalMatrix(); }
+glm::mat4 Camera::ViewMatrix() const {
+    return GetTransform().WorldToLocalMatrix();
+}
 
 glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(FieldOfView), Aspect(), NearClip, FarClip);
@@ -67,7 +71,8 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
 glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport) const {
     const float halfHeight = viewport.z * std::tan(glm::radians(FieldOfView) * 0.5f);
     const float halfWidth = halfHeight * Aspect();
-    const glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
+    const glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight,
+                          viewport.z};
     return GetTransform().TransformPoint(local / GetTransform().LossyScale());
 }
 
@@ -77,7 +82,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(glm::vec3 screen) const {
-    return {screen.x / static_cast<float>(Screen::Width()), screen.y / static_cast<float>(Screen::Height()), screen.z};
+    return {screen.x / static_cast<float>(Screen::Width()), screen.y / static_cast<float>(Screen::Height()),
+            screen.z};
 }
 
 } // namespace engine

@@ -19,11 +19,14 @@ void DebugDraw::Line(glm::vec3 from, glm::vec3 to, glm::vec4 color, float second
 const std::vector<DebugLine>& DebugDraw::Lines() {
     auto& lines = All();
     const double now = Time::Now();
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [now](const DebugLine& l) { return l.until < now; }),
-                lines.end());
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(), [now](const DebugLine& l) { return l.until < now; }),
+        lines.end());
     return lines;
 }
 
-void DebugDraw::Clear() { All().clear(); }
+void DebugDraw::Clear() {
+    All().clear();
+}
 
 } // namespace engine

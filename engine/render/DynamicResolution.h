@@ -45,8 +45,8 @@ private:
     bool _open = false; // a window has started
     double _windowStart = 0;
     int _frames = 0;
-    bool _settling = false;    // the window after a change
-    bool _justRaised = false;  // the last change was a raise, judged by the next window
+    bool _settling = false;   // the window after a change
+    bool _justRaised = false; // the last change was a raise, judged by the next window
     float _beforeRaise = 0;
     int _goodWindows = 0;
     double _holdUntil = 0;

@@ -39,8 +39,8 @@ void Frustum::WorldBox(const glm::mat4& model, glm::vec3 boundsMin, glm::vec3 bo
     const glm::vec3 localCenter = (boundsMin + boundsMax) * 0.5f;
     const glm::vec3 localExtents = (boundsMax - boundsMin) * 0.5f + glm::vec3(margin);
     center = glm::vec3(model * glm::vec4(localCenter, 1.0f));
-    extents = glm::abs(glm::vec3(model[0])) * localExtents.x + glm::abs(glm::vec3(model[1])) * localExtents.y +
-              glm::abs(glm::vec3(model[2])) * localExtents.z;
+    extents = glm::abs(glm::vec3(model[0])) * localExtents.x +
+              glm::abs(glm::vec3(model[1])) * localExtents.y + glm::abs(glm::vec3(model[2])) * localExtents.z;
 }
 
 } // namespace engine

@@ -35,7 +35,9 @@ std::optional<glm::vec4> PropertySet::Vector(int id) const {
     return it == _vectors.end() ? std::nullopt : std::optional<glm::vec4>(it->second);
 }
 
-bool PropertySet::Has(int id) const { return FindId(_floats, id) != _floats.end() || FindId(_vectors, id) != _vectors.end(); }
+bool PropertySet::Has(int id) const {
+    return FindId(_floats, id) != _floats.end() || FindId(_vectors, id) != _vectors.end();
+}
 
 void PropertySet::Clear() {
     _floats.clear();

@@ -49,7 +49,9 @@ glm::vec4 Renderer::EffectiveVector(int id) const {
 }
 
 GameObject& CreatePrimitive(PrimitiveType type, std::string name, Transform* parent) {
-    const char* mesh = type == PrimitiveType::Cube ? "Cube" : type == PrimitiveType::Sphere ? "Sphere" : "Quad";
+    const char* mesh = type == PrimitiveType::Cube     ? "Cube"
+                       : type == PrimitiveType::Sphere ? "Sphere"
+                                                       : "Quad";
     GameObject& object = GameObject::Create(name.empty() ? mesh : std::move(name), parent);
     auto& renderer = object.AddComponent<MeshRenderer>(mesh);
     renderer.SetSharedMaterial(Material::Create(std::string(mesh) + " material"));

@@ -24,16 +24,15 @@ SpriteSheet::SpriteSheet(std::string textureName, glm::ivec2 textureSize)
     : _textureName(std::move(textureName)), _textureSize(glm::max(textureSize, glm::ivec2(1))) {}
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ivec2 textureSize,
-                                               const std::vector<SpriteRequest>& requests,
-                                               std::string* error, int padding) {
+                                               const std::vector<SpriteRequest>& requests, std::string* error,
+                                               int padding) {
     auto sheet = std::make_shared<SpriteSheet>(std::move(textureName), textureSize);
     padding = std::max(padding, 0);
     std::vector<std::size_t> order(requests.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     // Tallest first keeps the shelves full; equal heights keep the requested order.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return requests[a].size.y > requests[b].size.y;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return requests[a].size.y > requests[b].size.y; });
     int x = padding;
     int y = padding;
     int shelf = 0;

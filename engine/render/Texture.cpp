@@ -23,15 +23,15 @@ std::shared_ptr<Texture> Texture::Create(std::string name, glm::ivec2 size, bool
 
 void Texture::AllocatePixels() {
     if (_pixels.empty()) {
-        _pixels.assign(static_cast<std::size_t>(_size.x) * static_cast<std::size_t>(_size.y),
-                       glm::u8vec4(0));
+        _pixels.assign(static_cast<std::size_t>(_size.x) * static_cast<std::size_t>(_size.y), glm::u8vec4(0));
         MarkChanged();
     }
 }
 
 glm::u8vec4& Texture::At(int x, int y) {
     assert(x >= 0 && y >= 0 && x < _size.x && y < _size.y && HasPixels() && "texel outside the texture");
-    return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_size.x) + static_cast<std::size_t>(x)];
+    return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_size.x) +
+                   static_cast<std::size_t>(x)];
 }
 
 glm::u8vec4 Texture::At(int x, int y) const {

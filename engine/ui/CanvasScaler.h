@@ -28,7 +28,8 @@ public:
     bool Expand = false;             // fit the whole reference instead (MatchWidthOrHeight unused)
 
     float ScaleFactor() const {
-        return Expand ? ExpandScaleFor(ReferenceResolution) : ScaleFor(ReferenceResolution, MatchWidthOrHeight);
+        return Expand ? ExpandScaleFor(ReferenceResolution)
+                      : ScaleFor(ReferenceResolution, MatchWidthOrHeight);
     }
     // The rule above for the current screen (engine::Screen). Degenerate references count as the
     // default one; the match is clamped into 0..1.

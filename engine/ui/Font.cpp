@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -78,7 +78,8 @@ Font::Font(std::string path, int face) : _path(std::move(path)), _face(face) {
         }
 #if FONT_FILE_MMAP
         if (size > 0) {
-            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, ::fileno(in), 0);
+            void* mapped =
+                ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, ::fileno(in), 0);
             if (mapped != MAP_FAILED) {
                 _bytes = {static_cast<const unsigned char*>(mapped), static_cast<std::size_t>(size)};
             }

@@ -62,7 +62,7 @@ private:
 
     std::string _path;
     int _face = 0;
-    std::vector<unsigned char> _data;     // the file's bytes where it could not be mapped
+    std::vector<unsigned char> _data;      // the file's bytes where it could not be mapped
     std::span<const unsigned char> _bytes; // the mapping or _data
     int _offset = 0;
     std::unique_ptr<Impl> _impl;

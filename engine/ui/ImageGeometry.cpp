@@ -54,7 +54,8 @@ Rect BuildImageQuads(const Image& image, const Sprite& sprite, const SpriteSheet
     float cutLeft = -INFINITY;
     float cutRight = INFINITY;
     if (image.Type == ImageType::Filled && image.Fill == FillMethod::Horizontal) {
-        const float amount = std::clamp(std::isfinite(image.FillAmount) ? image.FillAmount : 0.0f, 0.0f, 1.0f);
+        const float amount =
+            std::clamp(std::isfinite(image.FillAmount) ? image.FillAmount : 0.0f, 0.0f, 1.0f);
         if (image.FillFromEnd) {
             cutLeft = area.x + area.width * (1.0f - amount);
         } else {

@@ -6,10 +6,10 @@
 // Preferred width and height are those of the laid-out text (TextLayout.h): what a container
 // grows to so the text fits. Labels do not take touches unless RaycastTarget is set, so texts on
 // the HUD never swallow a touch meant for the field or a button beneath.
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
-#include "engine/render/SpriteSheet.h"
 #include "engine/ui/TextLayout.h"
 
 #include <memory>
@@ -32,7 +32,9 @@ public:
     VerticalAlignment VerticalAlign = VerticalAlignment::Middle;
     // The sheet whose inline icons <sprite=N> shows; nullptr: SpriteSheet::Current().
     std::shared_ptr<const SpriteSheet> Sprites;
-    const SpriteSheet* ActiveSprites() const { return Sprites ? Sprites.get() : SpriteSheet::Current().get(); }
+    const SpriteSheet* ActiveSprites() const {
+        return Sprites ? Sprites.get() : SpriteSheet::Current().get();
+    }
 
     const std::shared_ptr<const Font>& GetFont() const { return _font; }
     void SetFont(std::shared_ptr<const Font> font); // nullptr: the default font

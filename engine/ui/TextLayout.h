@@ -58,7 +58,8 @@ struct TextLayout {
     // Lays out `runs`; `baseSize` sizes empty lines of a text that has no runs.
     static TextLayout Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize);
     // The same into `out`, replacing what it held (its storage is reused).
-    static void Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize, TextLayout& out);
+    static void Build(const std::vector<RichTextRun>& runs, const Font& font, float baseSize,
+                      TextLayout& out);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 // Every UI object has a RectTransform beside its Transform (CreateUIObject makes such objects):
 // its placement inside the parent rectangle, in pixels of the 1080 x 1920 portrait reference
 // resolution that the canvas scaler fits to the screen.
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "engine/render/SpriteSheet.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"

@@ -5,9 +5,13 @@
 
 namespace Corvane::Core {
 
-void LevelControllerBase::Awake() { Instance = this; }
+void LevelControllerBase::Awake() {
+    Instance = this;
+}
 
-void LevelControllerBase::Start() { SetCurrentLevelState(LevelStateCollectionBase::Idle); }
+void LevelControllerBase::Start() {
+    SetCurrentLevelState(LevelStateCollectionBase::Idle);
+}
 
 void LevelControllerBase::SetCurrentLevelState(const LevelState* levelState) {
     if (levelState == _currentState) {
@@ -19,7 +23,9 @@ void LevelControllerBase::SetCurrentLevelState(const LevelState* levelState) {
     }
 }
 
-void LevelControllerBase::StartLevel() { SetCurrentLevelState(LevelStateCollectionBase::Started); }
+void LevelControllerBase::StartLevel() {
+    SetCurrentLevelState(LevelStateCollectionBase::Started);
+}
 
 void LevelControllerBase::RestartLevel() {
     if (auto* tweens = engine::TweenManager::Current()) {

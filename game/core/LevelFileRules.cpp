@@ -26,7 +26,8 @@ void CheckLevelMembers(const Node& root, int treeBlocks, const Node& counted) {
         } else {
             mood = node.String();
             if (mood != "Default" && mood != "SawMode" && mood != "VacuumMode") {
-                node.Report(fmt::format(R"(expected "Default", "SawMode" or "VacuumMode", found "{}")", mood));
+                node.Report(
+                    fmt::format(R"(expected "Default", "SawMode" or "VacuumMode", found "{}")", mood));
             }
         }
     }
@@ -88,20 +89,22 @@ std::vector<std::vector<std::string>> LayoutCells(const Node& layout) {
 
 int CheckBuiltField(const Node& field, const Node& layout) {
     if (!field.IsObject()) {
-        field.Report(field.Exists() ? "expected the built field {\"rows\", \"columns\", \"blocks\"}"
-                                    : "missing (expected the built field {\"rows\", \"columns\", \"blocks\"})");
+        field.Report(field.Exists()
+                         ? "expected the built field {\"rows\", \"columns\", \"blocks\"}"
+                         : "missing (expected the built field {\"rows\", \"columns\", \"blocks\"})");
         return 0;
     }
     const int rows = field["rows"].Int(0, DataLimits::MAX_FIELD_ROWS);
     const int columns = field["columns"].Int(0, DataLimits::MAX_FIELD_COLUMNS);
     const Node blocks = field["blocks"];
     if (!blocks.IsArray()) {
-        blocks.Report(blocks.Exists() ? "expected an array of blocks" : "missing (expected an array of blocks)");
+        blocks.Report(blocks.Exists() ? "expected an array of blocks"
+                                      : "missing (expected an array of blocks)");
         return 0;
     }
     if (blocks.Size() > static_cast<std::size_t>(DataLimits::MAX_FIELD_BLOCKS)) {
-        blocks.Report(fmt::format("expected at most {} blocks, found {}", DataLimits::MAX_FIELD_BLOCKS,
-                                  blocks.Size()));
+        blocks.Report(
+            fmt::format("expected at most {} blocks, found {}", DataLimits::MAX_FIELD_BLOCKS, blocks.Size()));
         return 0;
     }
     const std::vector<std::vector<std::string>> cells = LayoutCells(layout);
@@ -112,12 +115,14 @@ int CheckBuiltField(const Node& field, const Node& layout) {
         const std::string templateName = name.String();
         const bool known = name.IsString() && engine::Templates::Has(templateName);
         if (name.IsString() && !known) {
-            name.Report(fmt::format("expected the name of a registered block template, found \"{}\"", templateName));
+            name.Report(
+                fmt::format("expected the name of a registered block template, found \"{}\"", templateName));
         }
         const bool tree = block.Has("tree") && block["tree"].Bool();
         if (known && tree != IsTreeTemplate(templateName)) {
-            block["tree"].Report(fmt::format("expected {} for the block template \"{}\", which is {}a tree block",
-                                             tree ? "false" : "true", templateName, tree ? "not " : ""));
+            block["tree"].Report(
+                fmt::format("expected {} for the block template \"{}\", which is {}a tree block",
+                            tree ? "false" : "true", templateName, tree ? "not " : ""));
         }
         trees += tree ? 1 : 0;
 
@@ -127,13 +132,14 @@ int CheckBuiltField(const Node& field, const Node& layout) {
             cell.Report("expected a grid cell [row, 0, column]");
         } else if (at.size() == 3) {
             if (at[0] < 0 || at[0] >= rows || at[2] < 0 || at[2] >= columns) {
-                cell.Report(fmt::format("expected a cell of the {} x {} field, found [{}, 0, {}]", rows, columns,
-                                        at[0], at[2]));
+                cell.Report(fmt::format("expected a cell of the {} x {} field, found [{}, 0, {}]", rows,
+                                        columns, at[0], at[2]));
             } else if (!taken.insert({at[0], at[2]}).second) {
                 cell.Report(fmt::format("expected each cell once, found [{}, 0, {}] again", at[0], at[2]));
             } else if (known && static_cast<std::size_t>(at[0]) < cells.size() &&
                        static_cast<std::size_t>(at[2]) < cells[static_cast<std::size_t>(at[0])].size()) {
-                const std::string& planned = cells[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(at[2])];
+                const std::string& planned =
+                    cells[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(at[2])];
                 if (tree && planned != templateName) {
                     name.Report(fmt::format("expected \"{}\", the layout's cell [{}, {}] (run harvest-author "
                                             "build-all)",
@@ -155,7 +161,8 @@ int CheckBuiltField(const Node& field, const Node& layout) {
             if (!std::isfinite(coordinate) || std::fabs(coordinate) > DataLimits::MAX_COORDINATE) {
                 position.Report(fmt::format("expected coordinates from {} to {}, found [{}, {}, {}]",
                                             -DataLimits::MAX_COORDINATE, DataLimits::MAX_COORDINATE, place[0],
-                                            place.size() > 1 ? place[1] : 0.0f, place.size() > 2 ? place[2] : 0.0f));
+                                            place.size() > 1 ? place[1] : 0.0f,
+                                            place.size() > 2 ? place[2] : 0.0f));
                 break;
             }
         }

@@ -76,7 +76,7 @@ private:
     bool _isCollected = false;
     glm::vec3 _initialPos{0.0f};
     glm::vec3 _initialScale{1.0f};
-    glm::vec3 _pullFrom{0.0f};                          // where the pull started
-    glm::vec3 _pullMouth{0.0f};                         // the pipe's mouth as last read
-    engine::ObjectRef<engine::Transform> _pullPipe;     // the vacuum collider's transform
+    glm::vec3 _pullFrom{0.0f};                      // where the pull started
+    glm::vec3 _pullMouth{0.0f};                     // the pipe's mouth as last read
+    engine::ObjectRef<engine::Transform> _pullPipe; // the vacuum collider's transform
 };

@@ -57,8 +57,8 @@ std::optional<FarmLand> FarmLand::FromData(const engine::data::Node& node) {
         return std::nullopt;
     }
     if (rows.Size() > static_cast<std::size_t>(Corvane::Utilities::DataLimits::MAX_FIELD_ROWS)) {
-        rows.Report(fmt::format("expected at most {} rows, found {}", Corvane::Utilities::DataLimits::MAX_FIELD_ROWS,
-                                rows.Size()));
+        rows.Report(fmt::format("expected at most {} rows, found {}",
+                                Corvane::Utilities::DataLimits::MAX_FIELD_ROWS, rows.Size()));
         return std::nullopt;
     }
     std::vector<std::vector<std::string>> cells;

@@ -296,7 +296,8 @@ void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
         if (showAllTreeAsGrown) {
             // A tree harvested in an earlier cycle stands again whole: its trigger, collider,
             // soil and ground as a fresh one's, so the saw can cut it once more.
-            if (tree->CurrentTreeState() != TreeState::NotGrown && tree->CurrentTreeState() != TreeState::FullyGrown) {
+            if (tree->CurrentTreeState() != TreeState::NotGrown &&
+                tree->CurrentTreeState() != TreeState::FullyGrown) {
                 tree->ResetTree(false);
             }
             tree->ActiveWetSoil(true);
@@ -451,11 +452,11 @@ void FarmLandManager::OnTreeStateChange(TreeState treeState) {
         const bool wasLast = _currentChoppedTrees == 1;
         --_currentChoppedTrees;
         const bool laidOutMoneyIn =
-            _moneyLaidOutCycle && std::none_of(m_FarmLandBlocks.begin(), m_FarmLandBlocks.end(),
-                                               [](FarmLandBlockBaseData* block) {
-                                                   const Trees* tree = AsTree(block);
-                                                   return tree && tree->MoneyLaidOut();
-                                               });
+            _moneyLaidOutCycle &&
+            std::none_of(m_FarmLandBlocks.begin(), m_FarmLandBlocks.end(), [](FarmLandBlockBaseData* block) {
+                const Trees* tree = AsTree(block);
+                return tree && tree->MoneyLaidOut();
+            });
         if (wasLast || laidOutMoneyIn) {
             if (auto* levelController = Level::LevelController::Current()) {
                 levelController->SetAppropriateLevelState(laidOutMoneyIn, false);

@@ -167,9 +167,9 @@ private:
     void FinishBuild(int rows, int columns);
     void UpdateSoilPieces(bool wet);
 
-    int _currentChoppableTrees = 0;   // fully grown and not chopped since
-    int _unGrownTrees = 0;            // watered to the end by the player in this cycle
-    int _currentChoppedTrees = 0;     // chopped, money not yet all collected
+    int _currentChoppableTrees = 0; // fully grown and not chopped since
+    int _unGrownTrees = 0;          // watered to the end by the player in this cycle
+    int _currentChoppedTrees = 0;   // chopped, money not yet all collected
     // Money collected in this cycle, measured in trees. Summed in double precision: single
     // precision drifts past the completion tolerance on large fields (38 trees of thirds summed
     // to 38.000046), and the last tree's money would never complete the level.

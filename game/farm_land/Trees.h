@@ -99,7 +99,7 @@ public:
     // Shows the growth of a FullyGrown tree once: now, or after the wave delay. cancelPerlinDelay
     // replaces a pending wave delay by this call.
     void GrowTree(bool doImmediate, bool cancelPerlinDelay);
-    void InitializeAsFullyGrown();      // ActiveWetSoil(true), GrowTree(false, false)
+    void InitializeAsFullyGrown(); // ActiveWetSoil(true), GrowTree(false, false)
     // The vacuum start-up's tree: wet, fully grown but not shown, its money laid out on the
     // ground and its ground shown at once. It waits for that money (ExpectsItsMoney) without
     // having been chopped, so the money ends no cycle and harvests nothing (FarmLandManager).
@@ -141,10 +141,10 @@ private:
     float _treeHealth = 1.0f;
     engine::ObjectRef<::FarmLand::PlantGrowth> _treeGrowth;
     bool _treeIsGrowingFully = false;
-    bool _moneyLaidOut = false; // by the vacuum start-up; until collected or the tree is reset
-    engine::Tween _treeGrowingTween;                    // the pending growth after watering
-    engine::Tween _perlinDelay;                         // the pending wave-delayed growth
-    engine::Tween _groundTween;                         // the ground piece's running animation
+    bool _moneyLaidOut = false;      // by the vacuum start-up; until collected or the tree is reset
+    engine::Tween _treeGrowingTween; // the pending growth after watering
+    engine::Tween _perlinDelay;      // the pending wave-delayed growth
+    engine::Tween _groundTween;      // the ground piece's running animation
     std::vector<engine::ScopedConnection> _connections; // made at start, removed when destroyed
 };
 

@@ -8,10 +8,14 @@ const std::string& ToolIconLook::SpriteOf(Pelloria::Controllers::ArmType tool) c
     using Pelloria::Controllers::ArmType;
     static const std::string none;
     switch (tool) {
-    case ArmType::WaterPipe: return m_WaterPipeSprite;
-    case ArmType::SawBlade: return m_SawBladeSprite;
-    case ArmType::VacuumPipe: return m_VacuumPipeSprite;
-    case ArmType::None: break;
+    case ArmType::WaterPipe:
+        return m_WaterPipeSprite;
+    case ArmType::SawBlade:
+        return m_SawBladeSprite;
+    case ArmType::VacuumPipe:
+        return m_VacuumPipeSprite;
+    case ArmType::None:
+        break;
     }
     return none;
 }

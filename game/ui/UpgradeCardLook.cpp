@@ -23,10 +23,12 @@ void UpgradeCardLook::LateUpdate() {
     if (engine::Label* price = m_Price.Get()) {
         price->Color = state == UpgradeCardState::TooExpensive ? m_ExpensivePriceColor : m_PriceColor;
     }
-    if (engine::GameObject* lock = m_Lock.Get(); lock && lock->ActiveSelf() != (state == UpgradeCardState::TooExpensive)) {
+    if (engine::GameObject* lock = m_Lock.Get();
+        lock && lock->ActiveSelf() != (state == UpgradeCardState::TooExpensive)) {
         lock->SetActive(state == UpgradeCardState::TooExpensive);
     }
-    if (engine::GameObject* coin = m_Coin.Get(); coin && coin->ActiveSelf() != (state != UpgradeCardState::Maxed)) {
+    if (engine::GameObject* coin = m_Coin.Get();
+        coin && coin->ActiveSelf() != (state != UpgradeCardState::Maxed)) {
         coin->SetActive(state != UpgradeCardState::Maxed);
     }
 }

@@ -3,11 +3,11 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/GameSettings.h"
-#include "game/core/LevelFileRules.h"
 #include "engine/core/Template.h"
 #include "engine/data/Files.h"
 #include "game/controllers/GameStartUpModeController.h"
 #include "game/core/LevelDataManager.h"
+#include "game/core/LevelFileRules.h"
 
 #include <functional>
 
@@ -69,9 +69,14 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
         {"assets/field/trees.json", [](Json& j) { j["trees"][0]["collectablePositions"] = Json::array(); },
          "trees[0].collectablePositions: expected 1 to 64 positions [x, y, z], found 0"},
         {"assets/field/trees.json",
-         [](Json& j) { j["trees"][0]["collectablePositions"] = Json(std::vector<Json>(10000, Json::array({0, 1, 0}))); },
+         [](Json& j) {
+             j["trees"][0]["collectablePositions"] = Json(std::vector<Json>(10000, Json::array({0, 1, 0})));
+         },
          "trees[0].collectablePositions: expected 1 to 64 positions [x, y, z], found 10000"},
-        {"assets/field/collectables.json", [](Json& j) { j["force"] = Json::array({30, 1e9}); },
+        {"assets/field/collectables.json",
+         [](Json& j) {
+             j["force"] = Json::array({30, 1e9});
+         },
          "force: expected [minimum, maximum] from 0 to 10000"},
         {"assets/tiers/length.json", [](Json& j) { j["tiers"][0]["value"] = 1e12; },
          "tiers[0].value: expected a number from 0 to 1000000"},
@@ -86,7 +91,8 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
          "screens.cycleEnd.rows[0].type: expected one of"},
         {"assets/levels/catalogue.json", [](Json& j) { j["levels"] = Json::array(); },
          "levels: expected an array of at least one level"},
-        {"assets/levels/catalogue.json", [](Json& j) { j["levels"][1]["environment"] = j["levels"][0]["environment"]; },
+        {"assets/levels/catalogue.json",
+         [](Json& j) { j["levels"][1]["environment"] = j["levels"][0]["environment"]; },
          "levels[1].environment: expected an environment template no other level names"},
         // What the authoring tool's check-catalogue refuses, the game refuses too.
         {"assets/levels/level_01.json",
@@ -103,8 +109,12 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
          },
          "field: expected at least one tree block (only a grass level may have none)"},
         {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][0]["tree"] = true; },
-         "field.blocks[0].tree: expected false for the block template \"Field/Ground\", which is not a tree block"},
-        {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][1]["position"] = Json::array({1e30, 0, 1}); },
+         "field.blocks[0].tree: expected false for the block template \"Field/Ground\", which is not a tree "
+         "block"},
+        {"assets/levels/level_01.json",
+         [](Json& j) {
+             j["field"]["blocks"][1]["position"] = Json::array({1e30, 0, 1});
+         },
          "field.blocks[1].position: expected coordinates from -1000 to 1000"},
         {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][1]["template"] = "Tree/Money"; },
          "field.blocks[1].template: expected \"Tree/Apple\", the layout's cell [0, 1]"},
@@ -138,9 +148,12 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
 // A build-all stopped while it replaced the data files leaves its journal: the game will not
 // start on a set that is half old and half new.
 TEST_F(GameDataTest, AHalfReplacedSetOfDataFilesStopsTheStart) {
-    Write(Pelloria::Level::LevelFileRules::BUILD_JOURNAL, R"({"replacing": ["assets/levels/level_01.json"]})");
+    Write(Pelloria::Level::LevelFileRules::BUILD_JOURNAL,
+          R"({"replacing": ["assets/levels/level_01.json"]})");
     const std::string error = CreateFails();
-    EXPECT_EQ(error.rfind(Path(Pelloria::Level::LevelFileRules::BUILD_JOURNAL) + ": harvest-author build-all was stopped", 0),
+    EXPECT_EQ(error.rfind(Path(Pelloria::Level::LevelFileRules::BUILD_JOURNAL) +
+                              ": harvest-author build-all was stopped",
+                          0),
               0u)
         << error;
 }
@@ -177,7 +190,8 @@ TEST_F(GameDataTest, StoredIndexPastTheCatalogueIsTakenFromTheNumber) {
         j["forceSawBladeMoodOnEachCycle"] = true;
     });
     save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, count + 5);
-    save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 2 * count); // the last level's place
+    save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO,
+                        2 * count); // the last level's place
     auto game = app_test::MakeGame(1, root.string());
     ASSERT_NE(game, nullptr);
     auto* data = dynamic_cast<Pelloria::Controllers::LevelDataManager*>(

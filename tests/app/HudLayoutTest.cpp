@@ -48,8 +48,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 bool Inside(const engine::Rect& r, glm::vec2 size) {
-    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f && r.y + r.height <= size.y + 0.5f &&
-           r.width > 0.0f && r.height > 0.0f;
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f &&
+           r.y + r.height <= size.y + 0.5f && r.width > 0.0f && r.height > 0.0f;
 }
 
 // What always shows at the top: the money pill, the settings icon, the gauge with its badge, the
@@ -62,8 +62,9 @@ std::vector<Element> TopElements() {
     const engine::Rect gauge = RectOf(tank->m_WaterSlider.Get());
     const engine::Rect badge = RectOf(tank->m_WarningImageRect.Get());
     const float left = std::min(gauge.x, badge.x);
-    out.push_back({"tank", {left, std::min(gauge.y, badge.y), gauge.x + gauge.width - left,
-                            std::max(gauge.height, badge.height)}});
+    out.push_back({"tank",
+                   {left, std::min(gauge.y, badge.y), gauge.x + gauge.width - left,
+                    std::max(gauge.height, badge.height)}});
     const engine::Transform* frame = &LevelProgressionUI::Instance->m_ParentSlider->GetTransform();
     for (const engine::Transform* child : frame->Parent()->Children()) {
         if (child->GetGameObject().Name() == "Backing") {
@@ -75,7 +76,8 @@ std::vector<Element> TopElements() {
 
 void ExpectLaidOut(const std::vector<Element>& elements, glm::vec2 screen, const std::string& where) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        EXPECT_TRUE(Inside(elements[i].rect, screen)) << where << ": " << elements[i].name << " leaves the screen";
+        EXPECT_TRUE(Inside(elements[i].rect, screen))
+            << where << ": " << elements[i].name << " leaves the screen";
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
             EXPECT_FALSE(Overlap(elements[i].rect, elements[j].rect))
                 << where << ": " << elements[i].name << " overlaps " << elements[j].name;
@@ -103,23 +105,27 @@ TEST_P(HudLayoutTest, NothingLeavesTheScreenOverlapsOrCoversTheField) {
 
     // Idle: the shop and the play button under the top row.
     std::vector<Element> idle = TopElements();
-    for (UpgradeButton* upgrade : {UpgradeUI::Instance->LengthUpgradeButton(), UpgradeUI::Instance->SizeUpgradeButton(),
-                                   UpgradeUI::Instance->EnergyUpgradeButton()}) {
+    for (UpgradeButton* upgrade :
+         {UpgradeUI::Instance->LengthUpgradeButton(), UpgradeUI::Instance->SizeUpgradeButton(),
+          UpgradeUI::Instance->EnergyUpgradeButton()}) {
         idle.push_back({"upgrade " + upgrade->GetGameObject().Name(), RectOf(upgrade->m_Button.Get())});
     }
-    idle.push_back({"play", RectOf(engine::World::Current()->FindObjectOfType<PlayButtonUI>()->m_Next.Get())});
+    idle.push_back(
+        {"play", RectOf(engine::World::Current()->FindObjectOfType<PlayButtonUI>()->m_Next.Get())});
     ExpectLaidOut(idle, screen, where + " at Idle");
 
     // The middle of the field, as the start view shows it, lies under none of them.
     glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (const engine::Transform* block : Pelloria::FarmLand::FarmLandManager::Instance->GetTransform().Children()) {
+    for (const engine::Transform* block :
+         Pelloria::FarmLand::FarmLandManager::Instance->GetTransform().Children()) {
         lo = glm::min(lo, block->Position());
         hi = glm::max(hi, block->Position());
     }
     const glm::vec3 middle = engine::Camera::Main()->WorldToScreenPoint(0.5f * (lo + hi));
     EXPECT_TRUE(Inside({middle.x, middle.y, 1.0f, 1.0f}, screen)) << where << ": the field is off screen";
     for (const Element& e : idle) {
-        EXPECT_FALSE(e.rect.Contains(glm::vec2(middle))) << where << ": " << e.name << " covers the field's middle";
+        EXPECT_FALSE(e.rect.Contains(glm::vec2(middle)))
+            << where << ": " << e.name << " covers the field's middle";
     }
 
     // Play: the joystick and the offered tool's button instead of the shop.
@@ -147,7 +153,8 @@ TEST_P(HudLayoutTest, NothingLeavesTheScreenOverlapsOrCoversTheField) {
         ASSERT_NE(arrow, nullptr);
         for (const engine::RectTransform* marker : {arrow->m_PointA.Get(), arrow->m_PointB.Get()}) {
             const engine::Rect at = marker->ScreenRect();
-            EXPECT_TRUE(Inside(at, screen)) << where << ": the tank's arrow leaves the screen at " << capacity;
+            EXPECT_TRUE(Inside(at, screen))
+                << where << ": the tank's arrow leaves the screen at " << capacity;
             for (const Element& e : TopElements()) {
                 if (e.name != "tank") {
                     EXPECT_FALSE(Overlap(at, e.rect)) << where << ": the tank's arrow covers " << e.name;
@@ -159,8 +166,9 @@ TEST_P(HudLayoutTest, NothingLeavesTheScreenOverlapsOrCoversTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          ::testing::Values(glm::ivec2(360, 640), glm::ivec2(540, 960), glm::ivec2(1080, 1920),
-                                           glm::ivec2(1080, 2400), glm::ivec2(1440, 3200), glm::ivec2(768, 1024),
-                                           glm::ivec2(540, 400), glm::ivec2(960, 540), glm::ivec2(1920, 1080)),
+                                           glm::ivec2(1080, 2400), glm::ivec2(1440, 3200),
+                                           glm::ivec2(768, 1024), glm::ivec2(540, 400), glm::ivec2(960, 540),
+                                           glm::ivec2(1920, 1080)),
                          [](const auto& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });

@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
                 stretchFrames = 0;
             }
         } else if (frames - levelStart > LEVEL_FRAME_BOUND) {
-            faults.push_back(fmt::format("level {} was not completed within {} frames: stuck",
-                                         completed + 1, LEVEL_FRAME_BOUND));
+            faults.push_back(fmt::format("level {} was not completed within {} frames: stuck", completed + 1,
+                                         LEVEL_FRAME_BOUND));
             break;
         }
     }
@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
             peak = p.levels >= first->levels ? std::max(peak, p.residentMb) : peak;
         }
         if ((peak - first->residentMb) * 1024 * 1024 > MEMORY_GROWTH_BOUND) {
-            faults.push_back(fmt::format("memory grew from {:.1f} MB at level {} to {:.1f} MB", first->residentMb,
-                                         first->levels, peak));
+            faults.push_back(fmt::format("memory grew from {:.1f} MB at level {} to {:.1f} MB",
+                                         first->residentMb, first->levels, peak));
         }
         if (last.framesPerSecond < RATE_FLOOR * first->framesPerSecond) {
             faults.push_back(fmt::format("the rate fell from {:.0f} to {:.0f} frames a second",
@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     for (const std::string& fault : faults) {
         std::fprintf(stderr, "soak: %s\n", fault.c_str());
     }
-    std::puts(faults.empty() ? "soak: every level within its bound, memory flat, rate steady" : "soak: FAILED");
+    std::puts(faults.empty() ? "soak: every level within its bound, memory flat, rate steady"
+                             : "soak: FAILED");
     return faults.empty() ? 0 : 1;
 }

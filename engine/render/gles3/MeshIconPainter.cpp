@@ -48,8 +48,8 @@ MeshIconPainter::MeshIconPainter(const MeshRegistry& meshes)
     _light = _program.Uniform("uLight");
 }
 
-PixelImage MeshIconPainter::Paint(const std::vector<IconMesh>& meshes, glm::ivec2 size, glm::vec3 viewDirection,
-                                  float margin) {
+PixelImage MeshIconPainter::Paint(const std::vector<IconMesh>& meshes, glm::ivec2 size,
+                                  glm::vec3 viewDirection, float margin) {
     return PaintAll({Request{meshes, viewDirection, margin}}, size).front();
 }
 

@@ -38,7 +38,8 @@ std::unique_ptr<WebGlContext> WebGlContext::Create(const WebGlOptions& options) 
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(checked.canvas.c_str(), &attributes);
     if (context <= 0) {
-        Log::Error(fmt::format("webgl: no WebGL 2 context on {} (error {})", checked.canvas, static_cast<int>(context)));
+        Log::Error(fmt::format("webgl: no WebGL 2 context on {} (error {})", checked.canvas,
+                               static_cast<int>(context)));
         return nullptr;
     }
     result->_context = static_cast<int>(context);

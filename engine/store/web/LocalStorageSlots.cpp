@@ -77,7 +77,7 @@ std::optional<std::string> LocalStorageSlots::Load(std::string_view name) {
 
 std::optional<std::string> LocalStorageSlots::Save(std::string_view name, std::string_view text) {
     OwnedText error(engine_storage_save(name.data(), static_cast<int>(name.size()), text.data(),
-                                         static_cast<int>(text.size())));
+                                        static_cast<int>(text.size())));
     if (!error) {
         return std::nullopt;
     }

@@ -92,9 +92,10 @@ protected:
 TEST_F(PaintedAtlas, EveryIconCellHoldsAPictureOfItsOwn) {
     using Pelloria::Controllers::ArmType;
     using Pelloria::FarmLand::TreeType;
-    std::vector<std::string> names = {content::sprites::Gear, content::sprites::Drop, content::sprites::Lock,
-                                      content::sprites::Hand, content::sprites::Length, content::sprites::Size,
-                                      content::sprites::Coin, content::sprites::ArrowRight};
+    std::vector<std::string> names = {content::sprites::Gear,   content::sprites::Drop,
+                                      content::sprites::Lock,   content::sprites::Hand,
+                                      content::sprites::Length, content::sprites::Size,
+                                      content::sprites::Coin,   content::sprites::ArrowRight};
     for (TreeType type : {TreeType::Money, TreeType::Apple, TreeType::Diamond, TreeType::Eggplant,
                           TreeType::Tomato, TreeType::Peach}) {
         names.push_back(content::TreeIconName(type));
@@ -126,7 +127,8 @@ TEST_F(PaintedAtlas, EveryIconCellHoldsAPictureOfItsOwn) {
             for (std::size_t k = 0; k < cells[i].size(); ++k) {
                 differing += std::abs(cells[i][k] - cells[j][k]) > 64;
             }
-            EXPECT_GT(differing, static_cast<int>(cells[i].size()) / 50) << names[i] << " looks like " << names[j];
+            EXPECT_GT(differing, static_cast<int>(cells[i].size()) / 50)
+                << names[i] << " looks like " << names[j];
         }
     }
 }

@@ -13,7 +13,7 @@ using engine::DynamicResolution;
 
 // Runs `seconds` of frames on a device showing fps(scale) frames a second; the scales drawn at.
 std::vector<float> Play(DynamicResolution& resolution, double& now, double seconds,
-                       const std::function<double(float)>& fps) {
+                        const std::function<double(float)>& fps) {
     std::vector<float> scales;
     const double end = now + seconds;
     while (now < end) {

@@ -20,7 +20,8 @@ bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
 TEST(SpriteSheet, PackKeepsRegionsApartInsideTheTextureAndRefusesWhatCannotBe) {
     std::vector<SpriteRequest> requests;
     for (int i = 0; i < 40; ++i) {
-        requests.push_back({"s" + std::to_string(i), {10 + (i * 37) % 90, 8 + (i * 53) % 70}, glm::vec4(i % 3)});
+        requests.push_back(
+            {"s" + std::to_string(i), {10 + (i * 37) % 90, 8 + (i * 53) % 70}, glm::vec4(i % 3)});
     }
     std::string error;
     auto sheet = SpriteSheet::Pack("atlas", {512, 512}, requests, &error, 2);
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(ImageQuads, NineSliceKeepsItsCornersAtAnySize) {
     const glm::vec2 texel(1.0f / 256.0f);
-    for (glm::vec2 size : {glm::vec2(48, 48), glm::vec2(300, 60), glm::vec2(40, 500), glm::vec2(1000, 1000)}) {
+    for (glm::vec2 size :
+         {glm::vec2(48, 48), glm::vec2(300, 60), glm::vec2(40, 500), glm::vec2(1000, 1000)}) {
         Build("panel", {10, 20, size.x, size.y});
         ASSERT_EQ(quads.size(), 9u) << size.x << " x " << size.y;
         // Bottom-left corner piece: 8 x 10 units, the sprite's bottom-left 8 x 10 texels.

@@ -9,11 +9,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/OutlineEffect.h"
 #include "game/controllers/GameStartUpModeController.h"
+#include "game/core/DevelopmentSwitch.h"
 #include "game/core/LevelCollection.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelDataManager.h"
 #include "game/core/VibrationController.h"
-#include "game/core/DevelopmentSwitch.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <gtest/gtest.h>

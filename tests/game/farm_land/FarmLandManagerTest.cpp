@@ -448,7 +448,8 @@ TEST(FarmLandManager, TheWholeLandIsFarmedWithTheLastCollectableDespiteRounding)
         for (std::size_t tree = 0; tree < perTree.size(); ++tree) {
             for (int k = 0; k < perTree[tree]; ++k) {
                 const bool last = tree + 1 == perTree.size() && k + 1 == perTree[tree];
-                EXPECT_EQ(m.m_IsAllLandFarmed, false) << perTree.size() << " trees: tree " << tree << " item " << k;
+                EXPECT_EQ(m.m_IsAllLandFarmed, false)
+                    << perTree.size() << " trees: tree " << tree << " item " << k;
                 m.UpdateCollectedCollectiblesCount(1.0f / static_cast<float>(perTree[tree]));
                 if (last) {
                     EXPECT_TRUE(m.m_IsAllLandFarmed) << perTree.size() << " trees";
@@ -517,7 +518,7 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
         bool soil;
         bool wetSoil;
         float ground;
-        bool cuttable;    // the trigger relay that the tools reach the tree through is on
+        bool cuttable;      // the trigger relay that the tools reach the tree through is on
         bool waitsForMoney; // ExpectsItsMoney: its money counts when collected
     };
     const Case cases[] = {
@@ -543,7 +544,8 @@ TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
             EXPECT_EQ(tree.Soil()->GetGameObject().ActiveSelf(), c.soil) << c.name;
             EXPECT_EQ(tree.WetSoil()->GetGameObject().ActiveSelf(), c.wetSoil) << c.name;
             EXPECT_EQ(tree.m_Ground->LocalScale(), glm::vec3(c.ground)) << c.name << " tree " << i;
-            EXPECT_EQ(tree.m_TreeEventLauncher->GetGameObject().ActiveSelf(), c.cuttable) << c.name << " tree " << i;
+            EXPECT_EQ(tree.m_TreeEventLauncher->GetGameObject().ActiveSelf(), c.cuttable)
+                << c.name << " tree " << i;
             EXPECT_EQ(tree.ExpectsItsMoney(), c.waitsForMoney) << c.name << " tree " << i;
         }
         EXPECT_EQ(field.manager->GetFarmLandState().states, (std::vector<bool>{false, false})) << c.name;

@@ -215,11 +215,11 @@ TEST_F(SceneRender, MeshesOutsideTheViewAreCulledButTheirShadowsStillFallIntoIt)
         bool casts; // into the view
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, 0.0f}, true, true},     // in the middle
-        {{1.9f, 0.0f, 0.0f}, true, true},     // across the right edge
-        {{6.0f, 0.0f, 0.0f}, false, false},   // right of the view, shadow thrown further right
-        {{0.0f, 0.0f, -8.0f}, false, false},  // behind the camera
-        {{-4.0f, -1.0f, 0.0f}, false, true},  // left of the view, shadow thrown onto the wall
+        {{0.0f, 0.0f, 0.0f}, true, true},    // in the middle
+        {{1.9f, 0.0f, 0.0f}, true, true},    // across the right edge
+        {{6.0f, 0.0f, 0.0f}, false, false},  // right of the view, shadow thrown further right
+        {{0.0f, 0.0f, -8.0f}, false, false}, // behind the camera
+        {{-4.0f, -1.0f, 0.0f}, false, true}, // left of the view, shadow thrown onto the wall
     };
     int drawn = 1, casts = 1; // the wall
     for (const Case& c : cases) {
@@ -267,9 +267,9 @@ TEST_F(SceneRender, OnlyClosedOutwardMeshesLoseTheirBackFaces) {
         glm::vec3 scale;
         glm::vec3 centre;
     } cases[] = {
-        {"Cube", true, {1, 1, 1}, lit},          {"Sphere", true, {1, 1, 1}, lit},
-        {"Cube", true, {-1, 1, 1}, lit},         {"Quad", false, {1, 1, -1}, back}, // turned away
-        {"OpenCube", false, {1, 1, 1}, lit},     {"InsideOutCube", false, {1, 1, 1}, lit},
+        {"Cube", true, {1, 1, 1}, lit},      {"Sphere", true, {1, 1, 1}, lit},
+        {"Cube", true, {-1, 1, 1}, lit},     {"Quad", false, {1, 1, -1}, back}, // turned away
+        {"OpenCube", false, {1, 1, 1}, lit}, {"InsideOutCube", false, {1, 1, 1}, lit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mesh) + (c.scale.x < 0 ? ", mirrored" : ""));
