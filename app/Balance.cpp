@@ -35,7 +35,7 @@ namespace {
 const char* const kUpgradeNames[3] = {"length", "size", "tank"};
 const char* const kUpgradeColours[3] = {"#2f7d32", "#1f5fa8", "#c77800"};
 
-// ----- running the processes
+// ---------------------------------------------------------------------------- running the processes
 
 struct Job {
     std::string strategy;
@@ -186,7 +186,7 @@ std::vector<LevelRun> LevelRuns(const std::vector<std::pair<std::string, CycleRo
     return out;
 }
 
-// ----- figures
+// ---------------------------------------------------------------------------- figures
 
 struct Stats {
     double min = 0, max = 0, mean = 0, median = 0;
@@ -226,7 +226,7 @@ std::string Join(const std::vector<std::string>& parts, const char* separator = 
     return out;
 }
 
-// ----- SVG
+// ---------------------------------------------------------------------------- SVG
 
 class Chart {
 public:

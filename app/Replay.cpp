@@ -43,7 +43,7 @@ nlohmann::json Optional(const std::optional<long long>& n) {
 
 } // namespace
 
-// ----- recording
+// ---------------------------------------------------------------------------- recording
 
 InputRecorder::InputRecorder(std::FILE* out) : _out(out) {}
 
@@ -135,7 +135,7 @@ bool InputRecorder::Finish(long long frames, std::string* error) {
     return true;
 }
 
-// ----- playing back
+// ---------------------------------------------------------------------------- playing back
 
 std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::string* error) {
     std::ifstream in(path);

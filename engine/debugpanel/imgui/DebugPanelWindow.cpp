@@ -29,7 +29,7 @@
 namespace engine {
 namespace {
 
-// ---------------------------------------------------------------- context scope and font files
+// ---------------------------------------------------------------------------- context scope and font files
 
 // Makes one window's context current for a scope and puts the previous one back, so several
 // windows (tests make many) never share ImGui's global current context by accident.
@@ -192,7 +192,7 @@ std::optional<double> FloatField(const DebugOption& option, double value, double
 
 } // namespace
 
-// ---------------------------------------------------------------- construction
+// ---------------------------------------------------------------------------- construction
 
 DebugPanelWindow::DebugPanelWindow(DebugPanelWindowOptions options) : _options(std::move(options)) {
     if (_options.fontPath.empty()) {
@@ -273,7 +273,7 @@ std::optional<DebugPanelWindow::ItemRect> DebugPanelWindow::FindItemRect(std::st
     return std::nullopt;
 }
 
-// ---------------------------------------------------------------- BeginFrame
+// ---------------------------------------------------------------------------- BeginFrame
 
 void DebugPanelWindow::BeginFrame() {
     // A press that opens the panel reaches ImGui already held: ImGui takes it for a press on no
@@ -469,7 +469,7 @@ void DebugPanelWindow::ReleaseInput() {
     ImGui::EndFrame();
 }
 
-// ---------------------------------------------------------------- fonts
+// ---------------------------------------------------------------------------- fonts
 
 void DebugPanelWindow::EnsureFonts() {
     const float scale = std::max(1.0f, Screen::Dpi() / kDpiOfScaleOne);
@@ -569,7 +569,7 @@ void DebugPanelWindow::BuildFonts() {
     style.ScaleAllSizes(_scale);
 }
 
-// ---------------------------------------------------------------- the window and its widgets
+// ---------------------------------------------------------------------------- the window and its widgets
 
 void DebugPanelWindow::BuildWindow() {
     Record("window", ImGui::GetWindowPos(),
@@ -743,7 +743,7 @@ void DebugPanelWindow::Record(std::string_view id, ImVec2 min, ImVec2 max) {
     _itemRects.emplace_back(std::string(id), ItemRect{{min.x, height - max.y}, {max.x, height - min.y}});
 }
 
-// ---------------------------------------------------------------- deferred writes
+// ---------------------------------------------------------------------------- deferred writes
 
 void DebugPanelWindow::Queue(PendingWrite::Kind kind, const std::shared_ptr<DebugOptionContainer>& container,
                              const std::string& name, double value) {
