@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kUpgradeNames[3] = {"length", "size", "tank"};
-const char* const kUpgradeColours[3] = {"#2f7d32", "#1f5fa8", "#c77800"};
+const char* const UPGRADE_NAMES[3] = {"length", "size", "tank"};
+const char* const UPGRADE_COLOURS[3] = {"#2f7d32", "#1f5fa8", "#c77800"};
 
 // ---------------------------------------------------------------------------- running the processes
 
@@ -111,7 +111,7 @@ bool RunAll(std::vector<Job>& jobs, const BalanceOptions& options, int levels, i
                                              "--bot-strategy", job.strategy,  "--save",
                                              job.save,         "--cycle-log", job.csv};
             if (job.startLevel > 0) {
-                args.insert(args.end(), {"--levels", "1", "--max-cycles", std::to_string(kNoneCycles)});
+                args.insert(args.end(), {"--levels", "1", "--max-cycles", std::to_string(NONE_CYCLES)});
             } else {
                 args.insert(args.end(), {"--levels", std::to_string(levels), "--max-cycles", "40"});
             }
@@ -232,10 +232,8 @@ class Chart {
 public:
     Chart(std::string title, double x0, double x1, double y0, double y1)
         : _title(std::move(title)), _x0(x0), _x1(x1), _y0(y0), _y1(y1) {}
-    double X(double x) const { return kLeft + (x - _x0) / (_x1 - _x0) * (kWidth - kLeft - kRight); }
-    double Y(double y) const {
-        return kHeight - kBottom - (y - _y0) / (_y1 - _y0) * (kHeight - kTop - kBottom);
-    }
+    double X(double x) const { return LEFT + (x - _x0) / (_x1 - _x0) * (WIDTH - LEFT - RIGHT); }
+    double Y(double y) const { return HEIGHT - BOTTOM - (y - _y0) / (_y1 - _y0) * (HEIGHT - TOP - BOTTOM); }
 
     void Band(double lo, double hi, double xFrom, double xTo) {
         _body += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#e6f2e6"/>)",
@@ -265,10 +263,10 @@ public:
                              at, colour);
     }
     void Legend(int slot, const char* colour, const std::string& text) {
-        const double x = kLeft + 10 + slot * 150;
+        const double x = LEFT + 10 + slot * 150;
         _body += fmt::format(R"(<rect x="{:.0f}" y="{}" width="12" height="12" fill="{}"/>)"
                              R"(<text x="{:.0f}" y="{}" font-size="12">{}</text>)",
-                             x, kTop - 18, colour, x + 16, kTop - 8, text);
+                             x, TOP - 18, colour, x + 16, TOP - 8, text);
     }
 
     // Axes with ticks every `xStep` and `yStep`, then everything drawn so far.
@@ -277,14 +275,13 @@ public:
         for (double x = std::ceil(_x0 / xStep - 1e-9) * xStep; x <= _x1 + 1e-9; x += xStep) {
             axes += fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="{1}" y2="{2}" stroke="#999"/>)"
                                 R"(<text x="{0:.1f}" y="{3}" font-size="11" text-anchor="middle">{4}</text>)",
-                                X(x), kHeight - kBottom, kHeight - kBottom + 4, kHeight - kBottom + 16,
+                                X(x), HEIGHT - BOTTOM, HEIGHT - BOTTOM + 4, HEIGHT - BOTTOM + 16,
                                 fmt::format("{:g}", x + 0.0));
         }
         for (double y = _y0; y <= _y1 + 1e-9; y += yStep) {
-            axes +=
-                fmt::format(R"(<line x1="{0}" x2="{1}" y1="{2:.1f}" y2="{2:.1f}" stroke="#ddd"/>)"
-                            R"(<text x="{3}" y="{4:.1f}" font-size="11" text-anchor="end">{5}</text>)",
-                            kLeft, kWidth - kRight, Y(y), kLeft - 5, Y(y) + 4, fmt::format("{:g}", y + 0.0));
+            axes += fmt::format(R"(<line x1="{0}" x2="{1}" y1="{2:.1f}" y2="{2:.1f}" stroke="#ddd"/>)"
+                                R"(<text x="{3}" y="{4:.1f}" font-size="11" text-anchor="end">{5}</text>)",
+                                LEFT, WIDTH - RIGHT, Y(y), LEFT - 5, Y(y) + 4, fmt::format("{:g}", y + 0.0));
         }
         return fmt::format(
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
@@ -295,11 +292,11 @@ public:
             R"(<text x="{9}" y="{10}" font-size="12" text-anchor="middle">{11}</text>)"
             R"s(<text x="14" y="{12}" font-size="12" text-anchor="middle" transform="rotate(-90 14 {12})">{13})s"
             R"(</text></svg>)",
-            kWidth, kHeight, axes, _body, kLeft, kWidth - kRight, kHeight - kBottom, kTop, _title,
-            (kLeft + kWidth - kRight) / 2, kHeight - 6, xLabel, (kTop + kHeight - kBottom) / 2, yLabel);
+            WIDTH, HEIGHT, axes, _body, LEFT, WIDTH - RIGHT, HEIGHT - BOTTOM, TOP, _title,
+            (LEFT + WIDTH - RIGHT) / 2, HEIGHT - 6, xLabel, (TOP + HEIGHT - BOTTOM) / 2, yLabel);
     }
 
-    static constexpr int kWidth = 700, kHeight = 320, kLeft = 56, kRight = 16, kTop = 40, kBottom = 44;
+    static constexpr int WIDTH = 700, HEIGHT = 320, LEFT = 56, RIGHT = 16, TOP = 40, BOTTOM = 44;
 
 private:
     std::string _title;
@@ -324,7 +321,7 @@ double CeilTo(double value, double step) {
 
 std::string CyclesChart(const std::vector<LevelRun>& greedy, const std::vector<LevelRun>& none, int levels,
                         const std::string& strategy) {
-    const double top = kNoneCycles + 1;
+    const double top = NONE_CYCLES + 1;
     Chart chart("Cycles per level (dot: median over seeds, line: range)", 0.5, levels + 0.5, 0, top);
     for (int level = 1; level <= levels; ++level) {
         const double lo = level == 1 ? 1 : level <= 5 ? 2 : 3;
@@ -339,16 +336,16 @@ std::string CyclesChart(const std::vector<LevelRun>& greedy, const std::vector<L
         }
         // A `none` run that did not complete is drawn at the top, hollow.
         const Stats n = Of(Collect(none, level, [](const LevelRun& r) {
-            return r.completed ? double(r.cycles) : double(kNoneCycles + 1);
+            return r.completed ? double(r.cycles) : double(NONE_CYCLES + 1);
         }));
         if (n.n) {
             chart.Range(level + 0.12, n.min, n.max, "#b0321f");
-            chart.Dot(level + 0.12, n.median, "#b0321f", n.median > kNoneCycles);
+            chart.Dot(level + 0.12, n.median, "#b0321f", n.median > NONE_CYCLES);
         }
     }
     chart.Legend(0, "#2f7d32", strategy);
     if (!none.empty()) {
-        chart.Legend(1, "#b0321f", fmt::format("none (top: not done in {})", kNoneCycles));
+        chart.Legend(1, "#b0321f", fmt::format("none (top: not done in {})", NONE_CYCLES));
     }
     chart.Legend(3, "#e6f2e6", "tuned range");
     return chart.Svg("level", "cycles", 1, 2);
@@ -396,12 +393,12 @@ std::string TiersChart(const std::vector<LevelRun>& greedy, int levels) {
     for (int level = 1; level <= levels; ++level) {
         for (int u = 0; u < 3; ++u) {
             if (means[level][u] > 0) {
-                chart.Bar(level + (u - 1) * 0.27, 0.25, means[level][u], kUpgradeColours[u]);
+                chart.Bar(level + (u - 1) * 0.27, 0.25, means[level][u], UPGRADE_COLOURS[u]);
             }
         }
     }
     for (int u = 0; u < 3; ++u) {
-        chart.Legend(u, kUpgradeColours[u], kUpgradeNames[u]);
+        chart.Legend(u, UPGRADE_COLOURS[u], UPGRADE_NAMES[u]);
     }
     return chart.Svg("level", "tiers", 1, yStep);
 }
@@ -439,7 +436,7 @@ std::string Html(const std::string& strategy, int seeds, int levels, const std::
         const Stats c = Of(Collect(greedy, level, [](const LevelRun& r) { return double(r.cycles); }));
         const Stats t = Of(Collect(greedy, level, [](const LevelRun& r) { return r.playSeconds; }));
         const Stats n = Of(Collect(none, level, [](const LevelRun& r) {
-            return r.completed ? double(r.cycles) : double(kNoneCycles + 1);
+            return r.completed ? double(r.cycles) : double(NONE_CYCLES + 1);
         }));
         std::map<std::string, int> ends;
         for (const LevelRun& r : greedy) {
@@ -463,7 +460,7 @@ std::string Html(const std::string& strategy, int seeds, int levels, const std::
             "<tr><td>{}</td><td>{:g}</td><td>{:g} to {:g}</td><td>{:.0f}</td>{}<td>{}</td>"
             "<td>{}</td></tr>\n",
             level, c.median, c.min, c.max, t.median, bought,
-            n.n ? (n.median > kNoneCycles ? std::string("not done") : fmt::format("{:g}", n.median))
+            n.n ? (n.median > NONE_CYCLES ? std::string("not done") : fmt::format("{:g}", n.median))
                 : std::string("-"),
             Join(endText));
     }
@@ -495,7 +492,7 @@ Times are seconds of play (from the play button to the end of the cycle), at the
 <p>cycles.csv and levels.csv next to this page hold every figure.</p>
 </body></html>
 )",
-                       strategy, levels, seeds, seeds - 1, kNoneCycles, figures, table, perLevel);
+                       strategy, levels, seeds, seeds - 1, NONE_CYCLES, figures, table, perLevel);
 }
 
 bool WriteFile(const fs::path& path, const std::string& text) {
@@ -578,7 +575,7 @@ std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const s
             levelsBuying += !bought.empty() && seedsBuying * 2 >= static_cast<double>(bought.size());
         }
         checks.push_back({fmt::format("{} is bought on at least half the levels (by half the seeds or more)",
-                                      kUpgradeNames[u]),
+                                      UPGRADE_NAMES[u]),
                           levelsBuying * 2 >= levels, fmt::format("{} of {} levels", levelsBuying, levels)});
     }
     if (!none.empty()) {
@@ -666,7 +663,7 @@ int RunBalance(const BalanceOptions& options) {
     const std::vector<LevelRun> main = LevelRuns(rows, options.strategy);
     const std::vector<LevelRun> none = baseline ? LevelRuns(rows, "none") : std::vector<LevelRun>{};
 
-    std::string cyclesCsv = std::string("strategy,") + kCycleCsvHeader + "\n";
+    std::string cyclesCsv = std::string("strategy,") + CYCLE_CSV_HEADER + "\n";
     for (const auto& [strategy, row] : rows) {
         cyclesCsv += strategy + "," + ToCsv(row) + "\n";
     }

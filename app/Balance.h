@@ -3,7 +3,7 @@
 // fresh save on each seed, one headless process of this program per seed, all at once (at most
 // one per core): the chosen strategy over the whole catalogue in one run, and the `none` strategy
 // (which buys nothing) on every level by itself, from a save that starts at that level, given at
-// most kNoneCycles cycles. Each process writes its cycles with --cycle-log; the report gathers
+// most NONE_CYCLES cycles. Each process writes its cycles with --cycle-log; the report gathers
 // them into DIR:
 //
 //   cycles.csv   one row per strategy, seed, level and cycle (app/CycleLog.h's columns)
@@ -21,7 +21,7 @@
 
 namespace harvest {
 
-inline constexpr int kNoneCycles = 12; // a `none` run that has not completed a level by then cannot
+inline constexpr int NONE_CYCLES = 12; // a `none` run that has not completed a level by then cannot
 
 struct BalanceOptions {
     std::string outDir;

@@ -49,16 +49,16 @@ using Pelloria::FarmLand::TreeState;
 
 namespace {
 
-constexpr int kStickFinger = 0;
-constexpr int kTapFinger = 1;
-constexpr int kAfterTap = 12;           // frames to let a tapped button react
-constexpr float kReachAllowance = 0.6f; // world units a tool reaches past the target's bounds
-constexpr float kSlowRadius = 0.5f;     // world units from the goal where the stick eases off
-constexpr int kGoalPatience = 480;      // frames spent on one goal before trying another (8 s)
+constexpr int STICK_FINGER = 0;
+constexpr int TAP_FINGER = 1;
+constexpr int AFTER_TAP = 12;           // frames to let a tapped button react
+constexpr float REACH_ALLOWANCE = 0.6f; // world units a tool reaches past the target's bounds
+constexpr float SLOW_RADIUS = 0.5f;     // world units from the goal where the stick eases off
+constexpr int GOAL_PATIENCE = 480;      // frames spent on one goal before trying another (8 s)
 // The smallest change of the stick's deflection worth a move (half a pixel of a phone's stick).
 // Counted in stick units, not pixels, so the bot plays the same on every screen size.
-constexpr float kStickStep = 0.0035f;
-constexpr float kLargestWorkingSize = 100.0f; // the size past which the saw and the pipe grow no more
+constexpr float STICK_STEP = 0.0035f;
+constexpr float LARGEST_WORKING_SIZE = 100.0f; // the size past which the saw and the pipe grow no more
 
 bool NeedsTool(TreeState state, ArmType tool) {
     switch (tool) {
@@ -98,7 +98,7 @@ struct Bounds {
     float radius = 0;
     glm::vec2 Clamp(glm::vec2 p) const { return glm::clamp(p, min, max); }
     bool Reaches(glm::vec2 p) const {
-        return glm::distance(Clamp(p), p) <= kReachAllowance && glm::distance(base, p) <= radius;
+        return glm::distance(Clamp(p), p) <= REACH_ALLOWANCE && glm::distance(base, p) <= radius;
     }
 };
 
@@ -110,7 +110,7 @@ Bounds TargetBounds(const TargetController& target) {
     bounds.max = {target.m_BladeXClamp.y, std::max(maxZ, bounds.min.y)};
     if (arm) {
         bounds.base = Xz(arm->GetTransform().Position());
-        bounds.radius = arm->GetArmLength() + kReachAllowance * 0.5f;
+        bounds.radius = arm->GetArmLength() + REACH_ALLOWANCE * 0.5f;
     }
     return bounds;
 }
@@ -230,10 +230,10 @@ void Bot::Step() {
         // Only the continue button leads on: a touch elsewhere would start play without the
         // field being reset.
         auto* screen = engine::World::Current()->FindObjectOfType<CycleEndUI>(true);
-        TapWhenTouchable(screen ? screen->m_ContinueButton.Get() : nullptr, kAfterTap);
+        TapWhenTouchable(screen ? screen->m_ContinueButton.Get() : nullptr, AFTER_TAP);
     } else if (state == LevelStateCollectionBase::Completed) {
         auto* screen = engine::World::Current()->FindObjectOfType<LevelCompletedUI>(true);
-        TapWhenTouchable(screen ? screen->m_NextButton.Get() : nullptr, kAfterTap);
+        TapWhenTouchable(screen ? screen->m_NextButton.Get() : nullptr, AFTER_TAP);
     }
 }
 
@@ -293,7 +293,7 @@ void Bot::NoteTank(bool workInReach) {
     // did less works too few trees at a time.
     const int left = WorkInReach(tool);
     const bool mostDone = left >= 0 && _phaseWork[phase] > 0 && left * 2 < _phaseWork[phase];
-    _dry[phase] = phase == kVacuum || mostDone ? Dry::Short : Dry::Slow;
+    _dry[phase] = phase == Vacuum || mostDone ? Dry::Short : Dry::Slow;
 }
 
 void Bot::Idle() {
@@ -304,7 +304,7 @@ void Bot::Idle() {
         glm::vec2 centre;
         float range = 0;
         if (hint && hint->TutorialRunning() && JoystickOnScreen(&centre, &range)) {
-            const int last = _input.Drag(kStickFinger, centre, centre + glm::vec2(0.0f, 0.8f * range), 10);
+            const int last = _input.Drag(STICK_FINGER, centre, centre + glm::vec2(0.0f, 0.8f * range), 10);
             ++_stats.hintDrags;
             _wait = last + 20;
         }
@@ -362,7 +362,7 @@ bool Bot::BuyUpgrade() {
             const Offer& size = offers[1];
             if (wanted == UpgradeType::Size &&
                 (size.last ||
-                 size.table->TierDataList[size.button->CurrentTier() + 1].Value > kLargestWorkingSize)) {
+                 size.table->TierDataList[size.button->CurrentTier() + 1].Value > LARGEST_WORKING_SIZE)) {
                 wanted = UpgradeType::Energy;
             }
             const Offer& length = offers[0];
@@ -383,7 +383,7 @@ bool Bot::BuyUpgrade() {
             return false;
         }
     }
-    if (!pick || !TapWhenTouchable(pick->button->m_Button.Get(), kAfterTap)) {
+    if (!pick || !TapWhenTouchable(pick->button->m_Button.Get(), AFTER_TAP)) {
         return false;
     }
     ++_stats.purchases;
@@ -397,7 +397,7 @@ bool Bot::LengthWouldHelp(float pieces) const {
     if (!arm || !farm || Pelloria::Controllers::GrassFieldController::Instance.Get()) {
         return true; // a grass carpet's far corners are not trees: more length may always help
     }
-    const float reach = pieces * arm->ArmPieceLength() + kReachAllowance * 0.5f;
+    const float reach = pieces * arm->ArmPieceLength() + REACH_ALLOWANCE * 0.5f;
     const glm::vec2 base = Xz(arm->GetTransform().Position());
     for (auto* block : farm->FarmLandBlocks()) {
         if (block && glm::distance(base, Xz(block->GetTransform().Position())) > reach) {
@@ -434,7 +434,7 @@ void Bot::Play() {
     }
     const glm::vec2 delta = Xz(goal) - Xz(from);
     const float distance = glm::length(delta);
-    Steer(distance > 1e-4f ? delta / std::max(distance, kSlowRadius) : glm::vec2(0.0f));
+    Steer(distance > 1e-4f ? delta / std::max(distance, SLOW_RADIUS) : glm::vec2(0.0f));
 }
 
 bool Bot::TakeOfferedTool() {
@@ -453,7 +453,7 @@ bool Bot::TakeOfferedTool() {
     }
     NoteTank(workLeft);
     ReleaseStick();
-    if (!TapWhenTouchable(button, kAfterTap)) {
+    if (!TapWhenTouchable(button, AFTER_TAP)) {
         return false;
     }
     ++_stats.toolSwaps;
@@ -488,7 +488,7 @@ bool Bot::ChooseGoal(glm::vec3 from, glm::vec3* goal) {
         }
         const glm::vec2 at = Xz(object->GetTransform().Position());
         if (stillWanted && bounds.Reaches(at)) {
-            if (++_goalFrames <= kGoalPatience) {
+            if (++_goalFrames <= GOAL_PATIENCE) {
                 *goal =
                     glm::vec3(bounds.Clamp(at + _hoverOffset).x, from.y, bounds.Clamp(at + _hoverOffset).y);
                 return true;
@@ -586,14 +586,14 @@ void Bot::Steer(glm::vec2 direction) {
     // The stick's y is the world's z (forward), its x the world's x.
     const glm::vec2 at = centre + direction * range;
     if (!_stickDown) {
-        _input.Press(kStickFinger, centre);
+        _input.Press(STICK_FINGER, centre);
         _stickDown = true;
         _stickAt = centre;
         _stickDirection = glm::vec2(0.0f);
         return;
     }
-    if (glm::distance(direction, _stickDirection) > kStickStep) {
-        _input.Move(kStickFinger, at);
+    if (glm::distance(direction, _stickDirection) > STICK_STEP) {
+        _input.Move(STICK_FINGER, at);
         _stickAt = at;
         _stickDirection = direction;
     }
@@ -602,7 +602,7 @@ void Bot::Steer(glm::vec2 direction) {
 
 void Bot::ReleaseStick() {
     if (_stickDown) {
-        _input.Release(kStickFinger, _stickAt);
+        _input.Release(STICK_FINGER, _stickAt);
         _stickDown = false;
     }
 }
@@ -617,7 +617,7 @@ bool Bot::TapWhenTouchable(engine::Button* button, int waitFrames) {
 }
 
 void Bot::Tap(glm::vec2 position, int waitFrames) {
-    _input.Tap(kTapFinger, position);
+    _input.Tap(TAP_FINGER, position);
     ++_stats.taps;
     _wait = waitFrames;
 }

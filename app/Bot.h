@@ -83,7 +83,7 @@ enum class BotStrategy { Greedy, Cheapest, None };
 // "greedy", "cheapest", "none"; false for any other name.
 bool ParseBotStrategy(std::string_view name, BotStrategy* strategy);
 const char* ToString(BotStrategy strategy);
-inline constexpr const char* kBotStrategyNames = "greedy, cheapest or none";
+inline constexpr const char* BOT_STRATEGY_NAMES = "greedy, cheapest or none";
 
 enum class CycleEnd { Reach, Tank, Slow, Collected };
 const char* ToString(CycleEnd end); // "reach", "tank", "slow", "collected"
@@ -111,7 +111,7 @@ public:
 
 private:
     enum class Goal { None, Tree, Collectable };
-    enum Phase { kWater, kSaw, kVacuum, kPhases };
+    enum Phase { Water, Saw, Vacuum, PhaseCount };
 
     static bool Covered();
     void Play();
@@ -135,9 +135,9 @@ private:
 
     bool _playing = false; // the level was in Started at the last step
     enum class Dry { No, Short, Slow };
-    Dry _dry[kPhases] = {};                 // per tool, in this cycle: ran dry with work in reach
-    int _phaseWork[kPhases] = {-1, -1, -1}; // trees the tool had to work when it was taken
-    bool _knowObstacle = false;             // the last cycle of this level ended short
+    Dry _dry[PhaseCount] = {};                 // per tool, in this cycle: ran dry with work in reach
+    int _phaseWork[PhaseCount] = {-1, -1, -1}; // trees the tool had to work when it was taken
+    bool _knowObstacle = false;                // the last cycle of this level ended short
     bool _prologue = false; // this cycle opened with the vacuum: what stops it says nothing of the next
     bool _boughtThisIdle = false;
     CycleEnd _lastEnd = CycleEnd::Collected;

@@ -124,7 +124,7 @@ void CameraFraming::LateUpdate() {
 void CameraFraming::Frame() {
     const float aspect =
         static_cast<float>(std::max(_framedScreen.x, 1)) / static_cast<float>(std::max(_framedScreen.y, 1));
-    const float scale = engine::CanvasScaler::ExpandScaleFor(engine::CanvasScaler::kReferenceResolution);
+    const float scale = engine::CanvasScaler::ExpandScaleFor(engine::CanvasScaler::REFERENCE_RESOLUTION);
     const float canvasHeight = static_cast<float>(_framedScreen.y) / std::max(scale, 1e-6f);
     const float top = _framedScreen.x > _framedScreen.y ? m_TopReserveLandscape : m_TopReserve;
     const float bandBottom = std::clamp(m_BottomReserve / canvasHeight, 0.0f, 0.45f);

@@ -89,7 +89,7 @@ void CycleLog::OnLevelState(const Corvane::Core::LevelState* state) {
         CycleRow row;
         row.seed = _seed;
         row.level = store.GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 1);
-        row.cycle = store.GetInt(Pelloria::Level::LevelController::CycleNumber, 1);
+        row.cycle = store.GetInt(Pelloria::Level::LevelController::CYCLE_NUMBER, 1);
         _rows.push_back(row);
         _open = true;
         _idleAt = now;

@@ -41,7 +41,7 @@ struct CycleRow {
     std::string end;
 };
 
-inline constexpr const char* kCycleCsvHeader =
+inline constexpr const char* CYCLE_CSV_HEADER =
     "seed,level,cycle,play_s,cycle_s,earned,spent,balance,length,size,tank,bought_length,bought_size,"
     "bought_tank,completed,end";
 

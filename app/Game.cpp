@@ -136,10 +136,9 @@ bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, c
         if (sound.HasGroup(group.name)) {
             continue;
         }
-        constexpr int kRate = 44100;
-        const auto samples = static_cast<std::int64_t>(std::lround(group.seconds * kRate));
-        sound.RegisterGroup(
-            {group.name, group.volume, group.loop, {{group.name + "-1", samples, kRate, {}}}});
+        constexpr int RATE = 44100;
+        const auto samples = static_cast<std::int64_t>(std::lround(group.seconds * RATE));
+        sound.RegisterGroup({group.name, group.volume, group.loop, {{group.name + "-1", samples, RATE, {}}}});
     }
     return true;
 }
@@ -153,21 +152,21 @@ void ApplyLayerTable() {
         int layer;
         std::initializer_list<int> others;
     };
-    constexpr int kDefault = 0; // the slab under the field
+    constexpr int DEFAULT = 0; // the slab under the field
     const Meets table[] = {
         // Collectables land on the slab, the blocks' floors and the trunks and are sucked up by
         // the vacuum pipe. They pass through each other: a heap of money would cost the solver
         // most of the frame while a cycle's worth of it flies, and nobody sees bundles overlap.
-        {GameLayers::Collectables, {kDefault, GameLayers::FarmLand, GameLayers::Vacuum}},
+        {GameLayers::COLLECTABLES, {DEFAULT, GameLayers::FARM_LAND, GameLayers::VACUUM}},
         // The trees are watered by the spray and cut by the saw blade.
-        {GameLayers::TreeVolumes, {GameLayers::HushPipe, GameLayers::Fins}},
+        {GameLayers::TREE_VOLUMES, {GameLayers::HUSH_PIPE, GameLayers::FINS}},
         // The saw blade pushes against a tree's resistance.
-        {RESISTANCE_LAYER, {GameLayers::Fins}},
+        {RESISTANCE_LAYER, {GameLayers::FINS}},
         // The plants bend around the plant effector.
-        {GameLayers::Plants, {PLANT_EFFECTOR_LAYER}},
+        {GameLayers::PLANTS, {PLANT_EFFECTOR_LAYER}},
         // The steering target (TARGET_LAYER) meets nothing.
     };
-    for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
+    for (int layer = 0; layer < engine::Physics::LAYER_COUNT; ++layer) {
         engine::Physics::SetLayerCollisionMask(layer, 0);
     }
     for (const Meets& row : table) {

@@ -170,8 +170,8 @@ void ReadEndScreens(const Node& screens, GameSettings& s) {
         ReportRowSettings r;
         const std::size_t type =
             row["type"].OneOf({"Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"});
-        constexpr const char* kTypes[] = {"Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"};
-        r.type = kTypes[type < 6 ? type : 0];
+        constexpr const char* TYPES[] = {"Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"};
+        r.type = TYPES[type < 6 ? type : 0];
         r.name = row["name"].String();
         r.icon = row["icon"].String();
         s.reportRows.push_back(r);

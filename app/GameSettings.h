@@ -59,8 +59,8 @@ struct GameSettings {
     float transitInDuration = 0.5f;
     glm::vec4 transitionColor{1.0f}; // the cover the closing circle draws
     float transitOutDuration = 0.5f;
-    engine::Ease transitInEase = engine::kDefaultEase;
-    engine::Ease transitOutEase = engine::kDefaultEase;
+    engine::Ease transitInEase = engine::DEFAULT_EASE;
+    engine::Ease transitOutEase = engine::DEFAULT_EASE;
 
     // --- game flow
     std::string levelCompletedSFX;

@@ -182,8 +182,8 @@ World3D ComposeArmAndSteering(const SceneAssets& assets) {
     targetObject.GetTransform().SetPosition(s.targetStart);
     auto& body = targetObject.AddComponent<engine::Rigidbody>();
     body.SetUseGravity(false);
-    body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
-                        engine::RigidbodyConstraints::FreezePositionY);
+    body.SetConstraints(engine::RigidbodyConstraints::FREEZE_ROTATION |
+                        engine::RigidbodyConstraints::FREEZE_POSITION_Y);
     auto& ball = targetObject.AddComponent<engine::SphereCollider>();
     ball.SetIsTrigger(true);
     ball.SetRadius(0.1f);
@@ -268,21 +268,21 @@ void ComposeMoneyPanel(const GameSettings& s) {
     MakePanel<CurrencyUI>("MoneyUI", s.money, HUD_SORT_ORDER, [&](CurrencyUI& panel, Transform& content) {
         // The pill grows to the right from the panel's left edge as the text widens; the coin
         // sits at its left end, the text after it.
-        constexpr float kCoin = 84.0f;
+        constexpr float COIN = 84.0f;
         UIRect pillRect;
         pillRect.anchorMin = pillRect.anchorMax = pillRect.pivot = {0.0f, 0.5f};
         pillRect.size = s.money.rect.size;
-        engine::Image& pill = MakeImage("Pill", content, pillRect, kPanelColor, false, sprites::Bar);
+        engine::Image& pill = MakeImage("Pill", content, pillRect, PANEL_COLOR, false, sprites::BAR);
         pill.BorderScale = 2.5f;
-        MakeIcon("Coin", pill.GetTransform(), At({0.0f, 0.5f}, {kCoin, kCoin}, {kCoin * 0.5f + 8.0f, 0.0f}),
-                 sprites::Coin);
+        MakeIcon("Coin", pill.GetTransform(), At({0.0f, 0.5f}, {COIN, COIN}, {COIN * 0.5f + 8.0f, 0.0f}),
+                 sprites::COIN);
         UIRect textRect = Stretched();
-        textRect.size = {-(kCoin + 26.0f), 0.0f};
-        textRect.position = {(kCoin + 26.0f) * 0.5f - 4.0f, 0.0f};
+        textRect.size = {-(COIN + 26.0f), 0.0f};
+        textRect.position = {(COIN + 26.0f) * 0.5f - 4.0f, 0.0f};
         engine::Label& text = MakeLabel("Text", pill.GetTransform(), textRect, s.moneyFontSize, "$0");
         panel.m_LabelContainer = pill.GetGameObject().GetComponent<engine::RectTransform>();
         panel.m_TotalCurrencyText = &text;
-        panel.m_Offset = s.moneyOffset + kCoin + 26.0f;
+        panel.m_Offset = s.moneyOffset + COIN + 26.0f;
     });
 }
 
@@ -295,10 +295,10 @@ void ComposeTankPanel(const GameSettings& s) {
             // badge, the low-water warning over the badge and the purchase arrow at its right end
             // ride on the gauge, so they follow its length and stay on screen.
             engine::Image& gauge =
-                MakeImage("Gauge", content, Centered(s.tank.rect.size), kTrackColor, false, sprites::Bar);
+                MakeImage("Gauge", content, Centered(s.tank.rect.size), TRACK_COLOR, false, sprites::BAR);
             gauge.BorderScale = 1.4f;
             engine::Image& fill =
-                MakeImage("Fill", gauge.GetTransform(), Stretched(), kWaterColor, false, sprites::Bar);
+                MakeImage("Fill", gauge.GetTransform(), Stretched(), WATER_COLOR, false, sprites::BAR);
             fill.BorderScale = 1.4f;
             auto& slider = gauge.GetGameObject().AddComponent<engine::Slider>();
             slider.FillRect = fill.GetGameObject().GetComponent<engine::RectTransform>();
@@ -306,21 +306,21 @@ void ComposeTankPanel(const GameSettings& s) {
             auto& shade = gauge.GetGameObject().AddComponent<GaugeColor>();
             shade.m_Slider = &slider;
             shade.m_Fill = &fill;
-            shade.m_FullColor = glm::vec3(kWaterColor);
+            shade.m_FullColor = glm::vec3(WATER_COLOR);
             shade.m_LowAt = 0.5f;
 
             const float badge = s.tankWarning.size.y;
             engine::Image& drop =
                 MakeImage("DropBadge", gauge.GetTransform(), At({0.0f, 0.5f}, {badge, badge}),
-                          glm::vec4(1.0f), false, sprites::Circle);
-            MakeIcon("Drop", drop.GetTransform(), Inset(badge * 0.2f), sprites::Drop, kWaterColor);
+                          glm::vec4(1.0f), false, sprites::CIRCLE);
+            MakeIcon("Drop", drop.GetTransform(), Inset(badge * 0.2f), sprites::DROP, WATER_COLOR);
             UIRect warningRect = s.tankWarning;
             warningRect.anchorMin = warningRect.anchorMax = {0.0f, 0.5f};
             warningRect.pivot = {0.5f, 0.5f};
             warningRect.position = {0.0f, 0.0f};
             engine::Image& warning = MakeImage("Warning", gauge.GetTransform(), warningRect,
-                                               glm::vec4(0.95f, 0.22f, 0.18f, 1.0f), false, sprites::Circle);
-            MakeIcon("Sign", warning.GetTransform(), Inset(badge * 0.18f), sprites::Warning);
+                                               glm::vec4(0.95f, 0.22f, 0.18f, 1.0f), false, sprites::CIRCLE);
+            MakeIcon("Sign", warning.GetTransform(), Inset(badge * 0.18f), sprites::WARNING);
             panel.m_WaterSlider = &slider;
             panel.m_WarningImageRect = warning.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_WarningOnGauge = true;
@@ -330,7 +330,7 @@ void ComposeTankPanel(const GameSettings& s) {
             // level label below.
             engine::Image& arrow =
                 MakeIcon("EnergyArrow", gauge.GetTransform(), At({0.5f, 1.0f}, {80.0f, 80.0f}),
-                         sprites::ArrowDown, kButtonColor);
+                         sprites::ARROW_DOWN, BUTTON_COLOR);
             GameObject& pointA = engine::CreateUIObject("PointA", &gauge.GetTransform());
             Place(pointA, At({0.5f, 1.0f}, {80.0f, 80.0f}, {0.0f, 115.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &gauge.GetTransform());
@@ -351,28 +351,28 @@ void ComposeLevelProgression(const GameSettings& s) {
         [&](LevelProgressionUI& panel, Transform& content) {
             // A backing behind the label and the bars, so trees drawn under them never hide them;
             // each bar has a track and, on its left, the picture of what it counts.
-            constexpr float kIconRoom = 90.0f;
+            constexpr float ICON_ROOM = 90.0f;
             const float labelHeight = s.levelFontSize * 1.3f;
             UIRect backing = Stretched();
-            backing.size = {kIconRoom + 50.0f, labelHeight + 40.0f};
-            backing.position = {-kIconRoom * 0.5f, labelHeight * 0.5f};
-            engine::Image& plate = MakeImage("Backing", content, backing, kPanelColor, false, sprites::Panel);
+            backing.size = {ICON_ROOM + 50.0f, labelHeight + 40.0f};
+            backing.position = {-ICON_ROOM * 0.5f, labelHeight * 0.5f};
+            engine::Image& plate = MakeImage("Backing", content, backing, PANEL_COLOR, false, sprites::PANEL);
             plate.BorderScale = 0.8f;
             UIRect labelRect;
             labelRect.anchorMin = {0.0f, 1.0f};
             labelRect.anchorMax = {1.0f, 1.0f};
             labelRect.pivot = {0.5f, 0.0f};
-            labelRect.position = {-kIconRoom * 0.5f, 4.0f};
-            labelRect.size = {kIconRoom, labelHeight};
+            labelRect.position = {-ICON_ROOM * 0.5f, 4.0f};
+            labelRect.size = {ICON_ROOM, labelHeight};
             panel.m_LevelNumberUI = &MakeLabel("LevelNumber", content, labelRect, s.levelFontSize, "Level 1");
             GameObject& frame = engine::CreateUIObject("Frame", &content);
             Place(frame, Stretched());
             panel.m_ParentSlider = frame.GetComponent<engine::RectTransform>();
-            const glm::vec4 colors[] = {kWaterColor, glm::vec4(0.55f, 0.85f, 0.3f, 1.0f),
+            const glm::vec4 colors[] = {WATER_COLOR, glm::vec4(0.55f, 0.85f, 0.3f, 1.0f),
                                         glm::vec4(1.0f, 0.82f, 0.2f, 1.0f)};
-            const std::string icons[] = {sprites::Drop, content::ToolIconName(ArmType::SawBlade),
-                                         sprites::Coin};
-            const glm::vec4 iconColors[] = {kWaterColor, glm::vec4(1.0f), glm::vec4(1.0f)};
+            const std::string icons[] = {sprites::DROP, content::ToolIconName(ArmType::SawBlade),
+                                         sprites::COIN};
+            const glm::vec4 iconColors[] = {WATER_COLOR, glm::vec4(1.0f), glm::vec4(1.0f)};
             const char* names[] = {"Watering", "Chopping", "Vacuuming"};
             engine::ObjectRef<engine::RectTransform>* bars[] = {&panel.m_Watering, &panel.m_Chopping,
                                                                 &panel.m_Vacuuming};
@@ -382,17 +382,17 @@ void ComposeLevelProgression(const GameSettings& s) {
                 row.anchorMax = {1.0f, 1.0f - static_cast<float>(i) / 3.0f};
                 row.size = {0.0f, -12.0f};
                 engine::Image& track = MakeImage(std::string(names[i]) + "Track", frame.GetTransform(), row,
-                                                 kTrackColor, false, sprites::Bar);
+                                                 TRACK_COLOR, false, sprites::BAR);
                 const float rowHeight = s.progression.rect.size.y / 3.0f;
                 MakeIcon(std::string(names[i]) + "Icon", track.GetTransform(),
-                         At({0.0f, 0.5f}, {rowHeight + 14.0f, rowHeight + 14.0f}, {-kIconRoom * 0.5f, 0.0f}),
+                         At({0.0f, 0.5f}, {rowHeight + 14.0f, rowHeight + 14.0f}, {-ICON_ROOM * 0.5f, 0.0f}),
                          icons[i], iconColors[i]);
                 UIRect bar;
                 bar.anchorMin = {0.0f, 0.0f};
                 bar.anchorMax = {0.0f, 1.0f};
                 bar.pivot = {0.0f, 0.5f};
                 bar.size = {0.0f, 0.0f};
-                *bars[i] = MakeImage(names[i], track.GetTransform(), bar, colors[i], false, sprites::Bar)
+                *bars[i] = MakeImage(names[i], track.GetTransform(), bar, colors[i], false, sprites::BAR)
                                .GetGameObject()
                                .GetComponent<engine::RectTransform>();
             }
@@ -403,7 +403,7 @@ void ComposeLevelProgression(const GameSettings& s) {
             aspect.m_Rect = content.GetGameObject().GetComponent<engine::RectTransform>();
             const UIRect& r = s.progression.rect;
             aspect.m_Portrait = {r.anchorMin, r.anchorMax, r.pivot, r.position};
-            aspect.m_Landscape = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {kIconRoom + 70.0f, -280.0f}};
+            aspect.m_Landscape = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {ICON_ROOM + 70.0f, -280.0f}};
         });
 }
 
@@ -420,11 +420,11 @@ void ComposeUpgradeCards(const GameSettings& s) {
         };
         const Slot slots[] = {
             {"LengthUpgrade", &s.lengthButton, UpgradeType::Length, &panel.m_LengthUpgradeButton, "Length",
-             sprites::Length},
+             sprites::LENGTH},
             {"SizeUpgrade", &s.sizeButton, UpgradeType::Size, &panel.m_SizeUpgradeButton, "Size",
-             sprites::Size},
+             sprites::SIZE},
             {"EnergyUpgrade", &s.energyButton, UpgradeType::Energy, &panel.m_EnergyUpgradeButton, "Tank",
-             sprites::Drop},
+             sprites::DROP},
         };
         for (const Slot& slot : slots) {
             // A card: the upgrade's picture and name, its tier in a corner badge, the price with
@@ -435,23 +435,23 @@ void ComposeUpgradeCards(const GameSettings& s) {
             const float height = slot.rect->size.y;
             engine::Image& well =
                 MakeImage("IconWell", card, At({0.5f, 1.0f}, {112.0f, 112.0f}, {0.0f, -70.0f}),
-                          glm::vec4(0.0f, 0.0f, 0.0f, 0.16f), false, sprites::Circle);
+                          glm::vec4(0.0f, 0.0f, 0.0f, 0.16f), false, sprites::CIRCLE);
             MakeIcon("Icon", well.GetTransform(), Inset(20.0f), slot.icon);
             MakeLabel("Name", card, At({0.5f, 1.0f}, {slot.rect->size.x, 56.0f}, {0.0f, -156.0f}), 44.0f,
                       slot.title);
             engine::Image& badge =
                 MakeImage("TierBadge", card, At({1.0f, 1.0f}, {76.0f, 76.0f}, {-34.0f, -34.0f}),
-                          glm::vec4(1.0f), false, sprites::Circle);
+                          glm::vec4(1.0f), false, sprites::CIRCLE);
             engine::Image& lock = MakeIcon("Lock", card, At({0.0f, 1.0f}, {56.0f, 56.0f}, {36.0f, -36.0f}),
-                                           sprites::Lock, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+                                           sprites::LOCK, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
             UIRect priceRect = At({0.5f, 0.0f}, {slot.rect->size.x - 70.0f, 60.0f}, {28.0f, height * 0.17f});
             engine::Image& coin = MakeIcon(
-                "Coin", card, At({0.0f, 0.0f}, {52.0f, 52.0f}, {44.0f, height * 0.17f}), sprites::Coin);
+                "Coin", card, At({0.0f, 0.0f}, {52.0f, 52.0f}, {44.0f, height * 0.17f}), sprites::COIN);
             auto& upgrade = button.GetGameObject().AddComponent<UpgradeButton>();
             upgrade.m_Button = &button;
             upgrade.m_UpgradeType = slot.type;
             upgrade.m_TierText =
-                &MakeLabel("Tier", badge.GetTransform(), Stretched(), 40.0f, "", kDarkTextColor);
+                &MakeLabel("Tier", badge.GetTransform(), Stretched(), 40.0f, "", DARK_TEXT_COLOR);
             upgrade.m_PriceText = &MakeLabel("Price", card, priceRect, 42.0f, "");
             upgrade.m_UpgradeSFX = s.upgradeSFX;
             auto& look = button.GetGameObject().AddComponent<UpgradeCardLook>();
@@ -471,11 +471,11 @@ JoystickUI& ComposeJoystick(const GameSettings& s) {
             // A ring round a faint pad, and a shaded knob the thumb moves.
             engine::Image& background =
                 MakeImage("Background", content, Stretched(), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), true);
-            background.Sprite = content::sprites::Ring;
+            background.Sprite = content::sprites::RING;
             engine::Image& handle =
                 MakeImage("Handle", background.GetTransform(), Centered(s.joystickHandleSize),
                           glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), false);
-            handle.Sprite = content::sprites::Knob;
+            handle.Sprite = content::sprites::KNOB;
             auto& joystick = background.GetGameObject().AddComponent<engine::Joystick>();
             joystick.Background = background.GetGameObject().GetComponent<engine::RectTransform>();
             joystick.Handle = handle.GetGameObject().GetComponent<engine::RectTransform>();
@@ -493,11 +493,11 @@ void ComposeSwapButton(const GameSettings& s) {
         "SwappingButtonsUI", s.swap, HUD_SORT_ORDER,
         [&](SwappingButtonsUIManager& panel, Transform& content) {
             // The button shows the tool it hands over, over its "NEXT".
-            engine::Button& button = MakeButton("NextButton", content, s.swapButton, kButtonColor);
+            engine::Button& button = MakeButton("NextButton", content, s.swapButton, BUTTON_COLOR);
             engine::Image& tool = MakeIcon("ToolIcon", button.GetTransform(),
                                            At({0.5f, 0.5f}, {170.0f, 170.0f}, {0.0f, 22.0f}), "");
             UIRect textRect = At({0.5f, 0.0f}, {s.swap.rect.size.x, 60.0f}, {0.0f, 42.0f});
-            MakeLabel("Text", button.GetTransform(), textRect, 44.0f, "NEXT", kButtonTextColor);
+            MakeLabel("Text", button.GetTransform(), textRect, 44.0f, "NEXT", BUTTON_TEXT_COLOR);
             panel.m_NextButton = &button;
             auto& look = button.GetGameObject().AddComponent<ToolIconLook>();
             look.m_Swap = &panel;
@@ -508,7 +508,7 @@ void ComposeSwapButton(const GameSettings& s) {
 
             // The arrow that keeps pointing at the offered tool while the button shows.
             engine::Image& arrow =
-                MakeIcon("NextArrow", content, Centered({90.0f, 90.0f}), sprites::ArrowRight, kButtonColor);
+                MakeIcon("NextArrow", content, Centered({90.0f, 90.0f}), sprites::ARROW_RIGHT, BUTTON_COLOR);
             GameObject& pointA = engine::CreateUIObject("PointA", &content);
             Place(pointA, Centered({1.0f, 1.0f}, {-s.swap.rect.size.x * 0.5f - 120.0f, 0.0f}));
             GameObject& pointB = engine::CreateUIObject("PointB", &content);
@@ -602,7 +602,7 @@ void MergeBlockFloors(Transform& farm, Transform& under) {
             }
         }
         GameObject& merged = GameObject::Create("Floors", &under);
-        merged.SetLayer(Pelloria::Constants::GameLayers::FarmLand);
+        merged.SetLayer(Pelloria::Constants::GameLayers::FARM_LAND);
         merged.GetTransform().SetPosition(
             origin + glm::vec3(0.5f * static_cast<float>(i0 + i1), 0.0f, 0.5f * static_cast<float>(j0 + j1)));
         merged.GetTransform().SetRotation(identity);
@@ -653,7 +653,7 @@ void BuildBorderPlants(GameObject& root, const GameSettings& s, const LevelFile&
         for (float x : {-side, side}) {
             GameObject& plantObject =
                 engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Plant", &root.GetTransform());
-            plantObject.SetLayer(Pelloria::Constants::GameLayers::Plants);
+            plantObject.SetLayer(Pelloria::Constants::GameLayers::PLANTS);
             plantObject.GetTransform().SetLocalPosition({x, 0.2f, s.plantSpacing * static_cast<float>(k)});
             plantObject.GetTransform().SetLocalScale(glm::vec3(0.4f));
             auto& stem = plantObject.AddComponent<engine::SphereCollider>();

@@ -16,7 +16,7 @@ namespace {
 using engine::InputEvent;
 using Type = InputEvent::Type;
 
-constexpr std::array<std::pair<Type, std::string_view>, 9> kTypes = {{
+constexpr std::array<std::pair<Type, std::string_view>, 9> TYPES = {{
     {Type::TouchDown, "TouchDown"},
     {Type::TouchMove, "TouchMove"},
     {Type::TouchUp, "TouchUp"},
@@ -29,7 +29,7 @@ constexpr std::array<std::pair<Type, std::string_view>, 9> kTypes = {{
 }};
 
 std::string_view NameOf(Type type) {
-    for (const auto& [t, name] : kTypes) {
+    for (const auto& [t, name] : TYPES) {
         if (t == type) {
             return name;
         }
@@ -92,7 +92,7 @@ void InputRecorder::Line(const std::string& text) {
 }
 
 void InputRecorder::FrameLength(double seconds) {
-    if (seconds != kReplayFrame) {
+    if (seconds != REPLAY_FRAME) {
         Line(fmt::format(R"({{"frame":{},"dt":{}}})", _frame, seconds));
     }
 }
@@ -226,7 +226,7 @@ std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::str
                 const std::string name = line.at("input").get<std::string>();
                 InputEvent e;
                 bool known = false;
-                for (const auto& [type, typeName] : kTypes) {
+                for (const auto& [type, typeName] : TYPES) {
                     if (name == typeName) {
                         e.type = type;
                         known = true;
@@ -259,7 +259,7 @@ double ReplayInput::FrameLength(long long frame) {
     if (_nextLength < _lengths.size() && _lengths[_nextLength].first == frame) {
         return _lengths[_nextLength].second;
     }
-    return kReplayFrame;
+    return REPLAY_FRAME;
 }
 
 void ReplayInput::Poll(engine::InputSystem& input) {

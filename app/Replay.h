@@ -48,7 +48,7 @@ struct ReplaySettings {
     std::vector<engine::StoreEntry> store; // the save it began from
 };
 
-inline constexpr double kReplayFrame = 1.0 / 60.0;
+inline constexpr double REPLAY_FRAME = 1.0 / 60.0;
 
 class InputRecorder final : public engine::InputBackend, public engine::EngineSystem {
 public:

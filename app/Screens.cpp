@@ -34,9 +34,9 @@ using Pelloria::FarmLand::TreeType;
 namespace sprites = content::sprites;
 
 TreeType TreeTypeNamed(const std::string& name) {
-    constexpr const char* kNames[] = {"None", "Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"};
+    constexpr const char* NAMES[] = {"None", "Money", "Apple", "Diamond", "Eggplant", "Tomato", "Peach"};
     for (int i = 0; i < 7; ++i) {
-        if (name == kNames[i]) {
+        if (name == NAMES[i]) {
             return static_cast<TreeType>(i);
         }
     }
@@ -79,11 +79,11 @@ void ComposeCycleEnd(const SceneAssets& assets) {
             UIRect columnRect = Stretched();
             columnRect.anchorMin = {0.5f, 0.0f};
             columnRect.anchorMax = {0.5f, 1.0f};
-            columnRect.size = {engine::CanvasScaler::kReferenceResolution.x, 0.0f};
+            columnRect.size = {engine::CanvasScaler::REFERENCE_RESOLUTION.x, 0.0f};
             Place(column, columnRect);
             Transform& content = column.GetTransform();
             UIRect totalRect = Row(60.0f, 130.0f, 0.08f, 0.92f);
-            engine::Image& total = MakeImage("Total", content, totalRect, kPanelColor, false, sprites::Bar);
+            engine::Image& total = MakeImage("Total", content, totalRect, PANEL_COLOR, false, sprites::BAR);
             total.BorderScale = 3.0f;
             panel.m_TotalMoneyCollectedRect = total.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_Text = &MakeLabel("Headline", total.GetTransform(), Stretched(), 64.0f, "");
@@ -99,7 +99,7 @@ void ComposeCycleEnd(const SceneAssets& assets) {
             for (int i = 0; i < s.cycleEndRowSlots; ++i) {
                 engine::Image& slot =
                     MakeImage("Row (" + std::to_string(i) + ")", rows.GetTransform(),
-                              Centered({900.0f, 130.0f}), kCardColor, false, sprites::Panel);
+                              Centered({900.0f, 130.0f}), CARD_COLOR, false, sprites::PANEL);
                 slot.BorderScale = 0.8f;
                 Transform& at = slot.GetTransform();
                 auto& item = slot.GetGameObject().AddComponent<CycleEndReportItem>();
@@ -113,7 +113,7 @@ void ComposeCycleEnd(const SceneAssets& assets) {
                 UIRect title = Stretched();
                 title.anchorMin = {0.16f, 0.5f};
                 title.anchorMax = {0.56f, 0.95f};
-                item.m_TitleText = &MakeLabel("Title", at, title, 42.0f, "", kDarkTextColor);
+                item.m_TitleText = &MakeLabel("Title", at, title, 42.0f, "", DARK_TEXT_COLOR);
                 item.m_TitleText->Alignment = engine::HorizontalAlignment::Left;
                 UIRect amount = Stretched();
                 amount.anchorMin = {0.16f, 0.05f};
@@ -124,7 +124,7 @@ void ComposeCycleEnd(const SceneAssets& assets) {
                 UIRect money = Stretched();
                 money.anchorMin = {0.56f, 0.0f};
                 money.anchorMax = {0.96f, 1.0f};
-                item.m_TotalMoneyGainText = &MakeLabel("Money", at, money, 50.0f, "", kDarkTextColor);
+                item.m_TotalMoneyGainText = &MakeLabel("Money", at, money, 50.0f, "", DARK_TEXT_COLOR);
                 item.m_TotalMoneyGainText->Alignment = engine::HorizontalAlignment::Right;
                 slot.GetGameObject().SetActive(false);
                 panel.m_CycleEndReportItems.emplace_back(&item);
@@ -132,8 +132,8 @@ void ComposeCycleEnd(const SceneAssets& assets) {
             panel.m_CycleEndReportData = MakeReportData(assets);
 
             engine::Button& next =
-                MakeButton("ContinueButton", content, s.cycleEndContinue, kButtonColor, sprites::Pill);
-            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "CONTINUE", kButtonTextColor);
+                MakeButton("ContinueButton", content, s.cycleEndContinue, BUTTON_COLOR, sprites::PILL);
+            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "CONTINUE", BUTTON_TEXT_COLOR);
             panel.m_ContinueButton = &next;
         });
 }
@@ -146,16 +146,16 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             // A title on a ribbon, the reward counting up with the coin over a turning shine.
             engine::Image& ribbon =
                 MakeImage("TitleRibbon", content, Centered({860.0f, 170.0f}, {0.0f, 600.0f}),
-                          glm::vec4(1.0f, 0.55f, 0.18f, 1.0f), false, sprites::Pill);
+                          glm::vec4(1.0f, 0.55f, 0.18f, 1.0f), false, sprites::PILL);
             MakeLabel("Title", ribbon.GetTransform(), Stretched(), 80.0f, "LEVEL COMPLETED");
 
             engine::Image& shineContainer =
                 MakeImage("ShineContainer", content, Centered({900.0f, 900.0f}, {0.0f, 200.0f}),
                           glm::vec4(0.0f), false);
             MakeImage("Glow", shineContainer.GetTransform(), Inset(180.0f),
-                      glm::vec4(1.0f, 0.92f, 0.55f, 0.8f), false, sprites::Glow);
+                      glm::vec4(1.0f, 0.92f, 0.55f, 0.8f), false, sprites::GLOW);
             engine::Image& shine = MakeImage("RadialShine", shineContainer.GetTransform(), Stretched(),
-                                             glm::vec4(1.0f, 0.93f, 0.55f, 0.55f), false, sprites::Rays);
+                                             glm::vec4(1.0f, 0.93f, 0.55f, 0.55f), false, sprites::RAYS);
             panel.m_RadialShineContainer = &shineContainer.GetTransform();
             panel.m_RadialShine = &shine.GetTransform();
 
@@ -177,7 +177,7 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             balance.position = {40.0f, -60.0f};
             balance.size = {320.0f, 100.0f};
             engine::Image& placeholder =
-                MakeImage("Balance", content, balance, kPanelColor, false, sprites::Bar);
+                MakeImage("Balance", content, balance, PANEL_COLOR, false, sprites::BAR);
             placeholder.BorderScale = 2.5f;
             panel.m_MoneyPlaceholder = placeholder.GetGameObject().GetComponent<engine::RectTransform>();
             panel.m_TotalCurrencyText =
@@ -202,22 +202,22 @@ void ComposeLevelCompleted(const SceneAssets& assets) {
             panel.m_CollectMoneySfx = s.collectMoneySFX;
 
             engine::Button& next =
-                MakeButton("NextButton", content, s.levelCompletedNext, kButtonColor, sprites::Pill);
-            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "NEXT", kButtonTextColor);
+                MakeButton("NextButton", content, s.levelCompletedNext, BUTTON_COLOR, sprites::PILL);
+            MakeLabel("Text", next.GetTransform(), Stretched(), 60.0f, "NEXT", BUTTON_TEXT_COLOR);
             panel.m_NextButton = &next;
         });
 }
 
 CustomToggleButton& MakeToggle(const std::string& name, Transform& parent, const UIRect& rect,
                                const GameSettings& s) {
-    engine::Button& button = MakeButton(name, parent, rect, s.toggleOnColor, sprites::Bar);
+    engine::Button& button = MakeButton(name, parent, rect, s.toggleOnColor, sprites::BAR);
     auto& toggle = button.GetGameObject().AddComponent<CustomToggleButton>();
     toggle.m_ToggleButton = &button;
     toggle.m_ToggleImage = button.GetGameObject().GetComponent<engine::Image>();
     toggle.m_ToggleImage->BorderScale = rect.size.y / 40.0f;
     engine::Image& knob =
         MakeImage("Handle", button.GetTransform(), Centered({rect.size.y - 12.0f, rect.size.y - 12.0f}),
-                  glm::vec4(1.0f), false, sprites::Knob);
+                  glm::vec4(1.0f), false, sprites::KNOB);
     toggle.m_Handles = knob.GetGameObject().GetComponent<engine::RectTransform>();
     toggle.m_HandlesXOffset = s.toggleHandleOffset;
     toggle.m_ToggleOnColor = s.toggleOnColor;
@@ -229,8 +229,8 @@ void ComposeSettings(const GameSettings& s) {
     MakePanel<SettingIconUI>(
         "SettingIconUI", s.settingIcon, ICON_SORT_ORDER, [&](SettingIconUI& panel, Transform& content) {
             engine::Button& gear =
-                MakeButton("SettingButton", content, Stretched(), kPanelColor, sprites::Circle);
-            MakeIcon("Icon", gear.GetTransform(), Inset(18.0f), sprites::Gear);
+                MakeButton("SettingButton", content, Stretched(), PANEL_COLOR, sprites::CIRCLE);
+            MakeIcon("Icon", gear.GetTransform(), Inset(18.0f), sprites::GEAR);
             panel.m_SettingButton = &gear;
         });
     MakeClosedPanel<SettingUI>(
@@ -238,28 +238,28 @@ void ComposeSettings(const GameSettings& s) {
             // A card with its title, a row per switch (icon, name, switch) and a round close button
             // on its corner.
             engine::Image& card = MakeImage("Card", content, Centered({880.0f, 620.0f}, {0.0f, 60.0f}),
-                                            kCardColor, false, sprites::Panel);
+                                            CARD_COLOR, false, sprites::PANEL);
             MakeLabel("Title", card.GetTransform(), At({0.5f, 1.0f}, {700.0f, 110.0f}, {0.0f, -90.0f}), 72.0f,
-                      "Settings", kDarkTextColor);
+                      "Settings", DARK_TEXT_COLOR);
             panel.m_CloseButton = &MakeButton("CloseButton", card.GetTransform(),
                                               At({1.0f, 1.0f}, s.settingClose.size, {-40.0f, -40.0f}),
-                                              glm::vec4(0.95f, 0.32f, 0.26f, 1.0f), sprites::Circle);
-            MakeIcon("Icon", panel.m_CloseButton->GetTransform(), Inset(30.0f), sprites::Close);
+                                              glm::vec4(0.95f, 0.32f, 0.26f, 1.0f), sprites::CIRCLE);
+            MakeIcon("Icon", panel.m_CloseButton->GetTransform(), Inset(30.0f), sprites::CLOSE);
             struct Row {
                 const char* name;
                 const char* text;
                 const char* icon;
                 const UIRect* rect;
             };
-            const Row rows[] = {{"Sound", "Sound", sprites::Sound, &s.soundToggle},
-                                {"Haptic", "Vibration", sprites::Phone, &s.hapticToggle}};
+            const Row rows[] = {{"Sound", "Sound", sprites::SOUND, &s.soundToggle},
+                                {"Haptic", "Vibration", sprites::PHONE, &s.hapticToggle}};
             for (const Row& row : rows) {
                 const glm::vec2 at = row.rect->position - glm::vec2(0.0f, 60.0f); // on the card
                 MakeIcon(std::string(row.name) + "Icon", card.GetTransform(),
-                         At({0.5f, 0.5f}, {80.0f, 80.0f}, {-340.0f, at.y}), row.icon, kDarkTextColor);
+                         At({0.5f, 0.5f}, {80.0f, 80.0f}, {-340.0f, at.y}), row.icon, DARK_TEXT_COLOR);
                 engine::Label& label = MakeLabel(std::string(row.name) + "Label", card.GetTransform(),
                                                  At({0.5f, 0.5f}, {380.0f, 90.0f}, {-100.0f, at.y}), 52.0f,
-                                                 row.text, kDarkTextColor);
+                                                 row.text, DARK_TEXT_COLOR);
                 label.Alignment = engine::HorizontalAlignment::Left;
                 UIRect toggleRect = At({0.5f, 0.5f}, row.rect->size, at + glm::vec2(80.0f, 0.0f));
                 CustomToggleButton& toggle =
@@ -274,8 +274,8 @@ void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
     MakePanel<PlayButtonUI>(
         "PlayButtonUI", s.playButton, PLAY_SORT_ORDER, [&](PlayButtonUI& panel, Transform& content) {
             engine::Button& play =
-                MakeButton("PlayButton", content, s.playButtonRect, kButtonColor, sprites::Pill);
-            MakeLabel("Text", play.GetTransform(), Stretched(), 72.0f, "PLAY", kButtonTextColor);
+                MakeButton("PlayButton", content, s.playButtonRect, BUTTON_COLOR, sprites::PILL);
+            MakeLabel("Text", play.GetTransform(), Stretched(), 72.0f, "PLAY", BUTTON_TEXT_COLOR);
             panel.m_Next = &play;
         });
     MakeClosedPanel<LevelStartTutorialUI>(
@@ -283,7 +283,7 @@ void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
         [&](LevelStartTutorialUI& panel, Transform& content) {
             // The text over the joystick's area, and a finger that shows the drag on the joystick.
             engine::Image& plate =
-                MakeImage("Backing", content, Stretched(), kPanelColor, false, sprites::Bar);
+                MakeImage("Backing", content, Stretched(), PANEL_COLOR, false, sprites::BAR);
             plate.BorderScale = 3.0f;
             panel.m_TutorialText = &MakeLabel("Text", content, Stretched(), 52.0f, s.tutorialText);
             panel.m_DragTextOpacity = s.tutorialOpacity;
@@ -292,10 +292,10 @@ void ComposePlay(const GameSettings& s, engine::Joystick* joystick) {
             const float toJoystick = s.joystick.rect.position.y - s.tutorial.rect.position.y;
             // The joystick is still see-through for a new player: a ghost of it shows where to drag.
             MakeImage("JoystickGhost", content, At({0.5f, 0.5f}, s.joystick.rect.size, {0.0f, toJoystick}),
-                      glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), false, sprites::Ring);
+                      glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), false, sprites::RING);
             engine::Image& hand =
                 MakeIcon("Hand", content, At({0.5f, 0.5f}, {150.0f, 150.0f}, {0.0f, toJoystick - 40.0f}),
-                         sprites::Hand);
+                         sprites::HAND);
             auto& drag = hand.GetGameObject().AddComponent<DragHintHand>();
             drag.m_Hand = hand.GetGameObject().GetComponent<engine::RectTransform>();
         });

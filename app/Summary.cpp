@@ -54,7 +54,7 @@ RunSummary CollectSummary(const ProgressTracker& tracker, engine::Store& store) 
     summary.cyclesPerLevel = tracker.CyclesPerLevel();
     summary.levelNumber = store.GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 1);
     summary.levelIndex = store.GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, 0);
-    summary.cycleNumber = store.GetInt(Pelloria::Level::LevelController::CycleNumber, 1);
+    summary.cycleNumber = store.GetInt(Pelloria::Level::LevelController::CYCLE_NUMBER, 1);
     summary.money = store.GetInt(CurrencyManager::CURRENCY_IN_ACCOUNT_KEY, 0);
     // While the game lives, what it plays: a stored value it set aside is not what it shows.
     if (auto* levels = Corvane::Core::LevelDataManagerBase::Instance.Get()) {

@@ -109,7 +109,7 @@ void Trace::Attach() {
     _line.Add("scene", _scenes);
     _line.Add("level",
               engine::Store::Current().GetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_NO, 1));
-    _line.Add("cycle", engine::Store::Current().GetInt(Pelloria::Level::LevelController::CycleNumber, 1));
+    _line.Add("cycle", engine::Store::Current().GetInt(Pelloria::Level::LevelController::CYCLE_NUMBER, 1));
     Finish();
 
     if (controller) {

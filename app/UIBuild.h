@@ -19,13 +19,13 @@ using engine::Transform;
 
 // The interface's colours: dark see-through backings that read on the green field, a warm
 // yellow for the buttons that move the game on, white text (dark on yellow).
-inline const glm::vec4 kPanelColor{0.06f, 0.16f, 0.10f, 0.62f};
-inline const glm::vec4 kTrackColor{0.0f, 0.0f, 0.0f, 0.35f};
-inline const glm::vec4 kButtonColor{1.0f, 0.78f, 0.16f, 1.0f};
-inline const glm::vec4 kButtonTextColor{0.36f, 0.20f, 0.04f, 1.0f};
-inline const glm::vec4 kWaterColor{0.25f, 0.6f, 1.0f, 1.0f};
-inline const glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 0.96f};
-inline const glm::vec4 kDarkTextColor{0.16f, 0.20f, 0.24f, 1.0f};
+inline const glm::vec4 PANEL_COLOR{0.06f, 0.16f, 0.10f, 0.62f};
+inline const glm::vec4 TRACK_COLOR{0.0f, 0.0f, 0.0f, 0.35f};
+inline const glm::vec4 BUTTON_COLOR{1.0f, 0.78f, 0.16f, 1.0f};
+inline const glm::vec4 BUTTON_TEXT_COLOR{0.36f, 0.20f, 0.04f, 1.0f};
+inline const glm::vec4 WATER_COLOR{0.25f, 0.6f, 1.0f, 1.0f};
+inline const glm::vec4 CARD_COLOR{1.0f, 1.0f, 1.0f, 0.96f};
+inline const glm::vec4 DARK_TEXT_COLOR{0.16f, 0.20f, 0.24f, 1.0f};
 
 inline engine::RectTransform& Place(GameObject& object, const UIRect& rect) {
     auto* transform = object.GetComponent<engine::RectTransform>();
@@ -104,7 +104,7 @@ inline engine::Label& MakeLabel(const std::string& name, Transform& parent, cons
 
 // A button that squeezes while pressed, drawn with `sprite` (the rounded button by default).
 inline engine::Button& MakeButton(const std::string& name, Transform& parent, const UIRect& rect,
-                                  glm::vec4 color, const std::string& sprite = content::sprites::Button) {
+                                  glm::vec4 color, const std::string& sprite = content::sprites::BUTTON) {
     engine::Image& image = MakeImage(name, parent, rect, color, true, sprite);
     GameObject& object = image.GetGameObject();
     auto& button = object.AddComponent<engine::Button>();

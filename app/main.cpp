@@ -120,7 +120,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                 harvest::BotStrategy strategy{};
                 return harvest::ParseBotStrategy(name, &strategy)
                            ? std::string()
-                           : fmt::format("takes {}, not '{}'", harvest::kBotStrategyNames, name);
+                           : fmt::format("takes {}, not '{}'", harvest::BOT_STRATEGY_NAMES, name);
             },
             ""));
     auto* levelsFlag = number("--levels", levels, 1, 100000,
@@ -592,7 +592,7 @@ int Session::Finish(const Outcome& outcome) {
         _recorder.reset();
     }
     if (_cycleLog && !_options.cycleLogPath.empty()) {
-        std::string csv = harvest::kCycleCsvHeader;
+        std::string csv = harvest::CYCLE_CSV_HEADER;
         for (const harvest::CycleRow& row : _cycleLog->Rows()) {
             csv += "\n" + harvest::ToCsv(row);
         }

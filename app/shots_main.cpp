@@ -113,23 +113,23 @@ int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot
     }
     harvest::Bot bot(game->Finger(), 0);
 
-    constexpr double kStep = 1.0 / 60.0;
-    constexpr long long kMostFrames = 60LL * 60 * 10; // ten minutes of play
+    constexpr double STEP = 1.0 / 60.0;
+    constexpr long long MOST_FRAMES = 60LL * 60 * 10; // ten minutes of play
     std::size_t next = 0;
     double held = 0.0;
     bool acted = false;
-    for (long long frame = 0; frame < kMostFrames && next < shots.size(); ++frame) {
+    for (long long frame = 0; frame < MOST_FRAMES && next < shots.size(); ++frame) {
         Shot& shot = shots[next];
         const bool holds = shot.when();
         if (holds && !acted && shot.act) {
             shot.act(*game, *shell);
         }
         acted = acted || holds;
-        held = holds ? held + kStep : 0.0;
+        held = holds ? held + STEP : 0.0;
         if (!(holds && shot.pausesBot)) {
             bot.Step();
         }
-        shell->Tick(kStep);
+        shell->Tick(STEP);
         if (held >= shot.settle) {
             const std::string path = (std::filesystem::path(out) / shot.file).string();
             if (!shell->SaveScreenshot(path)) {

@@ -36,9 +36,9 @@ namespace {
 
 using namespace Pelloria::Controllers;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kPieces = ArmController::MaxArmPiece; // 20 pieces and the tip: 21 nodes
-constexpr int kIterations = 10;
+constexpr double FRAME = 1.0 / 60.0;
+constexpr int PIECES = ArmController::MAX_ARM_PIECE; // 20 pieces and the tip: 21 nodes
+constexpr int ITERATIONS = 10;
 
 // A slow figure across the field in front of the base.
 glm::vec3 Figure(float t) {
@@ -65,7 +65,7 @@ ArmSettings LoadSettings(bool& fromFile) {
     ArmSettings settings;
     const std::string root = std::filesystem::path(__FILE__).parent_path().parent_path().string();
     fromFile = LoadArmSettings(root, settings);
-    settings.iteration = kIterations;
+    settings.iteration = ITERATIONS;
     return settings;
 }
 
@@ -87,13 +87,13 @@ void BM_ChainIKStep(benchmark::State& state) {
     engine::Engine engine;
     engine::GameObject& armObject = engine::GameObject::Create("Arm");
     armObject.GetTransform().SetLocalEulerAngles({90, 0, 0});
-    for (int k = 0; k <= kPieces; ++k) {
+    for (int k = 0; k <= PIECES; ++k) {
         engine::GameObject::Create("Node", &armObject.GetTransform());
     }
     engine::Transform& target = engine::GameObject::Create("Target").GetTransform();
     auto& ik = armObject.AddComponent<ChainIK>();
     ik.m_Target = &target;
-    ik.m_Iteration = kIterations;
+    ik.m_Iteration = ITERATIONS;
     ik.UpdateChain(1.0f);
     ik.GetInZigZagShape(false);
     engine.Run(2); // the fold's delayed call turns following on
@@ -101,7 +101,7 @@ void BM_ChainIKStep(benchmark::State& state) {
 
     float t = 0;
     CountFrames(state, [&] {
-        t += static_cast<float>(kFrame) * 0.7f;
+        t += static_cast<float>(FRAME) * 0.7f;
         target.SetPosition(Figure(t));
         ik.FollowTarget();
         ik.MaintainRotation(false);
@@ -116,7 +116,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     engine.Scenes().Register("bench", [](engine::Scene&) {});
     engine.Scenes().LoadScene(0);
     engine.Run(10);
-    CountFrames(state, [&] { engine.Tick(kFrame); });
+    CountFrames(state, [&] { engine.Tick(FRAME); });
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +141,7 @@ void BM_ArmFrame(benchmark::State& state) {
         ik.m_Target = &mover.GetTransform();
         auto& arm = armObject.AddComponent<ArmController>();
         ApplyArmSettings(settings, arm, ik);
-        arm.InitialGenerateArm(kPieces);
+        arm.InitialGenerateArm(PIECES);
     });
     engine.Scenes().LoadScene(0);
     // The steering target only answers IsMoving: its controller wakes, then its object goes off.
@@ -156,9 +156,9 @@ void BM_ArmFrame(benchmark::State& state) {
     arm.OnArmStateChanged.Raise(tool);
     Corvane::Core::LevelControllerBase::Instance->SetCurrentLevelState(
         Corvane::Core::LevelStateCollectionBase::Started);
-    engine.Run(300, kFrame); // starts, first steps, particle buffers and every list's capacity
+    engine.Run(300, FRAME); // starts, first steps, particle buffers and every list's capacity
 
-    CountFrames(state, [&] { engine.Tick(kFrame); });
+    CountFrames(state, [&] { engine.Tick(FRAME); });
 
     int inUse = 0;
     for (auto* tip : engine::World::Current()->FindObjectsOfType<Tip::TipControllerBase>(true)) {

@@ -115,14 +115,14 @@ public:
     }
 
 private:
-    static constexpr int kDepth = 14;
-    static constexpr std::size_t kRecords = 4096;
+    static constexpr int DEPTH = 14;
+    static constexpr std::size_t RECORDS = 4096;
     struct Record {
-        void* frames[kDepth];
+        void* frames[DEPTH];
         int depth = 0;
     };
     struct State {
-        Record records[kRecords];
+        Record records[RECORDS];
         std::size_t count = 0;
         bool watching = false;
     };
@@ -132,11 +132,11 @@ private:
     }
     static void Observe() {
         State& s = Sites();
-        if (!s.watching || s.count == kRecords) {
+        if (!s.watching || s.count == RECORDS) {
             return;
         }
         Record& r = s.records[s.count++];
-        r.depth = backtrace(r.frames, kDepth);
+        r.depth = backtrace(r.frames, DEPTH);
     }
 };
 
@@ -144,7 +144,7 @@ using Corvane::Core::LevelStateCollectionBase;
 using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::ArmType;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 // This checkout, two folders up from this file.
 using bench::CheckoutRoot;
@@ -225,7 +225,7 @@ struct Run {
     }
     void Frame() {
         bot->Step();
-        game->Tick(kFrame);
+        game->Tick(FRAME);
     }
     // Bot frames until `done`, at most `frames` of them; whether `done` came true.
     template <class Done> bool PlayUntil(Done done, long long frames) {
@@ -264,7 +264,7 @@ struct Frames {
         AllocSites::Watch(watch);
         const std::uint64_t before = engine::AllocCounter::Count();
         const double t0 = ThreadCpuSeconds();
-        game.Tick(kFrame);
+        game.Tick(FRAME);
         const double t1 = ThreadCpuSeconds();
         AllocSites::Watch(false);
         const std::uint64_t made = engine::AllocCounter::Count() - before;
@@ -359,7 +359,7 @@ void BM_BotPlaysLevelOne(benchmark::State& state) {
 BENCHMARK(BM_BotPlaysLevelOne)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BotPlaysTenLevels(benchmark::State& state) {
-    constexpr int kLevels = 10;
+    constexpr int LEVELS = 10;
     for (auto _ : state) {
         Run run;
         if (!run.game) {
@@ -371,7 +371,7 @@ void BM_BotPlaysTenLevels(benchmark::State& state) {
         const long long limit = 60LL * 60 * 60 * 2;
         long long n = 0;
         const auto start = std::chrono::steady_clock::now();
-        while (run.progress.LevelsCompleted() < kLevels && n < limit) {
+        while (run.progress.LevelsCompleted() < LEVELS && n < limit) {
             run.bot->Step();
             const auto* before = State();
             const int scenes = run.game->LevelScenesLoaded();
@@ -386,13 +386,13 @@ void BM_BotPlaysTenLevels(benchmark::State& state) {
             ++n;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (run.progress.LevelsCompleted() < kLevels) {
+        if (run.progress.LevelsCompleted() < LEVELS) {
             state.SkipWithError("the bot did not complete ten levels within two hours of game time");
             return;
         }
         state.SetIterationTime(wall);
         frames.Report(state);
-        state.counters["sim_s_per_wall_s"] = static_cast<double>(n) * kFrame / wall;
+        state.counters["sim_s_per_wall_s"] = static_cast<double>(n) * FRAME / wall;
         state.counters["frames"] = static_cast<double>(n);
         state.counters["cycles"] = run.progress.CyclesEnded();
         state.counters["play_allocs_per_frame"] =
@@ -444,7 +444,7 @@ std::unique_ptr<Run> LargestLevelInPlay(benchmark::State& state, const std::stri
         return nullptr;
     }
     for (int i = 0; i < 120; ++i) { // the finger comes off; starts and first steps happen here
-        run->game->Tick(kFrame);
+        run->game->Tick(FRAME);
     }
     return run;
 }
@@ -491,7 +491,7 @@ void BM_LargestLevelInFlight(benchmark::State& state) {
         if (i % 60 == 0) {
             throwAll();
         }
-        run->game->Tick(kFrame);
+        run->game->Tick(FRAME);
     }
     Frames frames(static_cast<std::size_t>(state.max_iterations));
     std::uint64_t throwAllocations = 0, throwFrames = 0;
@@ -558,7 +558,7 @@ void BM_StartUp(benchmark::State& state) {
             state.SkipWithError("the game could not be created");
             return;
         }
-        run.game->Tick(kFrame);
+        run.game->Tick(FRAME);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -610,7 +610,7 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t before = engine::AllocCounter::Count();
         const double t0 = ThreadCpuSeconds();
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         const double t1 = ThreadCpuSeconds();
         frames.allocations += engine::AllocCounter::Count() - before;
         frames.seconds.push_back(t1 - t0);

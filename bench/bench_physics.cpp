@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr int kRows = 7;
-constexpr int kColumns = 10;
-constexpr int kSpheres = 300;
-constexpr int kSweepers = 3;
+constexpr float STEP = 0.02f;
+constexpr int ROWS = 7;
+constexpr int COLUMNS = 10;
+constexpr int SPHERES = 300;
+constexpr int SWEEPERS = 3;
 
 // What a tree does with its volume's reports: counts them.
 class ContactCounter : public engine::Component {
@@ -44,8 +44,8 @@ struct FieldScene {
     int steps = 0;
 
     FieldScene() {
-        for (int i = 0; i < kRows; ++i) {
-            for (int j = 0; j < kColumns; ++j) {
+        for (int i = 0; i < ROWS; ++i) {
+            for (int j = 0; j < COLUMNS; ++j) {
                 engine::GameObject& tree = engine::GameObject::Create("tree");
                 tree.GetTransform().SetPosition({float(i), 0.5f, float(j)});
                 auto& box = tree.AddComponent<engine::BoxCollider>();
@@ -56,7 +56,7 @@ struct FieldScene {
         }
         // The bouncy box the spheres fly in: x -1..7, y 0..3, z -1..10, its floor just below the
         // volumes (a solid collider touching a trigger counts as inside it).
-        const glm::vec3 lo{-1.0f, -0.05f, -1.0f}, hi{float(kRows), 3.0f, float(kColumns)};
+        const glm::vec3 lo{-1.0f, -0.05f, -1.0f}, hi{float(ROWS), 3.0f, float(COLUMNS)};
         const glm::vec3 mid = (lo + hi) * 0.5f, size = hi - lo;
         const float t = 0.5f;
         const glm::vec3 walls[6][2] = {
@@ -77,7 +77,7 @@ struct FieldScene {
         }
         std::mt19937 random(7);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        for (int k = 0; k < kSpheres; ++k) {
+        for (int k = 0; k < SPHERES; ++k) {
             engine::GameObject& money = engine::GameObject::Create("money");
             money.GetTransform().SetPosition(lo + glm::vec3(0.2f) +
                                              (size - glm::vec3(0.4f)) *
@@ -94,7 +94,7 @@ struct FieldScene {
             const glm::vec3 v(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f);
             body.SetVelocity(glm::normalize(v) * (2.0f + 2.0f * unit(random)));
         }
-        for (int k = 0; k < kSweepers; ++k) {
+        for (int k = 0; k < SWEEPERS; ++k) {
             engine::GameObject& tip = engine::GameObject::Create("tip");
             auto& body = tip.AddComponent<engine::Rigidbody>();
             body.SetIsKinematic(true);
@@ -109,8 +109,8 @@ struct FieldScene {
 
     // Game code moves the tool tips every frame: circles of different radii over the grid.
     void MoveSweepers() {
-        const float time = float(steps) * kStep;
-        for (int k = 0; k < kSweepers; ++k) {
+        const float time = float(steps) * STEP;
+        for (int k = 0; k < SWEEPERS; ++k) {
             const float radius = 1.5f + 1.2f * float(k);
             const float angle = time * (1.0f + 0.3f * float(k));
             sweepers[std::size_t(k)]->SetPosition(
@@ -130,7 +130,7 @@ void Measure(benchmark::State& state, engine::PhysicsWorld& physics, FieldScene*
         if (scene) {
             scene->MoveSweepers();
         }
-        physics.FixedStep(kStep);
+        physics.FixedStep(STEP);
         allocations += engine::AllocCounter::Count() - before;
         contacts += physics.TriggerContactCount();
         ++steps;
@@ -149,7 +149,7 @@ void BM_FieldStep(benchmark::State& state) {
     FieldScene scene;
     for (int i = 0; i < 500; ++i) { // joins, first contacts and every list's capacity happen here
         scene.MoveSweepers();
-        physics.FixedStep(kStep);
+        physics.FixedStep(STEP);
     }
     Measure(state, physics, &scene);
 }
@@ -159,7 +159,7 @@ void BM_EmptyStep(benchmark::State& state) {
     engine::Engine engine;
     engine::PhysicsWorld physics;
     for (int i = 0; i < 10; ++i) {
-        physics.FixedStep(kStep);
+        physics.FixedStep(STEP);
     }
     Measure(state, physics, nullptr);
 }

@@ -23,26 +23,26 @@
 
 namespace {
 
-constexpr int kTweens = 10000;
-constexpr float kFrameSeconds = 0.016f;
-constexpr int kFrameMs = 16;
-constexpr int kSpread = 60; // tweens are spread over 60 frames of progress
+constexpr int TWEENS = 10000;
+constexpr float FRAME_SECONDS = 0.016f;
+constexpr int FRAME_MS = 16;
+constexpr int SPREAD = 60; // tweens are spread over 60 frames of progress
 
 // 10,000 endless float tweens, so every frame measured does the same work; made in 60 groups
 // with an update between groups, so their progress differs.
 struct OurTweens {
-    engine::TweenManager manager{kTweens + 256};
+    engine::TweenManager manager{TWEENS + 256};
     engine::TweenManager* previous = engine::TweenManager::SetCurrent(&manager);
-    std::vector<float> values = std::vector<float>(kTweens, 0.0f);
+    std::vector<float> values = std::vector<float>(TWEENS, 0.0f);
 
     OurTweens() {
-        for (int i = 0; i < kTweens; ++i) {
+        for (int i = 0; i < TWEENS; ++i) {
             float* v = &values[static_cast<std::size_t>(i)];
             engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f)
                 .From(0.0f)
                 .SetLoops(-1);
-            if (i % (kTweens / kSpread) == 0) {
-                manager.Update(kFrameSeconds, kFrameSeconds);
+            if (i % (TWEENS / SPREAD) == 0) {
+                manager.Update(FRAME_SECONDS, FRAME_SECONDS);
             }
         }
     }
@@ -50,27 +50,27 @@ struct OurTweens {
         manager.KillAll();
         engine::TweenManager::SetCurrent(previous);
     }
-    void Frame() { manager.Update(kFrameSeconds, kFrameSeconds); }
+    void Frame() { manager.Update(FRAME_SECONDS, FRAME_SECONDS); }
 };
 
 using TweenyFloat = tweeny::tween<float>;
 
 struct TweenyTweens {
     std::vector<TweenyFloat> tweens;
-    std::vector<float> values = std::vector<float>(kTweens, 0.0f);
+    std::vector<float> values = std::vector<float>(TWEENS, 0.0f);
 
     TweenyTweens() {
-        tweens.reserve(kTweens);
-        for (int i = 0; i < kTweens; ++i) {
+        tweens.reserve(TWEENS);
+        for (int i = 0; i < TWEENS; ++i) {
             tweens.push_back(tweeny::from(0.f).to(1.f).during(1000).via(tweeny::easing::quadraticOut));
-            tweens.back().step(static_cast<int32_t>((i % kSpread) * kFrameMs));
+            tweens.back().step(static_cast<int32_t>((i % SPREAD) * FRAME_MS));
         }
     }
     // The same work as ours: step, write the value, start over at the end.
     void Frame() {
         for (std::size_t i = 0; i < tweens.size(); ++i) {
             TweenyFloat& t = tweens[i];
-            values[i] = t.step(static_cast<int32_t>(kFrameMs));
+            values[i] = t.step(static_cast<int32_t>(FRAME_MS));
             if (t.progress() >= 1.0f) {
                 t.seek(0.0f);
             }
@@ -155,7 +155,7 @@ void BM_AllocationsPerUpdate1k(benchmark::State& state) {
         case 0:
             Tweens::To([&s] { return s.f; }, [&s](float x) { s.f = x; }, 5.0f, duration)
                 .SetLoops(-1, loop)
-                .SetEase(static_cast<engine::Ease>(i % engine::kEaseCount))
+                .SetEase(static_cast<engine::Ease>(i % engine::EASE_COUNT))
                 .OnUpdate([&s] { ++s.steps; });
             made += 1;
             break;
@@ -196,12 +196,12 @@ void BM_AllocationsPerUpdate1k(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 120; ++i) { // every tween has started and looped at least once
-        manager.Update(kFrameSeconds, kFrameSeconds);
+        manager.Update(FRAME_SECONDS, FRAME_SECONDS);
     }
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = engine::AllocCounter::Count();
-        manager.Update(kFrameSeconds, kFrameSeconds);
+        manager.Update(FRAME_SECONDS, FRAME_SECONDS);
         allocations += engine::AllocCounter::Count() - before;
     }
     state.counters["allocs_per_update"] =

@@ -12,7 +12,7 @@ namespace harvest::content {
 namespace {
 
 // Turns a column built along y to run along z.
-const glm::quat kAlongZ = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
+const glm::quat ALONG_Z = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
 
 } // namespace
 
@@ -23,32 +23,32 @@ engine::gles3::MeshData BuildArmSegment() {
     column.Prism(8, 0.54f, 0.54f, -0.5f, -0.38f, turn); // the joint collars
     column.Prism(8, 0.54f, 0.54f, 0.38f, 0.5f, turn);
     MeshBuilder b;
-    b.Append(column, glm::vec3(0.0f), kAlongZ);
+    b.Append(column, glm::vec3(0.0f), ALONG_Z);
     b.Box({-0.14f, 0.4f, -0.3f}, {0.14f, 0.56f, 0.3f}); // a cover plate on top
     return b.Build();
 }
 
 engine::gles3::MeshData BuildHose() {
     MeshBuilder column;
-    constexpr int kRibs = 5;
-    for (int i = 0; i < kRibs; ++i) {
-        const float y0 = -0.5f + static_cast<float>(i) / kRibs;
-        const float y1 = y0 + 1.0f / kRibs;
+    constexpr int RIBS = 5;
+    for (int i = 0; i < RIBS; ++i) {
+        const float y0 = -0.5f + static_cast<float>(i) / RIBS;
+        const float y1 = y0 + 1.0f / RIBS;
         const float mid = (y0 + y1) * 0.5f;
         column.Prism(10, 0.5f, 0.44f, y0, mid);
         column.Prism(10, 0.44f, 0.5f, mid, y1);
     }
     MeshBuilder b;
-    b.Append(column, glm::vec3(0.0f), kAlongZ);
+    b.Append(column, glm::vec3(0.0f), ALONG_Z);
     return b.Build();
 }
 
 engine::gles3::MeshData BuildSawBlade() {
-    constexpr int kTeeth = 16;
+    constexpr int TEETH = 16;
     std::vector<glm::vec2> outline;
-    for (int i = 0; i < kTeeth; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kTeeth;
-        const float tip = a + glm::two_pi<float>() * 0.7f / kTeeth; // teeth lean one way
+    for (int i = 0; i < TEETH; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / TEETH;
+        const float tip = a + glm::two_pi<float>() * 0.7f / TEETH; // teeth lean one way
         outline.push_back({std::cos(a) * 0.4f, std::sin(a) * 0.4f});
         outline.push_back({std::cos(tip) * 0.5f, std::sin(tip) * 0.5f});
     }
@@ -56,7 +56,7 @@ engine::gles3::MeshData BuildSawBlade() {
     b.Extrude(outline, -0.5f, 0.5f);
     MeshBuilder hub;
     hub.Prism(8, 0.12f, 0.12f, -1.6f, 1.6f);
-    b.Append(hub, glm::vec3(0.0f), kAlongZ);
+    b.Append(hub, glm::vec3(0.0f), ALONG_Z);
     return b.Build();
 }
 

@@ -143,7 +143,7 @@ void DeclareImageEffects() {
 } // namespace
 
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer) {
-    renderer.ClearColor = Palette::Sky;
+    renderer.ClearColor = Palette::SKY;
     renderer.AmbientColor = glm::vec3(0.42f, 0.44f, 0.5f); // a cool sky fill, so shade is never grey
     DeclareMeshEffects();
     DeclareImageEffects();
@@ -159,12 +159,12 @@ constexpr const char* ARM_BASE_NAME = "ArmBaseLook";
 // The palette colour of the shared materials the templates create white, by material name.
 const std::map<std::string, glm::vec4, std::less<>>& MaterialColors() {
     static const std::map<std::string, glm::vec4, std::less<>> colors = {
-        {"Soil", Palette::DrySoil},          {"WetSoil", Palette::WetSoil},
-        {"Ground", Palette::Grass},          {"Trunk", Palette::Trunk},
-        {"ArmSawBlade", Palette::ArmBody},   {"SawBlade", Palette::Steel},
-        {"WaterPipe", Palette::WaterHose},   {"WaterFlow", Palette::Water},
-        {"VacuumPipe", Palette::VacuumHose}, {"VacuumNozzle", Palette::Nozzle},
-        {"ArmParticles", Palette::Spray},
+        {"Soil", Palette::DRY_SOIL},          {"WetSoil", Palette::WET_SOIL},
+        {"Ground", Palette::GRASS},           {"Trunk", Palette::TRUNK},
+        {"ArmSawBlade", Palette::ARM_BODY},   {"SawBlade", Palette::STEEL},
+        {"WaterPipe", Palette::WATER_HOSE},   {"WaterFlow", Palette::WATER},
+        {"VacuumPipe", Palette::VACUUM_HOSE}, {"VacuumNozzle", Palette::NOZZLE},
+        {"ArmParticles", Palette::SPRAY},
     };
     return colors;
 }
@@ -172,31 +172,31 @@ const std::map<std::string, glm::vec4, std::less<>>& MaterialColors() {
 glm::vec4 FruitColor(TreeType type) {
     switch (type) {
     case TreeType::Apple:
-        return Palette::Apple;
+        return Palette::APPLE;
     case TreeType::Eggplant:
-        return Palette::Eggplant;
+        return Palette::EGGPLANT;
     case TreeType::Tomato:
-        return Palette::Tomato;
+        return Palette::TOMATO;
     case TreeType::Peach:
-        return Palette::Peach;
+        return Palette::PEACH;
     case TreeType::Diamond:
-        return Palette::Diamond;
+        return Palette::DIAMOND;
     default:
-        return Palette::MoneyLeaf;
+        return Palette::MONEY_LEAF;
     }
 }
 
 // Materials made here, shared by every object they dress, for the life of the program.
 struct LookMaterials {
-    std::shared_ptr<engine::Material> mound = Colored("Mound", Palette::Mound);
-    std::shared_ptr<engine::Material> meadow = Colored("Meadow", Palette::Meadow);
-    std::shared_ptr<engine::Material> bush = Colored("Bush", Palette::Bush);
-    std::shared_ptr<engine::Material> grass = Colored("GrassBlade", Palette::GrassBlade);
-    std::shared_ptr<engine::Material> base = Colored("ArmBase", Palette::Base);
-    std::shared_ptr<engine::Material> bundle = Colored("BriefCaseBundle", Palette::MoneyLeaf);
-    std::shared_ptr<engine::Material> notes = Colored("MoneyNotes", Palette::MoneyLeaf);
-    std::shared_ptr<engine::Material> caseLeather = Colored("BriefCaseLeather", Palette::CaseLeather);
-    std::shared_ptr<engine::Material> caseTrim = Colored("BriefCaseTrim", Palette::CaseTrim);
+    std::shared_ptr<engine::Material> mound = Colored("Mound", Palette::MOUND);
+    std::shared_ptr<engine::Material> meadow = Colored("Meadow", Palette::MEADOW);
+    std::shared_ptr<engine::Material> bush = Colored("Bush", Palette::BUSH);
+    std::shared_ptr<engine::Material> grass = Colored("GrassBlade", Palette::GRASS_BLADE);
+    std::shared_ptr<engine::Material> base = Colored("ArmBase", Palette::BASE);
+    std::shared_ptr<engine::Material> bundle = Colored("BriefCaseBundle", Palette::MONEY_LEAF);
+    std::shared_ptr<engine::Material> notes = Colored("MoneyNotes", Palette::MONEY_LEAF);
+    std::shared_ptr<engine::Material> caseLeather = Colored("BriefCaseLeather", Palette::CASE_LEATHER);
+    std::shared_ptr<engine::Material> caseTrim = Colored("BriefCaseTrim", Palette::CASE_TRIM);
 
     static std::shared_ptr<engine::Material> Colored(const char* name, glm::vec4 color) {
         auto material = engine::Material::Create(name);
@@ -315,13 +315,13 @@ void DressParticles(engine::World& world) {
         float gravity; // water falls; a share of the world's gravity
     };
     static const ParticleLook looks[] = {
-        {"Spray", sprites::Droplet, 0.30f, 0.0f, {0.72f, 0.92f, 1.0f, 0.75f}, 0.9f},
-        {"InnerJet", sprites::Droplet, 0.24f, 0.0f, {0.78f, 0.95f, 1.0f, 0.85f}, 0.6f},
-        {"Droplets", sprites::Droplet, 0.18f, 0.0f, {0.55f, 0.82f, 1.0f, 0.8f}, 1.0f},
-        {"Air", sprites::Puff, 0.45f, 0.8f, {1.0f, 1.0f, 1.0f, 0.28f}, 0.0f},
-        {"Dust", sprites::Puff, 0.40f, 1.0f, {0.86f, 0.78f, 0.62f, 0.45f}, 0.0f},
-        {"CuttingParticles", sprites::Puff, 0.65f, 1.2f, {0.96f, 0.92f, 0.84f, 0.75f}, 0.0f},
-        {"Sparkles", sprites::Glow, 0.5f, 0.0f, {1.0f, 0.96f, 0.7f, 0.9f}, 0.0f},
+        {"Spray", sprites::DROPLET, 0.30f, 0.0f, {0.72f, 0.92f, 1.0f, 0.75f}, 0.9f},
+        {"InnerJet", sprites::DROPLET, 0.24f, 0.0f, {0.78f, 0.95f, 1.0f, 0.85f}, 0.6f},
+        {"Droplets", sprites::DROPLET, 0.18f, 0.0f, {0.55f, 0.82f, 1.0f, 0.8f}, 1.0f},
+        {"Air", sprites::PUFF, 0.45f, 0.8f, {1.0f, 1.0f, 1.0f, 0.28f}, 0.0f},
+        {"Dust", sprites::PUFF, 0.40f, 1.0f, {0.86f, 0.78f, 0.62f, 0.45f}, 0.0f},
+        {"CuttingParticles", sprites::PUFF, 0.65f, 1.2f, {0.96f, 0.92f, 0.84f, 0.75f}, 0.0f},
+        {"Sparkles", sprites::GLOW, 0.5f, 0.0f, {1.0f, 0.96f, 0.7f, 0.9f}, 0.0f},
     };
     static const int colorId = engine::ShaderProperty::ToId("_Color");
     for (auto* renderer : world.FindObjectsOfType<engine::ParticleSystemRenderer>(true)) {

@@ -52,13 +52,13 @@ std::array<float, 9> SoilRegionHeights(std::string_view picture, const SoilShape
         return heights;
     }
     // The two sides next to each corner, in picture order of the corners 0, 2, 6, 8.
-    constexpr int kTop = 1, kLeft = 3, kRight = 5, kBottom = 7;
+    constexpr int TOP = 1, LEFT = 3, RIGHT = 5, BOTTOM = 7;
     heights[4] = shape.surface;
-    for (int side : {kTop, kLeft, kRight, kBottom}) {
+    for (int side : {TOP, LEFT, RIGHT, BOTTOM}) {
         heights[static_cast<std::size_t>(side)] = Same(picture, side) ? shape.surface : shape.rim;
     }
     const std::array<std::array<int, 3>, 4> corners = {
-        {{0, kTop, kLeft}, {2, kTop, kRight}, {6, kBottom, kLeft}, {8, kBottom, kRight}}};
+        {{0, TOP, LEFT}, {2, TOP, RIGHT}, {6, BOTTOM, LEFT}, {8, BOTTOM, RIGHT}}};
     for (const auto& [corner, a, b] : corners) {
         const bool open = Same(picture, a) && Same(picture, b);
         // With both sides open only a missing diagonal raises the corner; a corner the picture

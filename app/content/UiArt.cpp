@@ -43,11 +43,11 @@ using Pelloria::FarmLand::TreeType;
 
 namespace {
 
-constexpr const char* kAtlasTexture = "UI Atlas";
-constexpr glm::ivec2 kAtlasSize{1024, 1024};
-constexpr const char* kIconFontPath = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
-constexpr int kIconCell = 96;  // texels, every icon-font glyph
-constexpr int kMeshCell = 128; // texels, every tree and tool picture
+constexpr const char* ATLAS_TEXTURE = "UI Atlas";
+constexpr glm::ivec2 ATLAS_SIZE{1024, 1024};
+constexpr const char* ICON_FONT_PATH = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+constexpr int ICON_CELL = 96;  // texels, every icon-font glyph
+constexpr int MESH_CELL = 128; // texels, every tree and tool picture
 
 // --- the declared sprites -----------------------------------------------------------------------
 
@@ -56,19 +56,19 @@ struct FontIcon {
     char32_t codepoint;
 };
 
-constexpr FontIcon kFontIcons[] = {
-    {sprites::Gear, U'\uF013'},    {sprites::Drop, U'\uF043'},       {sprites::Lock, U'\uF023'},
-    {sprites::Hand, U'\uF25A'},    {sprites::ArrowRight, U'\uF061'}, {sprites::ArrowDown, U'\uF063'},
-    {sprites::ArrowUp, U'\uF062'}, {sprites::Length, U'\uF07E'},     {sprites::Size, U'\uF065'},
-    {sprites::Tree, U'\uF1BB'},    {sprites::Money, U'\uF0D6'},      {sprites::Dollar, U'\uF155'},
-    {sprites::Check, U'\uF00C'},   {sprites::Close, U'\uF00D'},      {sprites::Sound, U'\uF028'},
-    {sprites::Phone, U'\uF10B'},   {sprites::Warning, U'\uF071'},    {sprites::Star, U'\uF005'},
-    {sprites::Play, U'\uF04B'},    {sprites::Leaf, U'\uF06C'},       {sprites::ArrowLeft, U'\uF060'},
+constexpr FontIcon FONT_ICONS[] = {
+    {sprites::GEAR, U'\uF013'},     {sprites::DROP, U'\uF043'},        {sprites::LOCK, U'\uF023'},
+    {sprites::HAND, U'\uF25A'},     {sprites::ARROW_RIGHT, U'\uF061'}, {sprites::ARROW_DOWN, U'\uF063'},
+    {sprites::ARROW_UP, U'\uF062'}, {sprites::LENGTH, U'\uF07E'},      {sprites::SIZE, U'\uF065'},
+    {sprites::TREE, U'\uF1BB'},     {sprites::MONEY, U'\uF0D6'},       {sprites::DOLLAR, U'\uF155'},
+    {sprites::CHECK, U'\uF00C'},    {sprites::CLOSE, U'\uF00D'},       {sprites::SOUND, U'\uF028'},
+    {sprites::PHONE, U'\uF10B'},    {sprites::WARNING, U'\uF071'},     {sprites::STAR, U'\uF005'},
+    {sprites::PLAY, U'\uF04B'},     {sprites::LEAF, U'\uF06C'},        {sprites::ARROW_LEFT, U'\uF060'},
 };
 
-constexpr TreeType kTreeTypes[] = {TreeType::Money,    TreeType::Apple,  TreeType::Diamond,
+constexpr TreeType TREE_TYPES[] = {TreeType::Money,    TreeType::Apple,  TreeType::Diamond,
                                    TreeType::Eggplant, TreeType::Tomato, TreeType::Peach};
-constexpr ArmType kTools[] = {ArmType::WaterPipe, ArmType::SawBlade, ArmType::VacuumPipe};
+constexpr ArmType TOOLS[] = {ArmType::WaterPipe, ArmType::SawBlade, ArmType::VacuumPipe};
 
 // A painted sprite: its size, nine-slice border and how each texel looks (straight RGBA, 0..1,
 // from the texel centre's position in texels, y down from the sprite's top).
@@ -125,7 +125,7 @@ glm::vec4 ShadowedBody(glm::vec2 p, glm::vec2 size, float margin, float drop, fl
 std::vector<Shape> Shapes() {
     std::vector<Shape> shapes;
     // A panel: white, a light grey border, a soft shadow.
-    shapes.push_back({sprites::Panel, {96, 96}, glm::vec4(40.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::PANEL, {96, 96}, glm::vec4(40.0f), [](glm::vec2 p, glm::vec2 size) {
                           return ShadowedBody(p, size, 8.0f, 4.0f, 24.0f,
                                               [](float, float edge) { return edge < 4.0f ? 0.78f : 1.0f; });
                       }});
@@ -139,24 +139,24 @@ std::vector<Shape> Shapes() {
         }
         return 0.93f - 0.08f * v;
     };
-    shapes.push_back({sprites::Button, {112, 112}, glm::vec4(44.0f), [button](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::BUTTON, {112, 112}, glm::vec4(44.0f), [button](glm::vec2 p, glm::vec2 size) {
                           return ShadowedBody(p, size, 6.0f, 6.0f, 30.0f, button);
                       }});
     shapes.push_back(
-        {sprites::Pill, {160, 112}, {56.0f, 55.0f, 56.0f, 55.0f}, [button](glm::vec2 p, glm::vec2 size) {
+        {sprites::PILL, {160, 112}, {56.0f, 55.0f, 56.0f, 55.0f}, [button](glm::vec2 p, glm::vec2 size) {
              return ShadowedBody(p, size, 6.0f, 6.0f, 47.0f, button);
          }});
     // A flat capsule.
-    shapes.push_back({sprites::Bar, {64, 40}, {20.0f, 20.0f, 20.0f, 20.0f}, [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::BAR, {64, 40}, {20.0f, 20.0f, 20.0f, 20.0f}, [](glm::vec2 p, glm::vec2 size) {
                           const float d = RoundBox(p, 0.5f * size, 0.5f * size - 1.0f, 0.5f * size.y - 1.0f);
                           return glm::vec4(1.0f, 1.0f, 1.0f, Cover(d));
                       }});
-    shapes.push_back({sprites::Circle, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::CIRCLE, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const float d = glm::length(p - 0.5f * size) - (0.5f * size.x - 2.0f);
                           return glm::vec4(1.0f, 1.0f, 1.0f, Cover(d));
                       }});
     // The joystick's base: a ring round a faint disc, with a soft shadow outside.
-    shapes.push_back({sprites::Ring, {256, 256}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::RING, {256, 256}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const float r = glm::length(p - 0.5f * size);
                           const float outer = 0.5f * size.x - 10.0f;
                           const float ring = std::abs(r - (outer - 8.0f)) - 8.0f;
@@ -165,7 +165,7 @@ std::vector<Shape> Shapes() {
                           return Over(glm::vec4(1.0f, 1.0f, 1.0f, Cover(ring)), Over(disc, shadow));
                       }});
     // The joystick's handle: lighter at the top, a darker rim, a soft shadow below.
-    shapes.push_back({sprites::Knob, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::KNOB, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const glm::vec2 c = 0.5f * size - glm::vec2(0.0f, 3.0f);
                           const float radius = 0.5f * size.x - 10.0f;
                           const float d = glm::length(p - c) - radius;
@@ -176,7 +176,7 @@ std::vector<Shape> Shapes() {
                                       glm::vec4(0.0f, 0.0f, 0.0f, 0.35f * Soft(shadowD, 8.0f)));
                       }});
     // A soft droplet: dense in the middle, fading to nothing, with a small highlight.
-    shapes.push_back({sprites::Droplet, {64, 64}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::DROPLET, {64, 64}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const float r = glm::length(p - 0.5f * size) / (0.5f * size.x);
                           const float body = std::pow(std::clamp(1.0f - r * r, 0.0f, 1.0f), 1.5f);
                           const float spot =
@@ -186,7 +186,7 @@ std::vector<Shape> Shapes() {
                       }});
     // A puff: a few soft blobs together, a cloud of smoke.
     shapes.push_back(
-        {sprites::Puff, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+        {sprites::PUFF, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
              const glm::vec3 blobs[] = {{0.5f, 0.55f, 0.30f},
                                         {0.32f, 0.6f, 0.2f},
                                         {0.68f, 0.6f, 0.2f},
@@ -203,27 +203,27 @@ std::vector<Shape> Shapes() {
              return glm::vec4(glm::vec3(0.82f + 0.18f * std::clamp(shade, 0.0f, 1.0f)), std::pow(a, 0.8f));
          }});
     // A shine: twelve rays fading outwards.
-    shapes.push_back({sprites::Rays, {256, 256}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::RAYS, {256, 256}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const glm::vec2 d = p - 0.5f * size;
                           const float r = glm::length(d) / (0.5f * size.x);
-                          constexpr float kRays = 12.0f;
-                          const float angle = std::atan2(d.y, d.x) * kRays / 6.2831853f;
+                          constexpr float RAYS = 12.0f;
+                          const float angle = std::atan2(d.y, d.x) * RAYS / 6.2831853f;
                           const float across =
                               std::abs(angle - std::round(angle)) * 2.0f; // 0 mid-ray, 1 between
                           const float width = 0.45f;
-                          const float edge = (width - across) * glm::length(d) * 6.2831853f / kRays;
+                          const float edge = (width - across) * glm::length(d) * 6.2831853f / RAYS;
                           const float ray = std::clamp(0.5f + edge, 0.0f, 1.0f);
                           const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
                           return glm::vec4(1.0f, 1.0f, 1.0f, ray * fade * fade);
                       }});
-    shapes.push_back({sprites::Glow, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::GLOW, {128, 128}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const float r = glm::length(p - 0.5f * size) / (0.5f * size.x);
                           const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
                           return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
                       }});
     // A gold coin: a rim, a raised face, a lighter upper half (its dollar sign is painted over
     // it from the icon font).
-    shapes.push_back({sprites::Coin, {96, 96}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
+    shapes.push_back({sprites::COIN, {96, 96}, glm::vec4(0.0f), [](glm::vec2 p, glm::vec2 size) {
                           const glm::vec2 c = 0.5f * size;
                           const float radius = 0.5f * size.x - 3.0f;
                           const float r = glm::length(p - c);
@@ -433,29 +433,29 @@ std::shared_ptr<const engine::SpriteSheet> InstallUiSheet() {
         std::vector<engine::SpriteRequest> requests;
         for (const Shape& shape : Shapes()) {
             requests.push_back(
-                {shape.name, shape.size, shape.border, shape.name == std::string(sprites::Coin)});
+                {shape.name, shape.size, shape.border, shape.name == std::string(sprites::COIN)});
         }
-        for (const FontIcon& icon : kFontIcons) {
-            requests.push_back({icon.name, {kIconCell, kIconCell}, glm::vec4(0.0f)});
+        for (const FontIcon& icon : FONT_ICONS) {
+            requests.push_back({icon.name, {ICON_CELL, ICON_CELL}, glm::vec4(0.0f)});
         }
-        for (TreeType type : kTreeTypes) {
-            requests.push_back({TreeIconName(type), {kMeshCell, kMeshCell}, glm::vec4(0.0f), true});
+        for (TreeType type : TREE_TYPES) {
+            requests.push_back({TreeIconName(type), {MESH_CELL, MESH_CELL}, glm::vec4(0.0f), true});
         }
-        for (ArmType tool : kTools) {
-            requests.push_back({ToolIconName(tool), {kMeshCell, kMeshCell}, glm::vec4(0.0f), true});
+        for (ArmType tool : TOOLS) {
+            requests.push_back({ToolIconName(tool), {MESH_CELL, MESH_CELL}, glm::vec4(0.0f), true});
         }
         std::string error;
-        auto sheet = engine::SpriteSheet::Pack(kAtlasTexture, kAtlasSize, requests, &error);
+        auto sheet = engine::SpriteSheet::Pack(ATLAS_TEXTURE, ATLAS_SIZE, requests, &error);
         if (!sheet) {
             // The declarations above are this file's own: a failure is a programmer's error.
             std::fprintf(stderr, "harvest-arm: the UI atlas cannot be packed: %s\n", error.c_str());
             std::abort();
         }
-        sheet->SetInlineIcons({sprites::Dollar, sprites::Coin, sprites::Drop, sprites::Tree, sprites::Gear});
+        sheet->SetInlineIcons({sprites::DOLLAR, sprites::COIN, sprites::DROP, sprites::TREE, sprites::GEAR});
         installed = sheet;
     }
-    if (!engine::Textures::Find(kAtlasTexture)) {
-        engine::Textures::Register(engine::Texture::Create(kAtlasTexture, kAtlasSize, false));
+    if (!engine::Textures::Find(ATLAS_TEXTURE)) {
+        engine::Textures::Register(engine::Texture::Create(ATLAS_TEXTURE, ATLAS_SIZE, false));
     }
     engine::SpriteSheet::SetCurrent(installed);
     return installed;
@@ -465,25 +465,25 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
     AtlasTimes times;
     const auto start = std::chrono::steady_clock::now();
     const std::shared_ptr<const engine::SpriteSheet> sheet = InstallUiSheet();
-    std::shared_ptr<engine::Texture> texture = engine::Textures::Find(kAtlasTexture);
+    std::shared_ptr<engine::Texture> texture = engine::Textures::Find(ATLAS_TEXTURE);
     texture->AllocatePixels();
     for (const Shape& shape : Shapes()) {
         PaintShape(*texture, *sheet->Find(shape.name), shape);
     }
-    const std::shared_ptr<const engine::Font> iconFont = engine::Font::Load(kIconFontPath);
+    const std::shared_ptr<const engine::Font> iconFont = engine::Font::Load(ICON_FONT_PATH);
     stbtt_fontinfo font{};
     if (iconFont && !iconFont->IsFallback() && !iconFont->Data().empty() &&
         stbtt_InitFont(&font, iconFont->Data().data(), iconFont->FaceOffset()) != 0) {
         std::vector<unsigned char> scratch;
-        for (const FontIcon& icon : kFontIcons) {
+        for (const FontIcon& icon : FONT_ICONS) {
             PaintGlyph(*texture, font, *sheet->Find(icon.name), icon.codepoint, 4.0f, glm::vec3(1.0f),
                        scratch);
         }
-        PaintGlyph(*texture, font, *sheet->Find(sprites::Coin), U'\uF155', 26.0f, {0.72f, 0.44f, 0.04f},
+        PaintGlyph(*texture, font, *sheet->Find(sprites::COIN), U'\uF155', 26.0f, {0.72f, 0.44f, 0.04f},
                    scratch);
     } else {
         std::fprintf(stderr, "harvest-arm: the icon font %s cannot be read; the icons stay blank\n",
-                     kIconFontPath);
+                     ICON_FONT_PATH);
     }
     times.shapesMs = MillisecondsSince(start);
 
@@ -506,7 +506,7 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
     // One pass for all nine pictures: the trees, then the tools.
     std::vector<engine::gles3::MeshIconPainter::Request> requests;
     std::vector<std::string> names;
-    for (TreeType type : kTreeTypes) {
+    for (TreeType type : TREE_TYPES) {
         const auto recipe = std::find_if(assets.field.trees.begin(), assets.field.trees.end(),
                                          [type](const auto& tree) { return tree.type == type; });
         if (recipe != assets.field.trees.end()) {
@@ -514,12 +514,12 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
             names.push_back(TreeIconName(type));
         }
     }
-    for (ArmType tool : kTools) {
+    for (ArmType tool : TOOLS) {
         requests.push_back({ToolMeshes(assets.arm.tipTemplate, tool), toolView(tool)});
         names.push_back(ToolIconName(tool));
     }
     const std::vector<engine::gles3::PixelImage> pictures =
-        painter.PaintAll(requests, {kMeshCell, kMeshCell});
+        painter.PaintAll(requests, {MESH_CELL, MESH_CELL});
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         CopyPicture(*texture, *sheet->Find(names[i]), pictures[i]);
     }

@@ -36,40 +36,40 @@ namespace harvest::content {
 
 namespace sprites {
 // Shapes.
-inline constexpr const char* Panel = "panel";   // rounded, bordered, soft shadow; nine-sliced
-inline constexpr const char* Button = "button"; // rounded with a lighter top and a darker lip
-inline constexpr const char* Pill = "pill";     // a round-ended button
-inline constexpr const char* Bar = "bar";       // a flat capsule, for gauges and their tracks
-inline constexpr const char* Circle = "circle";
-inline constexpr const char* Ring = "ring"; // the joystick's base: a ring round a faint disc
-inline constexpr const char* Knob = "knob"; // the joystick's handle: a shaded disc
-inline constexpr const char* Droplet = "droplet";
-inline constexpr const char* Puff = "puff";
-inline constexpr const char* Rays = "rays";
-inline constexpr const char* Glow = "glow";
-inline constexpr const char* Coin = "coin";
+inline constexpr const char* PANEL = "panel";   // rounded, bordered, soft shadow; nine-sliced
+inline constexpr const char* BUTTON = "button"; // rounded with a lighter top and a darker lip
+inline constexpr const char* PILL = "pill";     // a round-ended button
+inline constexpr const char* BAR = "bar";       // a flat capsule, for gauges and their tracks
+inline constexpr const char* CIRCLE = "circle";
+inline constexpr const char* RING = "ring"; // the joystick's base: a ring round a faint disc
+inline constexpr const char* KNOB = "knob"; // the joystick's handle: a shaded disc
+inline constexpr const char* DROPLET = "droplet";
+inline constexpr const char* PUFF = "puff";
+inline constexpr const char* RAYS = "rays";
+inline constexpr const char* GLOW = "glow";
+inline constexpr const char* COIN = "coin";
 // Icons of the icon font.
-inline constexpr const char* Gear = "icon_gear";
-inline constexpr const char* Drop = "icon_drop";
-inline constexpr const char* Lock = "icon_lock";
-inline constexpr const char* Hand = "icon_hand";
-inline constexpr const char* ArrowRight = "icon_arrow_right";
-inline constexpr const char* ArrowLeft = "icon_arrow_left";
-inline constexpr const char* ArrowDown = "icon_arrow_down";
-inline constexpr const char* ArrowUp = "icon_arrow_up";
-inline constexpr const char* Length = "icon_length";
-inline constexpr const char* Size = "icon_size";
-inline constexpr const char* Tree = "icon_tree";
-inline constexpr const char* Money = "icon_money";
-inline constexpr const char* Dollar = "icon_dollar";
-inline constexpr const char* Check = "icon_check";
-inline constexpr const char* Close = "icon_close";
-inline constexpr const char* Sound = "icon_sound";
-inline constexpr const char* Phone = "icon_phone";
-inline constexpr const char* Warning = "icon_warning";
-inline constexpr const char* Star = "icon_star";
-inline constexpr const char* Play = "icon_play";
-inline constexpr const char* Leaf = "icon_leaf";
+inline constexpr const char* GEAR = "icon_gear";
+inline constexpr const char* DROP = "icon_drop";
+inline constexpr const char* LOCK = "icon_lock";
+inline constexpr const char* HAND = "icon_hand";
+inline constexpr const char* ARROW_RIGHT = "icon_arrow_right";
+inline constexpr const char* ARROW_LEFT = "icon_arrow_left";
+inline constexpr const char* ARROW_DOWN = "icon_arrow_down";
+inline constexpr const char* ARROW_UP = "icon_arrow_up";
+inline constexpr const char* LENGTH = "icon_length";
+inline constexpr const char* SIZE = "icon_size";
+inline constexpr const char* TREE = "icon_tree";
+inline constexpr const char* MONEY = "icon_money";
+inline constexpr const char* DOLLAR = "icon_dollar";
+inline constexpr const char* CHECK = "icon_check";
+inline constexpr const char* CLOSE = "icon_close";
+inline constexpr const char* SOUND = "icon_sound";
+inline constexpr const char* PHONE = "icon_phone";
+inline constexpr const char* WARNING = "icon_warning";
+inline constexpr const char* STAR = "icon_star";
+inline constexpr const char* PLAY = "icon_play";
+inline constexpr const char* LEAF = "icon_leaf";
 } // namespace sprites
 
 // The picture of a tree type ("plant_apple"…, the names game.json's report rows use) and of a

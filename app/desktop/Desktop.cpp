@@ -112,11 +112,11 @@ void DesktopShell::Tick(double seconds) {
 
 long long DesktopShell::RunWindow(const std::function<bool(double seconds)>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
-    constexpr double kFirstFrame = 1.0 / 60.0;
-    constexpr double kLongestFrame = 0.1; // a stall (a dragged window) is not one long step
+    constexpr double FIRST_FRAME = 1.0 / 60.0;
+    constexpr double LONGEST_FRAME = 0.1; // a stall (a dragged window) is not one long step
     long long frames = 0;
     auto last = Clock::now();
-    double seconds = kFirstFrame;
+    double seconds = FIRST_FRAME;
     while (!ShouldClose()) {
         if (beforeFrame && !beforeFrame(seconds)) {
             break;
@@ -124,7 +124,7 @@ long long DesktopShell::RunWindow(const std::function<bool(double seconds)>& bef
         Tick(seconds);
         ++frames;
         const auto now = Clock::now();
-        seconds = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
+        seconds = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, LONGEST_FRAME);
         last = now;
         if (!HasWindow()) {
             break; // offscreen nobody can close it: one frame and back to the caller

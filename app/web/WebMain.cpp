@@ -50,13 +50,13 @@
 
 namespace {
 
-constexpr const char* kSaveSlot = "harvest-arm/save";
-constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* SAVE_SLOT = "harvest-arm/save";
+constexpr double FRAME = 1.0 / 60.0;
 // The page's default cap: a buffer pixel for each CSS pixel (a third of the device's pixels
 // along each side on a dense phone screen); the dynamic resolution may go down to this share of
 // it to hold the frame rate.
-constexpr double kCssPixelsPerBufferPixel = 1.0;
-constexpr float kLowestShareOfTheCap = 0.35f;
+constexpr double CSS_PIXELS_PER_BUFFER_PIXEL = 1.0;
+constexpr float LOWEST_SHARE_OF_THE_CAP = 0.35f;
 
 // clang-format off
 EM_JS(int, harvest_in_page, (), { return typeof document !== "undefined" && !!document.querySelector("#canvas"); });
@@ -193,7 +193,7 @@ bool Parse(int argc, char** argv, Options& options) {
 // of its pixels along each side and the browser scales the picture up, as phone games do).
 float DefaultRenderScale() {
     const double ratio = std::max(harvest_device_pixel_ratio(), 1.0);
-    return static_cast<float>(std::clamp(1.0 / (ratio * kCssPixelsPerBufferPixel), 0.1, 1.0));
+    return static_cast<float>(std::clamp(1.0 / (ratio * CSS_PIXELS_PER_BUFFER_PIXEL), 0.1, 1.0));
 }
 
 // The touch targets in CSS pixels (see harvest_targets).
@@ -290,7 +290,7 @@ struct Run {
                            engine::Screen::Width(), engine::Screen::Height(), scale);
             }
         }
-        const double seconds = (bot && !ended) ? kFrame : std::clamp((now - lastMs) / 1000.0, 1e-4, 0.1);
+        const double seconds = (bot && !ended) ? FRAME : std::clamp((now - lastMs) / 1000.0, 1e-4, 0.1);
         lastMs = now;
         if (!ended && !BeforeFrame()) {
             End();
@@ -343,12 +343,12 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 void OpenStore(Run& run) {
     if (run.inPage && run.slots.Available()) {
-        engine::TextStore::OpenResult opened = engine::TextStore::Open(run.slots, kSaveSlot);
+        engine::TextStore::OpenResult opened = engine::TextStore::Open(run.slots, SAVE_SLOT);
         if (opened.message) {
             fmt::print("Save: {}\n", *opened.message);
         }
         run.store = std::move(opened.store);
-        fmt::print("Save: the browser's storage, {} ({} stored values)\n", kSaveSlot,
+        fmt::print("Save: the browser's storage, {} ({} stored values)\n", SAVE_SLOT,
                    run.store->Entries().size());
         return;
     }
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
         const float scale = run.options.renderScale.value_or(DefaultRenderScale());
         if (!run.options.renderScale) {
             run.resolution.emplace(engine::DynamicResolution::Options{
-                .cap = scale, .floor = scale * kLowestShareOfTheCap, .lowFps = 52.0, .highFps = 58.0});
+                .cap = scale, .floor = scale * LOWEST_SHARE_OF_THE_CAP, .lowFps = 52.0, .highFps = 58.0});
         }
         run.shell = harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &error);
         if (!run.shell) {
@@ -437,9 +437,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     while (run.BeforeFrame()) {
-        run.game->Tick(kFrame);
+        run.game->Tick(FRAME);
         ++run.frames;
-        run.simulatedSeconds += kFrame;
+        run.simulatedSeconds += FRAME;
     }
     run.End();
     if (run.trace) {

@@ -12,12 +12,12 @@ namespace harvest {
 
 namespace {
 
-constexpr float kDpiPerCssPixel = 160.0f;
+constexpr float DPI_PER_CSS_PIXEL = 160.0f;
 
 } // namespace
 
 float PageDpi(double pixelsPerCssPixel) {
-    return kDpiPerCssPixel * static_cast<float>(std::max(pixelsPerCssPixel, 0.1));
+    return DPI_PER_CSS_PIXEL * static_cast<float>(std::max(pixelsPerCssPixel, 0.1));
 }
 
 // Destroyed in reverse order: the GL objects before the context they live in.

@@ -20,7 +20,7 @@ glm::quat AngleAxis(float degrees, glm::vec3 axis) {
 }
 
 glm::quat Euler(glm::vec3 d) {
-    return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
+    return AngleAxis(d.y, UP) * AngleAxis(d.x, RIGHT) * AngleAxis(d.z, FORWARD);
 }
 
 glm::vec3 EulerAngles(glm::quat q) {
@@ -48,7 +48,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     const glm::vec3 f = forward / len;
     if (glm::length(glm::cross(f, up)) < 1e-6f) {
         // forward along up: any roll will do; keep +z's old role for up
-        up = std::abs(f.z) < 0.9f ? kForward : kRight;
+        up = std::abs(f.z) < 0.9f ? FORWARD : RIGHT;
     }
     return glm::quatLookAtLH(f, glm::normalize(up));
 }

@@ -6,9 +6,9 @@
 
 namespace engine::math {
 
-constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
-constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 FORWARD{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 RIGHT{1.0f, 0.0f, 0.0f};
 
 // The rotation of Euler angles in degrees.
 glm::quat Euler(glm::vec3 degrees);
@@ -18,7 +18,7 @@ inline glm::quat Euler(float x, float y, float z) {
 // Euler angles in degrees, each in [0, 360), such that Euler(result) == q.
 glm::vec3 EulerAngles(glm::quat q);
 // The rotation turning +z onto `forward` with `up` as close to +y as it can be.
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = kUp);
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = UP);
 // A turn of `degrees` about `axis`.
 glm::quat AngleAxis(float degrees, glm::vec3 axis);
 // The angle in degrees between two rotations.

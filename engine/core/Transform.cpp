@@ -241,13 +241,13 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::Forward() const {
-    return Rotation() * math::kForward;
+    return Rotation() * math::FORWARD;
 }
 glm::vec3 Transform::Up() const {
-    return Rotation() * math::kUp;
+    return Rotation() * math::UP;
 }
 glm::vec3 Transform::Right() const {
-    return Rotation() * math::kRight;
+    return Rotation() * math::RIGHT;
 }
 
 void Transform::SetForward(glm::vec3 forward) {

@@ -17,7 +17,7 @@ bool ValidKey(KeyCode key) {
     return key > KeyCode::None && key < KeyCode::Count;
 }
 bool ValidButton(int button) {
-    return button >= 0 && button < MouseButton::Count;
+    return button >= 0 && button < MouseButton::COUNT;
 }
 } // namespace
 

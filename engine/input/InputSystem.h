@@ -106,7 +106,7 @@ private:
     std::vector<std::uint8_t> _touchChanged; // per touch: began or ended in this frame
     static constexpr std::size_t KEYS = static_cast<std::size_t>(KeyCode::Count);
     std::bitset<KEYS> _keys, _keysDown, _keysUp;
-    std::bitset<MouseButton::Count> _buttons, _buttonsDown, _buttonsUp;
+    std::bitset<MouseButton::COUNT> _buttons, _buttonsDown, _buttonsUp;
     glm::vec2 _mousePosition{0.0f};
     InputSystem* _previous = nullptr;
 };

@@ -16,10 +16,10 @@ enum class KeyCode {
 // clang-format on
 
 namespace MouseButton {
-constexpr int Left = 0;
-constexpr int Right = 1;
-constexpr int Middle = 2;
-constexpr int Count = 8; // buttons 0..7 are tracked
+constexpr int LEFT = 0;
+constexpr int RIGHT = 1;
+constexpr int MIDDLE = 2;
+constexpr int COUNT = 8; // buttons 0..7 are tracked
 } // namespace MouseButton
 
 } // namespace engine

@@ -17,9 +17,9 @@ static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are passed on as
 
 NavMesh* g_current = nullptr;
 
-constexpr int kMaxPathPolygons = 1024;
-constexpr int kMaxSearchNodes = 4096;
-constexpr unsigned short kWalkFlag = 1;
+constexpr int MAX_PATH_POLYGONS = 1024;
+constexpr int MAX_SEARCH_NODES = 4096;
+constexpr unsigned short WALK_FLAG = 1;
 
 // Recast's intermediate products, freed by Recast's own functions.
 template <class T, void (*Free)(T*)> struct RecastFree {
@@ -37,9 +37,9 @@ using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDe
 struct NavMesh::Detour {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter; // every area, every polygon carrying kWalkFlag
-    std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(kMaxPathPolygons);
-    std::vector<float> straight = std::vector<float>(3 * NavPath::kMaxCorners);
+    dtQueryFilter filter; // every area, every polygon carrying WALK_FLAG
+    std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(MAX_PATH_POLYGONS);
+    std::vector<float> straight = std::vector<float>(3 * NavPath::MAX_CORNERS);
 
     ~Detour() {
         dtFreeNavMeshQuery(query);
@@ -49,7 +49,7 @@ struct NavMesh::Detour {
     // Takes the navigation data (Detour frees it from here on, also on failure) and sets up the
     // mesh and its query. Returns why it failed, or nullptr.
     const char* SetUp(unsigned char* data, int dataSize) {
-        filter.setIncludeFlags(kWalkFlag);
+        filter.setIncludeFlags(WALK_FLAG);
         mesh = dtAllocNavMesh();
         if (!mesh) {
             dtFree(data);
@@ -60,7 +60,7 @@ struct NavMesh::Detour {
             return "the navigation mesh could not be set up";
         }
         query = dtAllocNavMeshQuery();
-        if (!query || dtStatusFailed(query->init(mesh, kMaxSearchNodes))) {
+        if (!query || dtStatusFailed(query->init(mesh, MAX_SEARCH_NODES))) {
             return "the path query could not be set up";
         }
         return nullptr;
@@ -212,7 +212,7 @@ const char* BuildPolygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfi
         return "no walkable area";
     }
     for (int i = 0; i < polygons.mesh->npolys; ++i) {
-        polygons.mesh->flags[i] = kWalkFlag;
+        polygons.mesh->flags[i] = WALK_FLAG;
     }
     return nullptr;
 }
@@ -309,7 +309,7 @@ bool NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavPath& path) const {
     }
     int polygonCount = 0;
     const dtStatus found = d.query->findPath(startRef, endRef, start, end, &d.filter, d.polygons.data(),
-                                             &polygonCount, kMaxPathPolygons);
+                                             &polygonCount, MAX_PATH_POLYGONS);
     if (dtStatusFailed(found) || polygonCount == 0) {
         return false;
     }
@@ -325,7 +325,7 @@ bool NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavPath& path) const {
     int cornerCount = 0;
     const dtStatus straight =
         d.query->findStraightPath(start, end, d.polygons.data(), polygonCount, d.straight.data(), nullptr,
-                                  nullptr, &cornerCount, NavPath::kMaxCorners);
+                                  nullptr, &cornerCount, NavPath::MAX_CORNERS);
     if (dtStatusFailed(straight) || cornerCount == 0) {
         return false;
     }

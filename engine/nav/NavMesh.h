@@ -65,8 +65,8 @@ enum class NavPathStatus { Complete, Partial, Invalid };
 // The result of a path query; keep one and reuse it (its storage is kept between queries).
 class NavPath {
 public:
-    NavPath() { _corners.reserve(kMaxCorners); }
-    static constexpr int kMaxCorners = 256;
+    NavPath() { _corners.reserve(MAX_CORNERS); }
+    static constexpr int MAX_CORNERS = 256;
 
     NavPathStatus Status() const { return _status; }
     const std::vector<glm::vec3>& Corners() const { return _corners; }
@@ -95,7 +95,7 @@ public:
 
     // Fills `path`; true when a path was found (Complete or Partial), false when an end has no
     // mesh near it (the path is then Invalid and empty). A path longer than the query's buffers
-    // (NavPath::kMaxCorners corners, 1024 polygons) is Partial.
+    // (NavPath::MAX_CORNERS corners, 1024 polygons) is Partial.
     bool CalculatePath(glm::vec3 from, glm::vec3 to, NavPath& path) const;
 
     int PolygonCount() const { return _polygonCount; }

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 struct Matrix {
-    std::uint32_t rows[Physics::kLayerCount];
+    std::uint32_t rows[Physics::LAYER_COUNT];
     std::uint64_t version = 0;
     Matrix() { Reset(); }
     void Reset() {
@@ -21,7 +21,7 @@ Matrix& TheMatrix() {
     return matrix;
 }
 void CheckLayer(int layer) {
-    ENGINE_ASSERT(layer >= 0 && layer < Physics::kLayerCount, "layers are numbered 0 to 31");
+    ENGINE_ASSERT(layer >= 0 && layer < Physics::LAYER_COUNT, "layers are numbered 0 to 31");
 }
 } // namespace
 
@@ -46,7 +46,7 @@ void Physics::SetLayerCollisionMask(int layer, std::uint32_t meets) {
     Matrix& m = TheMatrix();
     m.rows[layer] = meets;
     const std::uint32_t bit = 1u << layer;
-    for (int other = 0; other < kLayerCount; ++other) {
+    for (int other = 0; other < LAYER_COUNT; ++other) {
         if ((meets >> other) & 1u) {
             m.rows[other] |= bit;
         } else {

@@ -21,7 +21,7 @@ namespace engine {
 
 class Physics {
 public:
-    static constexpr int kLayerCount = 32;
+    static constexpr int LAYER_COUNT = 32;
 
     // Makes layers `a` and `b` (0..31, in either order) ignore each other, or collide again.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -956,12 +956,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& body) {
     }
     b.setDamping(DampingOf(body._drag), DampingOf(body._angularDrag));
     const std::uint32_t k = body._constraints;
-    b.setLinearFactor(btVector3((k & RigidbodyConstraints::FreezePositionX) ? 0 : 1,
-                                (k & RigidbodyConstraints::FreezePositionY) ? 0 : 1,
-                                (k & RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-    b.setAngularFactor(btVector3((k & RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
-                                 (k & RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
-                                 (k & RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    b.setLinearFactor(btVector3((k & RigidbodyConstraints::FREEZE_POSITION_X) ? 0 : 1,
+                                (k & RigidbodyConstraints::FREEZE_POSITION_Y) ? 0 : 1,
+                                (k & RigidbodyConstraints::FREEZE_POSITION_Z) ? 0 : 1));
+    b.setAngularFactor(btVector3((k & RigidbodyConstraints::FREEZE_ROTATION_X) ? 0 : 1,
+                                 (k & RigidbodyConstraints::FREEZE_ROTATION_Y) ? 0 : 1,
+                                 (k & RigidbodyConstraints::FREEZE_ROTATION_Z) ? 0 : 1));
 }
 
 // Switching in place keeps the body's filtering: it goes back into Bullet with the group and

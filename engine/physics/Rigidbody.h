@@ -34,16 +34,16 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Axes a body may not move along or turn about.
 namespace RigidbodyConstraints {
-constexpr std::uint32_t None = 0;
-constexpr std::uint32_t FreezePositionX = 2;
-constexpr std::uint32_t FreezePositionY = 4;
-constexpr std::uint32_t FreezePositionZ = 8;
-constexpr std::uint32_t FreezeRotationX = 16;
-constexpr std::uint32_t FreezeRotationY = 32;
-constexpr std::uint32_t FreezeRotationZ = 64;
-constexpr std::uint32_t FreezePosition = 14;
-constexpr std::uint32_t FreezeRotation = 112;
-constexpr std::uint32_t FreezeAll = 126;
+constexpr std::uint32_t NONE = 0;
+constexpr std::uint32_t FREEZE_POSITION_X = 2;
+constexpr std::uint32_t FREEZE_POSITION_Y = 4;
+constexpr std::uint32_t FREEZE_POSITION_Z = 8;
+constexpr std::uint32_t FREEZE_ROTATION_X = 16;
+constexpr std::uint32_t FREEZE_ROTATION_Y = 32;
+constexpr std::uint32_t FREEZE_ROTATION_Z = 64;
+constexpr std::uint32_t FREEZE_POSITION = 14;
+constexpr std::uint32_t FREEZE_ROTATION = 112;
+constexpr std::uint32_t FREEZE_ALL = 126;
 } // namespace RigidbodyConstraints
 
 class Rigidbody final : public Component {

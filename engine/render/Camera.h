@@ -34,7 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    std::size_t _registrySlot = EnabledRegistry<Camera>::kNotListed;
+    std::size_t _registrySlot = EnabledRegistry<Camera>::NOT_LISTED;
 };
 
 } // namespace engine

@@ -26,11 +26,11 @@ public:
         T* item;
         const World* world;
     };
-    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
 
-    // `slot` is the component's own record of where it is listed (kNotListed when it is not).
+    // `slot` is the component's own record of where it is listed (NOT_LISTED when it is not).
     static void Add(T& item, std::size_t& slot) {
-        if (slot != kNotListed) {
+        if (slot != NOT_LISTED) {
             return;
         }
         slot = List().size();
@@ -38,7 +38,7 @@ public:
         Slots().push_back(&slot);
     }
     static void Remove(std::size_t& slot) {
-        if (slot == kNotListed) {
+        if (slot == NOT_LISTED) {
             return;
         }
         auto& list = List();
@@ -51,7 +51,7 @@ public:
         }
         list.pop_back();
         slots.pop_back();
-        slot = kNotListed;
+        slot = NOT_LISTED;
     }
     static const std::vector<Entry>& Entries() { return List(); }
 

@@ -23,7 +23,7 @@ public:
     void OnDisable() override { EnabledRegistry<Light>::Remove(_registrySlot); }
 
 private:
-    std::size_t _registrySlot = EnabledRegistry<Light>::kNotListed;
+    std::size_t _registrySlot = EnabledRegistry<Light>::NOT_LISTED;
 };
 
 } // namespace engine

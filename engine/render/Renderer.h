@@ -58,7 +58,7 @@ private:
     PropertySet _overrides;
     bool _outlineEnabled = false;
     Kind _kind;
-    std::size_t _registrySlot = EnabledRegistry<Renderer>::kNotListed;
+    std::size_t _registrySlot = EnabledRegistry<Renderer>::NOT_LISTED;
 };
 
 // A renderer of a named mesh ("Cube", "Sphere", or a mesh the content layer builds).

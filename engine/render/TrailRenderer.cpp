@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t kInitialCapacity = 64;
+constexpr std::size_t INITIAL_CAPACITY = 64;
 } // namespace
 
 glm::vec3 TrailRenderer::GetPosition(int index) const {
@@ -41,7 +41,7 @@ void TrailRenderer::LateUpdate() {
         // Room for a typical trail at once, rather than growing it point by point while it
         // first fills; expired points are erased from the front, so the room is kept.
         if (_points.capacity() == 0) {
-            _points.reserve(kInitialCapacity);
+            _points.reserve(INITIAL_CAPACITY);
         }
         _points.push_back({here, now});
     }

@@ -174,7 +174,7 @@ float Evaluate(Ease ease, float t, const EaseParams& params) {
 }
 
 const char* EaseName(Ease ease) {
-    static const char* const kNames[kEaseCount] = {
+    static const char* const NAMES[EASE_COUNT] = {
         "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
         "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
         "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
@@ -182,20 +182,20 @@ const char* EaseName(Ease ease) {
         "InBounce",  "OutBounce",  "InOutBounce",
     };
     const int i = static_cast<int>(ease);
-    return i >= 0 && i < kEaseCount ? kNames[i] : "?";
+    return i >= 0 && i < EASE_COUNT ? NAMES[i] : "?";
 }
 
 Ease ReadEase(const data::Node& node) {
     if (node.IsString()) {
         const std::string name = node.String();
-        for (int i = 0; i < kEaseCount; ++i) {
+        for (int i = 0; i < EASE_COUNT; ++i) {
             if (name == EaseName(static_cast<Ease>(i))) {
                 return static_cast<Ease>(i);
             }
         }
     }
     node.ReportExpected("an ease name such as \"OutQuad\"");
-    return kDefaultEase;
+    return DEFAULT_EASE;
 }
 
 } // namespace engine

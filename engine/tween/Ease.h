@@ -46,8 +46,8 @@ enum class Ease : std::uint8_t {
     InOutBounce,
 };
 
-constexpr Ease kDefaultEase = Ease::OutQuad; // of every tween that names no ease
-constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+constexpr Ease DEFAULT_EASE = Ease::OutQuad; // of every tween that names no ease
+constexpr int EASE_COUNT = static_cast<int>(Ease::InOutBounce) + 1;
 
 struct EaseParams {
     float overshoot = 1.70158f; // Back: how far it pulls back / shoots past
@@ -62,7 +62,7 @@ float Evaluate(Ease ease, float t, const EaseParams& params);
 const char* EaseName(Ease ease); // "OutQuad", for logs and the debug panel
 
 // An ease named in a data file ("OutQuad"); an unknown name is reported like any other bad value
-// (see engine/data/Readers.h) and reads as kDefaultEase.
+// (see engine/data/Readers.h) and reads as DEFAULT_EASE.
 Ease ReadEase(const data::Node& node);
 
 } // namespace engine

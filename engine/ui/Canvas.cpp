@@ -28,7 +28,7 @@ float Canvas::ScaleFactor() const {
     if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
         return scaler->ScaleFactor();
     }
-    return CanvasScaler::ScaleFor(CanvasScaler::kReferenceResolution, 0.0f);
+    return CanvasScaler::ScaleFor(CanvasScaler::REFERENCE_RESOLUTION, 0.0f);
 }
 
 glm::vec2 Canvas::CanvasSize() const {

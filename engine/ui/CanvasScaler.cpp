@@ -9,7 +9,7 @@ namespace engine {
 
 float CanvasScaler::ExpandScaleFor(glm::vec2 reference) {
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
-        reference = kReferenceResolution;
+        reference = REFERENCE_RESOLUTION;
     }
     return std::min(static_cast<float>(Screen::Width()) / reference.x,
                     static_cast<float>(Screen::Height()) / reference.y);
@@ -17,7 +17,7 @@ float CanvasScaler::ExpandScaleFor(glm::vec2 reference) {
 
 float CanvasScaler::ScaleFor(glm::vec2 reference, float matchWidthOrHeight) {
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
-        reference = kReferenceResolution;
+        reference = REFERENCE_RESOLUTION;
     }
     const float match = std::isnan(matchWidthOrHeight) ? 0.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(static_cast<float>(Screen::Width()) / reference.x);

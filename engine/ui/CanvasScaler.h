@@ -21,9 +21,9 @@ namespace engine {
 
 class CanvasScaler final : public Component {
 public:
-    static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
+    static constexpr glm::vec2 REFERENCE_RESOLUTION{1080.0f, 1920.0f};
 
-    glm::vec2 ReferenceResolution = kReferenceResolution;
+    glm::vec2 ReferenceResolution = REFERENCE_RESOLUTION;
     float MatchWidthOrHeight = 0.0f; // 0: match width, 1: match height
     bool Expand = false;             // fit the whole reference instead (MatchWidthOrHeight unused)
 

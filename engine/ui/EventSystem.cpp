@@ -44,11 +44,11 @@ template <class I, class F> void Dispatch(GameObject* target, F&& call) {
     if (!target) {
         return;
     }
-    constexpr std::size_t kMaxHandlers = 16;
-    std::array<ObjectId, kMaxHandlers> ids{};
+    constexpr std::size_t MAX_HANDLERS = 16;
+    std::array<ObjectId, MAX_HANDLERS> ids{};
     std::size_t count = 0;
     for (const auto& component : target->Components()) {
-        if (count < kMaxHandlers && !component->IsBeingDestroyed() && component->IsActiveAndEnabled() &&
+        if (count < MAX_HANDLERS && !component->IsBeingDestroyed() && component->IsActiveAndEnabled() &&
             dynamic_cast<I*>(component.get())) {
             ids[count++] = component->Id();
         }

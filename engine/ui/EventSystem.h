@@ -70,7 +70,7 @@ public:
     void Update() override;
 
 private:
-    static constexpr std::size_t kMaxPointers = 16; // more fingers at once are ignored
+    static constexpr std::size_t MAX_POINTERS = 16; // more fingers at once are ignored
 
     struct Pointer {
         bool used = false;
@@ -94,7 +94,7 @@ private:
     PointerEventData DataOf(const Pointer& p, GameObject* hit, glm::vec2 delta) const;
 
     // Fixed slots: addresses stay put while handlers run, and nothing is allocated per event.
-    std::array<Pointer, kMaxPointers> _pointers{};
+    std::array<Pointer, MAX_POINTERS> _pointers{};
     ObjectRef<GameObject> _selected;
 };
 

@@ -37,7 +37,7 @@ std::map<std::pair<std::string, int>, std::shared_ptr<const Font>>& Cache() {
     return fonts;
 }
 std::pair<std::string, int>& DefaultKey() {
-    static std::pair<std::string, int> key{Font::kDefaultPath, Font::kDefaultFace};
+    static std::pair<std::string, int> key{Font::DEFAULT_PATH, Font::DEFAULT_FACE};
     return key;
 }
 

@@ -20,8 +20,8 @@ namespace engine {
 
 class Font {
 public:
-    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    static constexpr int kDefaultFace = 0;
+    static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static constexpr int DEFAULT_FACE = 0;
 
     // The cached font of `path` (face `face` of a collection), loading it on first use.
     static std::shared_ptr<const Font> Load(const std::string& path, int face = 0);

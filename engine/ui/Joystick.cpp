@@ -60,7 +60,7 @@ void Joystick::OnPointerDrag(const PointerEventData& data) {
 
 void Joystick::OnPointerRelease(const PointerEventData& data) {
     if (IsHeld() && data.pointerId == _pointerId) {
-        _pointerId = kNoPointer;
+        _pointerId = NO_POINTER;
         Release();
     }
 }

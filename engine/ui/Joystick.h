@@ -37,9 +37,9 @@ public:
     glm::vec2 Direction() const { return _direction; }
     float Horizontal() const { return _direction.x; }
     float Vertical() const { return _direction.y; }
-    bool IsHeld() const { return _pointerId != kNoPointer; }
+    bool IsHeld() const { return _pointerId != NO_POINTER; }
 
-    void ResetPointerEvents() { _pointerId = kNoPointer; }
+    void ResetPointerEvents() { _pointerId = NO_POINTER; }
     void Release();
 
     void OnPointerPress(const PointerEventData& data) override;
@@ -48,12 +48,12 @@ public:
     void OnDisable() override;
 
 private:
-    static constexpr int kNoPointer = -2147483647 - 1;
+    static constexpr int NO_POINTER = -2147483647 - 1;
     void Follow(glm::vec2 screen);
     const RectTransform* BackgroundRect() const;
 
     glm::vec2 _direction{0.0f};
-    int _pointerId = kNoPointer;
+    int _pointerId = NO_POINTER;
 };
 
 } // namespace engine

@@ -6,10 +6,10 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kMaxTagLength = 64; // '<' to '>' inclusive; longer brackets are text
-constexpr int kMaxDigits = 9;
-constexpr float kMaxSize = 10000.0f;
-constexpr float kMaxLength = 10000.0f;
+constexpr std::size_t MAX_TAG_LENGTH = 64; // '<' to '>' inclusive; longer brackets are text
+constexpr int MAX_DIGITS = 9;
+constexpr float MAX_SIZE = 10000.0f;
+constexpr float MAX_LENGTH = 10000.0f;
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -60,7 +60,7 @@ struct Number {
     Unit unit = Unit::Pixels;
 };
 
-// [+|-] digits [. digits] [px|rm|em|%], at most kMaxDigits digits in all.
+// [+|-] digits [. digits] [px|rm|em|%], at most MAX_DIGITS digits in all.
 bool ParseNumber(std::string_view v, Number& out) {
     std::size_t i = 0;
     bool negative = false;
@@ -76,7 +76,7 @@ bool ParseNumber(std::string_view v, Number& out) {
     for (; i < v.size(); ++i) {
         const char c = v[i];
         if (c >= '0' && c <= '9') {
-            if (++digits > kMaxDigits) {
+            if (++digits > MAX_DIGITS) {
                 return false;
             }
             if (dot) {
@@ -136,7 +136,7 @@ float ToLength(const Number& n, float current) {
 }
 
 float ClampLength(float v) {
-    return std::clamp(v, -kMaxLength, kMaxLength);
+    return std::clamp(v, -MAX_LENGTH, MAX_LENGTH);
 }
 
 enum class TagKind { OpenColor, OpenSize, OpenVOffset, Sprite, Space, CloseColor, CloseSize, CloseVOffset };
@@ -151,7 +151,7 @@ struct Tag {
 
 // Recognises the tag that starts at text[at] == '<', exactly as RichText.h describes.
 bool ParseTag(std::string_view text, std::size_t at, Tag& tag) {
-    const std::size_t limit = std::min(text.size(), at + kMaxTagLength);
+    const std::size_t limit = std::min(text.size(), at + MAX_TAG_LENGTH);
     std::size_t close = std::string_view::npos;
     for (std::size_t i = at + 1; i < limit; ++i) {
         if (text[i] == '>') {
@@ -222,7 +222,7 @@ struct Style {
 class Parser {
 public:
     Parser(std::string_view text, float baseSize, std::vector<RichTextRun>& runs) : _text(text), _runs(runs) {
-        _style.size = std::isfinite(baseSize) ? std::clamp(baseSize, 0.0f, kMaxSize) : 0.0f;
+        _style.size = std::isfinite(baseSize) ? std::clamp(baseSize, 0.0f, MAX_SIZE) : 0.0f;
     }
 
     void Run() {
@@ -285,7 +285,7 @@ private:
             _sizes.push_back(_style.size);
             const float length = ToLength(tag.number, _style.size);
             const float size = tag.number.relative ? _style.size + length : length;
-            _style.size = std::clamp(size, 0.0f, kMaxSize);
+            _style.size = std::clamp(size, 0.0f, MAX_SIZE);
             break;
         }
         case TagKind::CloseSize:
@@ -353,7 +353,7 @@ std::string RichText::StripTags(std::string_view text) {
 }
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& index) {
-    constexpr char32_t kReplacement = 0xFFFD;
+    constexpr char32_t REPLACEMENT = 0xFFFD;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(index);
     if (lead < 0x80) {
@@ -377,23 +377,23 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& index) {
         minimum = 0x10000;
     } else {
         ++index;
-        return kReplacement;
+        return REPLACEMENT;
     }
     if (index + static_cast<std::size_t>(length) > text.size()) {
         ++index;
-        return kReplacement;
+        return REPLACEMENT;
     }
     for (int k = 1; k < length; ++k) {
         const unsigned char next = byte(index + static_cast<std::size_t>(k));
         if ((next & 0xC0) != 0x80) {
             ++index;
-            return kReplacement;
+            return REPLACEMENT;
         }
         cp = (cp << 6) | (next & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++index;
-        return kReplacement;
+        return REPLACEMENT;
     }
     index += static_cast<std::size_t>(length);
     return cp;

@@ -209,15 +209,15 @@ void UILayout::UpdateCanvas(Canvas& root, std::vector<GraphicEntry>& out, int& d
 }
 
 glm::vec2 UILayout::PlaceChain(const Transform& object) {
-    // The chain from the element up to its root, at most kMaxDepth long; anything deeper is
-    // placed from the kMaxDepth-th ancestor as if that were the top.
-    constexpr std::size_t kMaxDepth = 64;
-    std::array<const Transform*, kMaxDepth> chain{};
+    // The chain from the element up to its root, at most MAX_DEPTH long; anything deeper is
+    // placed from the MAX_DEPTH-th ancestor as if that were the top.
+    constexpr std::size_t MAX_DEPTH = 64;
+    std::array<const Transform*, MAX_DEPTH> chain{};
     std::size_t count = 0;
     const Transform* top = nullptr;
     bool inCanvas = false;
     Frame frame = RootFrame(object, inCanvas, top);
-    for (const Transform* at = &object; at && at != top && count < kMaxDepth; at = at->Parent()) {
+    for (const Transform* at = &object; at && at != top && count < MAX_DEPTH; at = at->Parent()) {
         chain[count++] = at;
     }
     for (std::size_t k = count; k-- > 0;) {

@@ -21,11 +21,11 @@ namespace Pelloria::Controllers {
 
 namespace {
 
-constexpr float kFirstPlayExtendDelay =
+constexpr float FIRST_PLAY_EXTEND_DELAY =
     1.0f; // seconds of game time before a first-time player sees the arm come out
 // Bound on the piece count read from a length value, far beyond any tier table, so that a
 // broken value cannot overflow the conversion.
-constexpr float kMaxPiecesFromValue = 10000.0f;
+constexpr float MAX_PIECES_FROM_VALUE = 10000.0f;
 
 bool ForceSawBladeMoodOnEachCycle() {
     const auto* manager =
@@ -80,7 +80,7 @@ void ArmController::Start() {
     if (ChainIK* chain = _chainIK.Get()) {
         chain->Hide();
     }
-    engine::Tweens::DelayedCall(kFirstPlayExtendDelay, [self = engine::ObjectRef<ArmController>(this)] {
+    engine::Tweens::DelayedCall(FIRST_PLAY_EXTEND_DELAY, [self = engine::ObjectRef<ArmController>(this)] {
         if (ArmController* arm = self.Get()) {
             if (ChainIK* chain = arm->_chainIK.Get()) {
                 chain->GetOutside();
@@ -94,7 +94,7 @@ void ArmController::UpdateChain() {
     if (const UpgradeManager* upgrades = UpgradeManager::Instance.Get()) {
         // Halves go to the even neighbour (7.5 → 8, 6.5 → 6) under the default rounding mode.
         const float value = std::nearbyint(upgrades->CurrentLengthValue());
-        n = std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, 0.0f, kMaxPiecesFromValue));
+        n = std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, 0.0f, MAX_PIECES_FROM_VALUE));
     }
     for (int k = m_CurrentNoOfArmPiece; k < n; ++k) {
         InstantiateArmPiece(k);
@@ -156,7 +156,7 @@ void ArmController::RetractArmAndReset() {
 
 void ArmController::InitialGenerateArm(int length) {
     Corvane::Utilities::Helper::DeleteAllChilds(GetTransform());
-    length = std::clamp(length, MinArmPiece, MaxArmPiece);
+    length = std::clamp(length, MIN_ARM_PIECE, MAX_ARM_PIECE);
     m_CurrentNoOfArmPiece = length;
     for (int k = 0; k < length; ++k) {
         InstantiateArmPiece(k);

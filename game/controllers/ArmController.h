@@ -40,8 +40,8 @@ public:
     // The scene's arm, set in its creation step.
     static inline engine::ObjectRef<ArmController> Instance;
 
-    static constexpr int MinArmPiece = 3;  // fewest pieces the authoring generator builds
-    static constexpr int MaxArmPiece = 20; // most pieces the authoring generator builds
+    static constexpr int MIN_ARM_PIECE = 3;  // fewest pieces the authoring generator builds
+    static constexpr int MAX_ARM_PIECE = 20; // most pieces the authoring generator builds
 
     // The active tool. The creation step sets it to the water pipe, whatever the scene held.
     ArmType m_ActiveArm = ArmType::WaterPipe;

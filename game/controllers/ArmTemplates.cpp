@@ -62,7 +62,7 @@ void Read(Node root, ArmSettings& s) {
     const Node arm = root["arm"];
     s.pieceLength = arm["pieceLength"].Float(0.01f, 100.0f);
     s.pieceWidth = arm["pieceWidth"].Float(0.01f, 10.0f);
-    s.authoredPieces = arm["authoredPieces"].Int(ArmController::MinArmPiece, ArmController::MaxArmPiece);
+    s.authoredPieces = arm["authoredPieces"].Int(ArmController::MIN_ARM_PIECE, ArmController::MAX_ARM_PIECE);
 
     const Node chain = root["chain"];
     s.iteration = chain["iteration"].Int(1, 10);
@@ -199,7 +199,7 @@ void BuildPiece(engine::GameObject& root, const ArmSettings& s, const ArmMateria
 // The saw head: a horizontal disc in front of the tip, spun about its own z axis.
 engine::GameObject& BuildSawHead(engine::GameObject& root, const ArmSettings& s, const ArmMaterials& m) {
     engine::GameObject& head = Child(root, "SawBlade");
-    head.SetLayer(GameLayers::Fins);
+    head.SetLayer(GameLayers::FINS);
     auto& saw = head.AddComponent<Tip::SawBladeController>();
     SetSounds(saw, s.sawSounds);
     saw.m_MaxBladeSize = s.maxBladeSize;
@@ -221,7 +221,7 @@ engine::GameObject& BuildSawHead(engine::GameObject& root, const ArmSettings& s,
 // size upgrade is applied.
 engine::GameObject& BuildWaterHead(engine::GameObject& root, const ArmSettings& s, const ArmMaterials& m) {
     engine::GameObject& head = Child(root, "WaterPipe");
-    head.SetLayer(GameLayers::HushPipe);
+    head.SetLayer(GameLayers::HUSH_PIPE);
     auto& pipe = head.AddComponent<Tip::WaterPipeController>();
     SetSounds(pipe, s.waterSounds);
     pipe.m_SprinklerHeadSizeLimit = s.sprinklerHeadSizeLimit;
@@ -234,7 +234,7 @@ engine::GameObject& BuildWaterHead(engine::GameObject& root, const ArmSettings& 
                            .GetTransform();
 
     auto& sphere = AddTrigger<engine::SphereCollider>(head);
-    sphere.SetRadius(Tip::WaterPipeController::SpColliderMinRadius);
+    sphere.SetRadius(Tip::WaterPipeController::SP_COLLIDER_MIN_RADIUS);
     pipe.m_SphereCollider = &sphere;
     auto& box = AddTrigger<engine::BoxCollider>(head);
     box.SetSize(s.boxColliderWidthMin);
@@ -261,7 +261,7 @@ engine::GameObject& BuildWaterHead(engine::GameObject& root, const ArmSettings& 
 engine::GameObject& BuildVacuumHead(engine::GameObject& root, const ArmSettings& s, const ArmMaterials& m) {
     using Tip::VacuumController;
     engine::GameObject& head = Child(root, "Vacuum");
-    head.SetLayer(GameLayers::Vacuum);
+    head.SetLayer(GameLayers::VACUUM);
     head.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto& vacuum = head.AddComponent<VacuumController>();
     SetSounds(vacuum, s.vacuumSounds);
@@ -272,18 +272,18 @@ engine::GameObject& BuildVacuumHead(engine::GameObject& root, const ArmSettings&
     skin.SetSharedMaterial(m.nozzle);
     vacuum.m_SkinnedMeshRenderer = &skin;
 
-    constexpr float kBoxLength = 5.58f;
+    constexpr float BOX_LENGTH = 5.58f;
     auto& box = AddTrigger<engine::BoxCollider>(head);
-    box.SetSize({VacuumController::MinXSize, kBoxLength, 2.2f});
-    box.SetCenter({0.0f, kBoxLength * 0.5f, 0.0f});
+    box.SetSize({VacuumController::MIN_X_SIZE, BOX_LENGTH, 2.2f});
+    box.SetCenter({0.0f, BOX_LENGTH * 0.5f, 0.0f});
     vacuum.m_BoxCollider = &box;
 
     auto& effects = head.AddComponent<VacuumEffectsController>();
     effects.m_VacuumFlowMaterial = m.vacuumHose;
-    auto& air =
-        AddParticles(head, "Air", static_cast<float>(VacuumController::ParticleMinEmissionRate), m.particles);
-    air.Shape.Radius = VacuumController::ParticleMinRadius;
-    air.Shape.Scale = {1.0f, VacuumController::ParticleMaxYScale, 1.0f};
+    auto& air = AddParticles(head, "Air", static_cast<float>(VacuumController::PARTICLE_MIN_EMISSION_RATE),
+                             m.particles);
+    air.Shape.Radius = VacuumController::PARTICLE_MIN_RADIUS;
+    air.Shape.Scale = {1.0f, VacuumController::PARTICLE_MAX_Y_SCALE, 1.0f};
     vacuum.m_AirParticle = &air;
     effects.m_DeactivatableParticles = {&air, &AddParticles(head, "Dust", 10.0f, m.particles)};
     vacuum.m_VacuumEffectsController = &effects;

@@ -13,7 +13,7 @@
 //     <root>         ArmPieceController whose three looks are the three tool heads
 //       SawBlade       layer Fins: SawBladeController, trigger SphereCollider
 //         Blade          the spinning disc (MeshRenderer), spun about its own z axis
-//       WaterPipe      layer HushPipe: WaterPipeController, WaterFlowEffectsController,
+//       WaterPipe      layer HUSH_PIPE: WaterPipeController, WaterFlowEffectsController,
 //                      trigger SphereCollider and BoxCollider (the spray areas)
 //         SprinklerHead  the head that grows with the tool size (MeshRenderer)
 //         Spray, InnerJet, Droplets   ParticleSystems (the spray, the sized jet, the droplets)

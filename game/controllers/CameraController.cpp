@@ -13,14 +13,14 @@ void CameraController::Start() {
         _levelStateConnection = level->OnLevelStateChange.Subscribe(
             [this](const Corvane::Core::LevelState* state) { LevelStateChanged(state); });
     }
-    SetPriorities(LivePriority, StandbyPriority);
+    SetPriorities(LIVE_PRIORITY, STANDBY_PRIORITY);
 }
 
 void CameraController::LevelStateChanged(const Corvane::Core::LevelState* levelState) {
     if (levelState == LevelStateCollectionBase::Idle || levelState == LevelStateCollection::CycleEnd) {
-        SetPriorities(LivePriority, StandbyPriority);
+        SetPriorities(LIVE_PRIORITY, STANDBY_PRIORITY);
     } else if (levelState == LevelStateCollectionBase::Started) {
-        SetPriorities(StandbyPriority, LivePriority);
+        SetPriorities(STANDBY_PRIORITY, LIVE_PRIORITY);
     }
 }
 

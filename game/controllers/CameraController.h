@@ -15,8 +15,8 @@ namespace Pelloria::Controllers {
 
 class CameraController : public engine::Component {
 public:
-    static constexpr int LivePriority = 10;
-    static constexpr int StandbyPriority = 5;
+    static constexpr int LIVE_PRIORITY = 10;
+    static constexpr int STANDBY_PRIORITY = 5;
 
     engine::ObjectRef<engine::VirtualCamera> m_StartCamera;
     engine::ObjectRef<engine::VirtualCamera> m_GamePlayCamera;

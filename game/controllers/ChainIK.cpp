@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr float kRadiusPadding = 0.25f; // added to the rest reach, and to the stretched reach for the z bound
-constexpr float kBaseDepth = 0.55f;     // the base point lies this far behind the root (−z)
-constexpr float kBaseClearance = 0.5f;  // a node counts as out of the base this far from the base point
-constexpr float kStretchShare = 0.35f;  // each node from the tip back takes this much of what is left
-constexpr float kStretchLastShare = 0.05f; // the node that leaves less than this much of e takes the rest
-constexpr float kRetractSlack = 0.1f;      // trailing nodes closer than this to their rest length stay put
-constexpr float kFirstBendShare = 0.65f;   // the zig-zag's first bend against the others
-constexpr float kFoldAnimationSeconds = 0.5f;
+constexpr float RADIUS_PADDING = 0.25f; // added to the rest reach, and to the stretched reach for the z bound
+constexpr float BASE_DEPTH = 0.55f;     // the base point lies this far behind the root (−z)
+constexpr float BASE_CLEARANCE = 0.5f;  // a node counts as out of the base this far from the base point
+constexpr float STRETCH_SHARE = 0.35f;  // each node from the tip back takes this much of what is left
+constexpr float STRETCH_LAST_SHARE = 0.05f; // the node that leaves less than this much of e takes the rest
+constexpr float RETRACT_SLACK = 0.1f;       // trailing nodes closer than this to their rest length stay put
+constexpr float FIRST_BEND_SHARE = 0.65f;   // the zig-zag's first bend against the others
+constexpr float FOLD_ANIMATION_SECONDS = 0.5f;
 
 glm::vec3 Normalize(glm::vec3 v) {
     const float length = glm::length(v);
@@ -59,14 +59,14 @@ void ChainIK::UpdateChain(float chainLength) {
         _radius += length;
         previous = child;
     }
-    _radius += kRadiusPadding;
+    _radius += RADIUS_PADDING;
     UpdateStretchedAmount();
 
     if (!_chains.empty()) {
         _chains[0].node->SetLocalPosition(glm::vec3(0.0f));
         _initialRootPos = PositionOf(0);
     }
-    _getInsidePosition = _initialRootPos + glm::vec3(0.0f, 0.0f, -kBaseDepth);
+    _getInsidePosition = _initialRootPos + glm::vec3(0.0f, 0.0f, -BASE_DEPTH);
 }
 
 void ChainIK::UpdateStretchedAmount() {
@@ -149,7 +149,7 @@ void ChainIK::FollowTarget() {
         } else {
             const float dz = Normalize(targetPos - root).z;
             _targetMaxZPos =
-                std::max(root.z + dz * (_stretchedRadius + kRadiusPadding), root.z + _radius * 0.5f);
+                std::max(root.z + dz * (_stretchedRadius + RADIUS_PADDING), root.z + _radius * 0.5f);
         }
     }
     _solving = false;
@@ -164,9 +164,9 @@ void ChainIK::FollowTarget() {
 void ChainIK::UpdateStretchedLengthForNodes(float extraLength) {
     float rest = extraLength;
     for (int i = Count() - 1; i >= 0; --i) {
-        const float share = rest * kStretchShare;
+        const float share = rest * STRETCH_SHARE;
         rest -= share;
-        const bool last = rest < extraLength * kStretchLastShare || i == 0;
+        const bool last = rest < extraLength * STRETCH_LAST_SHARE || i == 0;
         _chains[i].AddStretchedLength(last ? share + rest : share);
         if (last) {
             return;
@@ -179,7 +179,7 @@ void ChainIK::FollowNextChain(int chainIndex) {
         const glm::vec3 next = PositionOf(i + 1);
         SetPositionOf(i, next + Normalize(PositionOf(i) - next) * _chains[i + 1].stretchedLength);
         ShowNodeIfOutside(i);
-        if (!_chains[i - 1].isVisible && glm::length(PositionOf(i) - _getInsidePosition) <= kBaseClearance) {
+        if (!_chains[i - 1].isVisible && glm::length(PositionOf(i) - _getInsidePosition) <= BASE_CLEARANCE) {
             return; // the nodes before this one are still inside the base
         }
     }
@@ -205,7 +205,7 @@ void ChainIK::FollowPreviousChain(int chainIndex) {
                 // The root piece is still coming out of the base: it trails node 1 while node 1
                 // is in front of the root, and stays hidden otherwise. Node 1 is not moved.
                 const glm::vec3 u = Normalize(next - root);
-                if (glm::dot(u, engine::math::kForward) > 0.0f) {
+                if (glm::dot(u, engine::math::FORWARD) > 0.0f) {
                     SetPositionOf(0, next - u * segment);
                     _chains[0].SetAsVisible(true);
                 } else {
@@ -222,7 +222,7 @@ void ChainIK::ShowNodeIfOutside(int index) {
     if (_rootFullyActivatedAfterGettingOut || index + 1 >= Count() || _chains[index].isVisible) {
         return;
     }
-    if (glm::length(PositionOf(index + 1) - _getInsidePosition) >= kBaseClearance) {
+    if (glm::length(PositionOf(index + 1) - _getInsidePosition) >= BASE_CLEARANCE) {
         _chains[index].SetAsVisible(true);
     }
 }
@@ -263,7 +263,7 @@ void ChainIK::MaintainRotation(bool initialRotation) {
                                     m_TipAngleLimit.x, m_TipAngleLimit.y);
     const float angle =
         current + (wanted - current) * std::clamp(engine::Time::DeltaTime() * m_TipRotateSpeed, 0.0f, 1.0f);
-    tip.SetRotation(look * engine::math::AngleAxis(angle, engine::math::kUp));
+    tip.SetRotation(look * engine::math::AngleAxis(angle, engine::math::UP));
 }
 
 float ChainIK::SignedAngle(glm::vec3 u, glm::vec3 v) {
@@ -273,7 +273,7 @@ float ChainIK::SignedAngle(glm::vec3 u, glm::vec3 v) {
     }
     const float cosine = std::clamp(glm::dot(u, v) / std::sqrt(lengths), -1.0f, 1.0f);
     const float angle = glm::degrees(std::acos(cosine));
-    return glm::dot(engine::math::kUp, glm::cross(u, v)) >= 0.0f ? angle : -angle;
+    return glm::dot(engine::math::UP, glm::cross(u, v)) >= 0.0f ? angle : -angle;
 }
 
 // --- fold, hide, retract, extend
@@ -288,14 +288,14 @@ void ChainIK::GetInZigZagShape(bool animate) {
 
     const float a = m_RetractAngle.x + (m_RetractAngle.y - m_RetractAngle.x) *
                                            std::clamp(static_cast<float>(n) / 10.0f, 0.0f, 1.0f);
-    const float firstBend = a * kFirstBendShare;
-    const float duration = animate ? kFoldAnimationSeconds : 0.0f;
+    const float firstBend = a * FIRST_BEND_SHARE;
+    const float duration = animate ? FOLD_ANIMATION_SECONDS : 0.0f;
 
     // Steps of one world unit, bending left and right in turn, whatever the piece length.
     glm::vec3 p = PositionOf(0);
     for (int i = 1; i < n; ++i) {
         const float bend = (i == 1 ? firstBend : a) * (i % 2 == 1 ? 1.0f : -1.0f);
-        p += engine::math::AngleAxis(bend, engine::math::kUp) * engine::math::kForward;
+        p += engine::math::AngleAxis(bend, engine::math::UP) * engine::math::FORWARD;
         if (animate) {
             engine::Tweens::Move(*_chains[i].node, p, duration).SetEase(engine::Ease::OutCubic);
         } else {
@@ -378,7 +378,7 @@ void ChainIK::GetInsideUpdate(int checkIndex) {
     for (int i = std::max(checkIndex + 1, 1); i < Count(); ++i) {
         const glm::vec3 previous = PositionOf(i - 1);
         const glm::vec3 current = PositionOf(i);
-        if (std::abs(glm::length(current - previous) - _chains[i].length) <= kRetractSlack) {
+        if (std::abs(glm::length(current - previous) - _chains[i].length) <= RETRACT_SLACK) {
             return;
         }
         SetPositionOf(i, previous + Normalize(current - previous) * _chains[i].length);
@@ -395,7 +395,7 @@ void ChainIK::GetOutside() {
     SetPositionOf(0, _initialRootPos);
     _chains[n - 1].SetAsVisible(true);
     _getOutsideTween.Kill();
-    _getOutsideTween = engine::Tweens::Move(*_chains[n - 1].node, _initialRootPos + engine::math::kForward,
+    _getOutsideTween = engine::Tweens::Move(*_chains[n - 1].node, _initialRootPos + engine::math::FORWARD,
                                             m_MoveOutsideDuration)
                            .OnComplete([self = engine::ObjectRef<ChainIK>(this)] {
                                ChainIK* chain = self.Get();

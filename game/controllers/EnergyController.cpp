@@ -86,7 +86,7 @@ void EnergyController::InvokeSetEnergyUI() {
     const float f = CurrentEnergyPercentage();
     SetEnergyUI.Raise(f);
     const LevelControllerBase* level = LevelControllerBase::Instance.Get();
-    if (f > OfferNextToolAt || !level || level->CurrentState() != LevelStateCollectionBase::Started) {
+    if (f > OFFER_NEXT_TOOL_AT || !level || level->CurrentState() != LevelStateCollectionBase::Started) {
         return;
     }
     const ArmController* arm = ArmController::Instance.Get();
@@ -108,7 +108,7 @@ void EnergyController::InvokeSetEnergyUI() {
             }
             // Captures nothing: the level controller is looked up again when the call comes.
             engine::Tweens::DelayedCall(
-                EndCycleDelay,
+                END_CYCLE_DELAY,
                 [] {
                     if (Pelloria::Level::LevelController* controller =
                             Pelloria::Level::LevelController::Current()) {

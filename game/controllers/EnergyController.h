@@ -31,9 +31,9 @@ public:
     // The scene's tank, set in its creation step.
     static inline engine::ObjectRef<EnergyController> Instance;
 
-    static constexpr float OfferNextToolAt =
+    static constexpr float OFFER_NEXT_TOOL_AT =
         0.4f; // fraction of the tank at or below which the next tool is offered
-    static constexpr float EndCycleDelay =
+    static constexpr float END_CYCLE_DELAY =
         0.25f; // seconds, unscaled, from running dry with the vacuum to the cycle's end
 
     // A drain rate r empties 50 x r units per second of use.

@@ -16,7 +16,7 @@ void InputController::Update() {
     }
     const glm::vec2 screen = engine::Input::GetTouch(0).position;
     const glm::vec3 viewport = _mainCam->ScreenToViewportPoint({screen, 0.0f});
-    if (viewport.y > StartAboveViewportY) {
+    if (viewport.y > START_ABOVE_VIEWPORT_Y) {
         if (Corvane::Core::LevelControllerBase* level = Corvane::Core::LevelControllerBase::Instance.Get()) {
             level->SetCurrentLevelState(Corvane::Core::LevelStateCollectionBase::Started);
         }

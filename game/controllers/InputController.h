@@ -13,7 +13,7 @@ namespace Pelloria::Controllers {
 
 class InputController : public engine::Component {
 public:
-    static constexpr float StartAboveViewportY = 0.25f; // a touch must be above this to start play
+    static constexpr float START_ABOVE_VIEWPORT_Y = 0.25f; // a touch must be above this to start play
 
     void Start() override;  // takes the scene's main camera
     void Update() override; // the first touch, if any, may start play

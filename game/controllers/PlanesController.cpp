@@ -25,12 +25,12 @@ void PlanesController::SetUP(int raw, int columns) {
     const glm::vec3 f = field->Position();
     const float rows = static_cast<float>(raw);
     const float cols = static_cast<float>(columns);
-    const float width = static_cast<float>(Width);
+    const float width = static_cast<float>(WIDTH);
     const float half = width * 0.5f;
-    Place(m_Top.Get(), {rows + 2 * width, width, 1}, {f.x, Height, f.z + cols - 0.5f + half});
-    Place(m_Bottom.Get(), {rows + 2 * width, width, 1}, {f.x, Height, f.z - 0.5f - half});
-    Place(m_Left.Get(), {width, cols, 1}, {f.x - (rows * 0.5f + half), Height, f.z + cols * 0.5f - 0.5f});
-    Place(m_Right.Get(), {width, cols, 1}, {f.x + rows * 0.5f + half, Height, f.z + cols * 0.5f - 0.5f});
+    Place(m_Top.Get(), {rows + 2 * width, width, 1}, {f.x, HEIGHT, f.z + cols - 0.5f + half});
+    Place(m_Bottom.Get(), {rows + 2 * width, width, 1}, {f.x, HEIGHT, f.z - 0.5f - half});
+    Place(m_Left.Get(), {width, cols, 1}, {f.x - (rows * 0.5f + half), HEIGHT, f.z + cols * 0.5f - 0.5f});
+    Place(m_Right.Get(), {width, cols, 1}, {f.x + rows * 0.5f + half, HEIGHT, f.z + cols * 0.5f - 0.5f});
 }
 
 } // namespace Pelloria::Controllers

@@ -12,8 +12,8 @@ namespace Pelloria::Controllers {
 
 class PlanesController : public engine::Component {
 public:
-    static constexpr int Width = 50;      // width of each border plane
-    static constexpr float Height = 0.2f; // world y of the planes
+    static constexpr int WIDTH = 50;      // width of each border plane
+    static constexpr float HEIGHT = 0.2f; // world y of the planes
 
     engine::ObjectRef<engine::Transform> m_Top;
     engine::ObjectRef<engine::Transform> m_Bottom;

@@ -74,6 +74,6 @@ float TipFollower::CalculateOffset(float value, float fromMin, float fromMax, fl
 void TipFollower::ArmStateChange(ArmType /*armType*/) {
     _toMinTween.Kill();
     _toMinTween =
-        engine::Tweens::Value(ToMin, _previousToMin, ToMinTweenDuration, [this](float v) { ToMin = v; });
+        engine::Tweens::Value(ToMin, _previousToMin, TO_MIN_TWEEN_DURATION, [this](float v) { ToMin = v; });
     _toMinTween.SetLink(GetGameObject());
 }

@@ -25,7 +25,7 @@ public:
     // The scene's tip follower, set in its creation step.
     static inline engine::ObjectRef<TipFollower> Instance;
 
-    static constexpr float ToMinTweenDuration = 0.4f; // seconds, scaled time
+    static constexpr float TO_MIN_TWEEN_DURATION = 0.4f; // seconds, scaled time
 
     float PipeChangeMinValue = 0.0f; // depth minimum right after a tool change
     float m_Speed = 5.0f;            // per second; rate of closing on the wanted position

@@ -8,7 +8,7 @@ namespace Pelloria::Controllers {
 void VacuumEffectsController::StartEffect() {
     EffectController::StartEffect();
     if (m_VacuumFlowMaterial) {
-        m_VacuumFlowMaterial->SetVector(engine::ShaderProperty::ToId(Displacement),
+        m_VacuumFlowMaterial->SetVector(engine::ShaderProperty::ToId(DISPLACEMENT),
                                         {_pipeDisplacement.x, _pipeDisplacement.y, 0.0f, 0.0f});
     }
 }
@@ -18,7 +18,7 @@ bool VacuumEffectsController::StopEffect() {
         return false;
     }
     if (m_VacuumFlowMaterial) {
-        m_VacuumFlowMaterial->SetVector(engine::ShaderProperty::ToId(Displacement), glm::vec4(0.0f));
+        m_VacuumFlowMaterial->SetVector(engine::ShaderProperty::ToId(DISPLACEMENT), glm::vec4(0.0f));
     }
     return true;
 }

@@ -16,7 +16,7 @@ namespace Pelloria::Controllers {
 
 class VacuumEffectsController : public EffectController {
 public:
-    static constexpr const char* Displacement = "_Displacement";
+    static constexpr const char* DISPLACEMENT = "_Displacement";
 
     std::shared_ptr<engine::Material> m_VacuumFlowMaterial;
 

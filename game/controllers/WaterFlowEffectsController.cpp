@@ -22,9 +22,9 @@ void WaterFlowEffectsController::StartEffect() {
     if (auto* spray = m_WaterFlowParticle.Get(); spray && !spray->IsEmitting()) {
         spray->Play();
     }
-    SetVector(m_WaterFlowMaterial, WaterFlowSpeed, _waterFlowSpeedCache);
-    SetVector(m_WaterFlowMaterial, Displacement, _pipeInnerDisplacement);
-    SetVector(m_WaterPipeMaterial, Displacement, _pipeDisplacement);
+    SetVector(m_WaterFlowMaterial, WATER_FLOW_SPEED, _waterFlowSpeedCache);
+    SetVector(m_WaterFlowMaterial, DISPLACEMENT, _pipeInnerDisplacement);
+    SetVector(m_WaterPipeMaterial, DISPLACEMENT, _pipeDisplacement);
 }
 
 bool WaterFlowEffectsController::StopEffect() {
@@ -34,9 +34,9 @@ bool WaterFlowEffectsController::StopEffect() {
     if (auto* spray = m_WaterFlowParticle.Get()) {
         spray->Stop(true, engine::ParticleStopBehavior::StopEmitting);
     }
-    SetVector(m_WaterFlowMaterial, WaterFlowSpeed, glm::vec2(0.0f));
-    SetVector(m_WaterFlowMaterial, Displacement, glm::vec2(0.0f));
-    SetVector(m_WaterPipeMaterial, Displacement, glm::vec2(0.0f));
+    SetVector(m_WaterFlowMaterial, WATER_FLOW_SPEED, glm::vec2(0.0f));
+    SetVector(m_WaterFlowMaterial, DISPLACEMENT, glm::vec2(0.0f));
+    SetVector(m_WaterPipeMaterial, DISPLACEMENT, glm::vec2(0.0f));
     return true;
 }
 

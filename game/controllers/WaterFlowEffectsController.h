@@ -20,8 +20,8 @@ namespace Pelloria::Controllers {
 
 class WaterFlowEffectsController : public EffectController {
 public:
-    static constexpr const char* WaterFlowSpeed = "_WaterFlowSpeed";
-    static constexpr const char* Displacement = "_Displacement";
+    static constexpr const char* WATER_FLOW_SPEED = "_WaterFlowSpeed";
+    static constexpr const char* DISPLACEMENT = "_Displacement";
 
     std::shared_ptr<engine::Material> m_WaterFlowMaterial;
     std::shared_ptr<engine::Material> m_WaterPipeMaterial;

@@ -20,11 +20,11 @@ using Corvane::Core::LevelStateCollectionBase;
 void LevelController::Awake() {
     LevelControllerBase::Awake();
     engine::Store& store = engine::Store::Current();
-    _firstTimePlaying = store.GetInt(FirstPlayCompleted, 0) == 0;
-    _currentCycleNumber = store.GetInt(CycleNumber, 1);
+    _firstTimePlaying = store.GetInt(FIRST_PLAY_COMPLETED, 0) == 0;
+    _currentCycleNumber = store.GetInt(CYCLE_NUMBER, 1);
     if (_currentCycleNumber < 1) {
         engine::Log::Warning(fmt::format("save: key '{}' holds {}, below cycle 1; starting at cycle 1",
-                                         CycleNumber, _currentCycleNumber));
+                                         CYCLE_NUMBER, _currentCycleNumber));
         _currentCycleNumber = 1;
     }
 }
@@ -39,7 +39,7 @@ void LevelController::SetCurrentLevelState(const LevelState* levelState) {
     const bool cycleEnd = levelState == LevelStateCollection::CycleEnd;
     const bool completed = levelState == LevelStateCollectionBase::Completed;
     if (cycleEnd || completed || levelState == LevelStateCollectionBase::Failed) {
-        store.SetInt(FirstPlayCompleted, 1);
+        store.SetInt(FIRST_PLAY_COMPLETED, 1);
         _firstTimePlaying = false;
     }
     if (completed) {
@@ -52,7 +52,7 @@ void LevelController::SetCurrentLevelState(const LevelState* levelState) {
     if (completed) {
         _currentCycleNumber = 1;
     }
-    store.SetInt(CycleNumber, _currentCycleNumber);
+    store.SetInt(CYCLE_NUMBER, _currentCycleNumber);
 }
 
 void LevelController::SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete) {

@@ -20,8 +20,8 @@ namespace Pelloria::Level {
 class LevelController : public Corvane::Core::LevelControllerBase {
 public:
     // Stored keys: 1 once a first cycle has been finished; the cycle within the current level.
-    static constexpr std::string_view FirstPlayCompleted = "FIRSTPLAY";
-    static constexpr std::string_view CycleNumber = "CycleNumber";
+    static constexpr std::string_view FIRST_PLAY_COMPLETED = "FIRSTPLAY";
+    static constexpr std::string_view CYCLE_NUMBER = "CycleNumber";
 
     std::string m_LevelCompletedSFX; // sound group played when the level is completed
 

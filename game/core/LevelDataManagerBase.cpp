@@ -63,22 +63,22 @@ std::shared_ptr<LevelDataBase> LevelDataManagerBase::GetCurrentLevelData() {
 // A stored value that cannot be right (absent, of another type, an index outside the catalogue,
 // a number below 1) is taken from the other one, and the log says which key was set aside.
 int LevelDataManagerBase::ConsistentLevelIndex(bool report) {
-    constexpr int kAbsent = std::numeric_limits<int>::min();
+    constexpr int ABSENT = std::numeric_limits<int>::min();
     engine::Store& store = engine::Store::Current();
-    const int index = store.GetInt(CURRENT_LEVEL_INDEX, kAbsent);
-    const int number = store.GetInt(CURRENT_LEVEL_NO, kAbsent);
+    const int index = store.GetInt(CURRENT_LEVEL_INDEX, ABSENT);
+    const int number = store.GetInt(CURRENT_LEVEL_NO, ABSENT);
     const int count = TotalLevelNumber();
     if (count == 0) {
         return index > 0 ? index : 0; // no catalogue to fit into
     }
     const bool indexFits = index >= 0 && index < count;
     if (indexFits || number < 1) {
-        if (report && !indexFits && index != kAbsent) {
+        if (report && !indexFits && index != ABSENT) {
             engine::Log::Warning(fmt::format("save: key '{}' holds {}, outside the catalogue's {} levels; "
                                              "playing the first level",
                                              CURRENT_LEVEL_INDEX, index, count));
         }
-        if (report && number != kAbsent && number < 1) {
+        if (report && number != ABSENT && number < 1) {
             engine::Log::Warning(fmt::format("save: key '{}' holds {}, below level 1; the level's number is "
                                              "taken from its place in the catalogue",
                                              CURRENT_LEVEL_NO, number));
@@ -86,7 +86,7 @@ int LevelDataManagerBase::ConsistentLevelIndex(bool report) {
         return indexFits ? index : 0;
     }
     const int fromNumber = static_cast<int>((static_cast<long long>(number) - 1) % count);
-    if (report && index != kAbsent) {
+    if (report && index != ABSENT) {
         engine::Log::Warning(fmt::format("save: key '{}' holds {}, outside the catalogue's {} levels; level "
                                          "{} is played from its place in the catalogue ({})",
                                          CURRENT_LEVEL_INDEX, index, count, number, fromNumber));

@@ -2,22 +2,22 @@
 
 namespace Corvane::Core {
 namespace {
-const LevelState g_idle("Idle");
-const LevelState g_started("Started");
-const LevelState g_completed("Completed");
-const LevelState g_failed("Failed");
+const LevelState IDLE_STATE("Idle");
+const LevelState STARTED_STATE("Started");
+const LevelState COMPLETED_STATE("Completed");
+const LevelState FAILED_STATE("Failed");
 } // namespace
 
-const LevelState* const LevelStateCollectionBase::Idle = &g_idle;
-const LevelState* const LevelStateCollectionBase::Started = &g_started;
-const LevelState* const LevelStateCollectionBase::Completed = &g_completed;
-const LevelState* const LevelStateCollectionBase::Failed = &g_failed;
+const LevelState* const LevelStateCollectionBase::Idle = &IDLE_STATE;
+const LevelState* const LevelStateCollectionBase::Started = &STARTED_STATE;
+const LevelState* const LevelStateCollectionBase::Completed = &COMPLETED_STATE;
+const LevelState* const LevelStateCollectionBase::Failed = &FAILED_STATE;
 
 } // namespace Corvane::Core
 
 namespace Pelloria::Level {
 namespace {
-const LevelState g_cycleEnd("CycleEnd");
+const LevelState CYCLE_END_STATE("CycleEnd");
 }
-const LevelState* const LevelStateCollection::CycleEnd = &g_cycleEnd;
+const LevelState* const LevelStateCollection::CycleEnd = &CYCLE_END_STATE;
 } // namespace Pelloria::Level

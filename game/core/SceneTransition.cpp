@@ -26,7 +26,7 @@ void SceneTransition::Awake() {
             rect->SizeDelta = {side, side};
         }
         if (m_SceneTransitionMaterial) {
-            m_SceneTransitionMaterial->SetFloat(MaxRadius, std::sqrt(width * width + height * height));
+            m_SceneTransitionMaterial->SetFloat(MAX_RADIUS, std::sqrt(width * width + height * height));
         }
     }
     TransitIn();
@@ -34,8 +34,8 @@ void SceneTransition::Awake() {
 
 void SceneTransition::OnApplicationQuit() {
     if (m_SceneTransitionMaterial) {
-        m_SceneTransitionMaterial->SetFloat(Radius, 0.0f);
-        m_SceneTransitionMaterial->SetFloat(MaxRadius, 0.0f);
+        m_SceneTransitionMaterial->SetFloat(RADIUS, 0.0f);
+        m_SceneTransitionMaterial->SetFloat(MAX_RADIUS, 0.0f);
     }
 }
 
@@ -88,7 +88,7 @@ void SceneTransition::SetCanvasShown(bool shown) {
 
 void SceneTransition::SetRadius(float radius) {
     if (m_SceneTransitionMaterial) {
-        m_SceneTransitionMaterial->SetFloat(Radius, radius);
+        m_SceneTransitionMaterial->SetFloat(RADIUS, radius);
     }
 }
 

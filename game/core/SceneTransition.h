@@ -41,8 +41,8 @@ public:
     // The durations and eases are the scene's; these stand in until it sets them.
     float m_TransitInDuration = 0.5f;  // seconds of uncovering, scaled time
     float m_TransitOutDuration = 0.5f; // seconds of covering, scaled time
-    engine::Ease m_TransitInEase = engine::kDefaultEase;
-    engine::Ease m_TransitOutEase = engine::kDefaultEase;
+    engine::Ease m_TransitInEase = engine::DEFAULT_EASE;
+    engine::Ease m_TransitOutEase = engine::DEFAULT_EASE;
 
 private:
     static inline engine::ObjectRef<SceneTransition> _instance;
@@ -62,8 +62,8 @@ public:
     // The image's material, taken at registration; empty on an inert copy.
     std::shared_ptr<engine::Material> m_SceneTransitionMaterial;
 
-    static inline const int Radius = engine::ShaderProperty::ToId("_Radius");
-    static inline const int MaxRadius = engine::ShaderProperty::ToId("_RadiusMax");
+    static inline const int RADIUS = engine::ShaderProperty::ToId("_Radius");
+    static inline const int MAX_RADIUS = engine::ShaderProperty::ToId("_RadiusMax");
 
     // Registers this transition unless a live one is registered, sizes the mask to the screen and
     // starts uncovering.

@@ -13,7 +13,7 @@
 using Corvane::Core::LevelStateCollectionBase;
 
 namespace {
-constexpr int kOverlaySortOrder = 32000; // above every screen of the game
+constexpr int OVERLAY_SORT_ORDER = 32000; // above every screen of the game
 }
 
 std::string Timer::TimerText() const {
@@ -43,7 +43,7 @@ void Timer::Start() {
     // The overlay: a root canvas of its own under the timer, so it dies with it.
     engine::GameObject& overlay = engine::CreateUIObject("TimerOverlay", &GetTransform());
     auto& canvas = overlay.AddComponent<engine::Canvas>();
-    canvas.SortOrder = kOverlaySortOrder;
+    canvas.SortOrder = OVERLAY_SORT_ORDER;
     canvas.OverrideSorting = true;
     overlay.GetComponent<engine::RectTransform>()->Stretch();
     _overlay = &overlay;

@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr int kVacuumLayer = Pelloria::Constants::GameLayers::Vacuum; // the vacuum pipe's collider
-constexpr float kPullDuration = 0.2f;                                 // to the pipe's mouth
-constexpr float kHopDuration = 0.2f;                                  // from one arm piece to the next
-constexpr float kShrinkDuration = 0.2f;
-constexpr float kTravelScale = 0.45f; // its size while it travels along the arm
-constexpr float kHopYaw = 90.0f;      // local turn about y inside each piece
+constexpr int VACUUM_LAYER = Pelloria::Constants::GameLayers::VACUUM; // the vacuum pipe's collider
+constexpr float PULL_DURATION = 0.2f;                                 // to the pipe's mouth
+constexpr float HOP_DURATION = 0.2f;                                  // from one arm piece to the next
+constexpr float SHRINK_DURATION = 0.2f;
+constexpr float TRAVEL_SCALE = 0.45f; // its size while it travels along the arm
+constexpr float HOP_YAW = 90.0f;      // local turn about y inside each piece
 
 // The pipe's mouth: one unit back from the vacuum collider along the pipe's axis.
 glm::vec3 PipeMouth(const engine::Transform& vacuum) {
@@ -83,7 +83,7 @@ void Collectable::OnTriggerStay(engine::Collider& other) {
     const auto* target = Pelloria::Controllers::TargetController::Instance.Get();
     const auto* tank = Pelloria::Controllers::EnergyController::Instance.Get();
     if (!target || !target->IsMoving() || !tank || tank->CurrentEnergyAmount() == 0.0f ||
-        other.GetGameObject().Layer() != kVacuumLayer) {
+        other.GetGameObject().Layer() != VACUUM_LAYER) {
         return;
     }
     // Its own collider goes off at the first contact; a report already on its way in the same
@@ -119,7 +119,7 @@ void Collectable::Collect(engine::Collider& vacuum) {
     _pullFrom = GetTransform().Position();
     _pullMouth = PipeMouth(vacuum.GetTransform());
     _pullPipe = &vacuum.GetTransform();
-    engine::Tweens::Value(0.0f, 1.0f, kPullDuration, [this](float t) { PullStep(t); })
+    engine::Tweens::Value(0.0f, 1.0f, PULL_DURATION, [this](float t) { PullStep(t); })
         .SetLink(GetGameObject())
         .OnComplete([this] { OnReachedPipe(); });
 }
@@ -141,12 +141,12 @@ void Collectable::OnReachedPipe() {
         }
     }
     StartRoutine(MoveMoneyThroughPipe());
-    engine::Tweens::Scale(GetTransform(), glm::vec3(kTravelScale), kShrinkDuration);
+    engine::Tweens::Scale(GetTransform(), glm::vec3(TRAVEL_SCALE), SHRINK_DURATION);
 }
 
 engine::Routine Collectable::MoveMoneyThroughPipe() {
     // The pieces as they are now, kept in the routine's own (pooled) frame.
-    std::array<engine::ObjectRef<engine::Transform>, kMostPieces> pieces;
+    std::array<engine::ObjectRef<engine::Transform>, MOST_PIECES> pieces;
     std::size_t pieceCount = 0;
     if (const auto* arm = Pelloria::Controllers::ArmController::Instance.Get()) {
         for (const auto& piece : arm->ArmPieces()) {
@@ -175,10 +175,10 @@ engine::Routine Collectable::MoveMoneyThroughPipe() {
         engine::Transform& self = GetTransform();
         self.SetParent(piece, true);
         glm::vec3 euler = self.LocalEulerAngles();
-        euler.y = kHopYaw;
+        euler.y = HOP_YAW;
         self.SetLocalEulerAngles(euler);
         engine::Tween hop =
-            engine::Tweens::LocalMove(self, glm::vec3(0.0f), kHopDuration).SetEase(engine::Ease::Linear);
+            engine::Tweens::LocalMove(self, glm::vec3(0.0f), HOP_DURATION).SetEase(engine::Ease::Linear);
         co_await hop;
         if (index == count - 1) {
             Corvane::Utilities::VibrationController::PlayLightTrigger(true);

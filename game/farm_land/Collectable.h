@@ -66,7 +66,7 @@ public:
 
 private:
     // Pieces a collectable hops along, at most (the longest arm has 20 and the tip).
-    static constexpr std::size_t kMostPieces = 32;
+    static constexpr std::size_t MOST_PIECES = 32;
 
     void Collect(engine::Collider& vacuum);
     void PullStep(float t); // t 0..1 of the pull to the pipe's mouth

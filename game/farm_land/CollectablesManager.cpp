@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr float kSpawnSpread = 0.4f; // new collectables land within ±0.4 of the plant in x and z
-constexpr float kSpawnHeight = 1.0f; // above the plant
-constexpr float kExplosionRadius = 2.0f;
-constexpr float kTorqueSpread = 0.3f; // x and z of the spin impulse; y is 1
+constexpr float SPAWN_SPREAD = 0.4f; // new collectables land within ±0.4 of the plant in x and z
+constexpr float SPAWN_HEIGHT = 1.0f; // above the plant
+constexpr float EXPLOSION_RADIUS = 2.0f;
+constexpr float TORQUE_SPREAD = 0.3f; // x and z of the spin impulse; y is 1
 
 using Corvane::Utilities::RandomNumber;
 
@@ -51,11 +51,11 @@ CollectablesManager::SpawnCollectibles(int amount, glm::vec3 plantPosition,
         return spawned; // a level without this template makes nothing
     }
     for (int i = 0; i < amount; ++i) {
-        const float dx = RandomNumber::GetNextRandomNumber(-kSpawnSpread, kSpawnSpread);
-        const float dz = RandomNumber::GetNextRandomNumber(-kSpawnSpread, kSpawnSpread);
+        const float dx = RandomNumber::GetNextRandomNumber(-SPAWN_SPREAD, SPAWN_SPREAD);
+        const float dz = RandomNumber::GetNextRandomNumber(-SPAWN_SPREAD, SPAWN_SPREAD);
         engine::GameObject& copy =
             Corvane::Utilities::SceneObjectUtility::InstantiateTemplate(templateName, &GetTransform());
-        copy.GetTransform().SetPositionAndRotation(plantPosition + glm::vec3(dx, kSpawnHeight, dz),
+        copy.GetTransform().SetPositionAndRotation(plantPosition + glm::vec3(dx, SPAWN_HEIGHT, dz),
                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         auto* collectable = copy.GetComponent<Collectable>();
         if (!collectable) {
@@ -93,9 +93,9 @@ void CollectablesManager::AddForceToCollectable(Collectable& collectable, glm::v
     }
     body->SetVelocity(glm::vec3(0.0f));
     const float strength = RandomNumber::GetNextRandomNumber(m_Force);
-    body->AddExplosionForce(strength, plantPosition, kExplosionRadius);
-    const float x = RandomNumber::GetNextRandomNumber(-kTorqueSpread, kTorqueSpread);
-    const float z = RandomNumber::GetNextRandomNumber(-kTorqueSpread, kTorqueSpread);
+    body->AddExplosionForce(strength, plantPosition, EXPLOSION_RADIUS);
+    const float x = RandomNumber::GetNextRandomNumber(-TORQUE_SPREAD, TORQUE_SPREAD);
+    const float z = RandomNumber::GetNextRandomNumber(-TORQUE_SPREAD, TORQUE_SPREAD);
     body->AddTorque(glm::vec3(x, 1.0f, z), engine::ForceMode::Impulse);
 }
 

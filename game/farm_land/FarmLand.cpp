@@ -11,7 +11,7 @@
 namespace Pelloria::FarmLand {
 
 namespace {
-const std::string kNoTemplate;
+const std::string NO_TEMPLATE;
 }
 
 FarmLand::FarmLand() {
@@ -27,7 +27,7 @@ int FarmLand::GetLength(int dimension) const {
 
 const std::string& FarmLand::Land(int row, int column) const {
     if (row < 0 || row >= _rows || column < 0 || column >= _columns) {
-        return kNoTemplate;
+        return NO_TEMPLATE;
     }
     return _farmLand[static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
                      static_cast<std::size_t>(column)];
@@ -48,12 +48,12 @@ void FarmLand::SetSize() {
 }
 
 std::optional<FarmLand> FarmLand::FromData(const engine::data::Node& node) {
-    constexpr std::string_view kExpected =
+    constexpr std::string_view EXPECTED =
         "an array of rows, each an array of template names (\"\" for ground)";
     const engine::data::Node rows = node["rows"];
     if (!rows.IsArray()) {
-        rows.Report(rows.Exists() ? fmt::format("expected {}", kExpected)
-                                  : fmt::format("missing (expected {})", kExpected));
+        rows.Report(rows.Exists() ? fmt::format("expected {}", EXPECTED)
+                                  : fmt::format("missing (expected {})", EXPECTED));
         return std::nullopt;
     }
     if (rows.Size() > static_cast<std::size_t>(Corvane::Utilities::DataLimits::MAX_FIELD_ROWS)) {

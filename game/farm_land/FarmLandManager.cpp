@@ -265,7 +265,7 @@ void FarmLandManager::UpdateSoilPieces(bool wet) {
         }
         TiledLevelSystem::BlockNeighbours neighbours;
         for (std::size_t k = 0; k < neighbours.size(); ++k) {
-            const auto found = m_SoilDictionary.find(cell + TiledLevelSystem::BlockRule::Neighbours[k]);
+            const auto found = m_SoilDictionary.find(cell + TiledLevelSystem::BlockRule::NEIGHBOURS[k]);
             if (found != m_SoilDictionary.end()) {
                 neighbours[k] = pieceOf(found->second.Get());
             }

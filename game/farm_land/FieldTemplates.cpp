@@ -50,14 +50,14 @@ using engine::data::ReadName;
 using engine::data::ReadRange;
 using engine::data::ReadVec3;
 
-constexpr int kFarmLandLayer = Pelloria::Constants::GameLayers::FarmLand; // every field block
-constexpr int kTreeVolumeLayer = Pelloria::Constants::GameLayers::TreeVolumes;
+constexpr int FARM_LAND_LAYER = Pelloria::Constants::GameLayers::FARM_LAND; // every field block
+constexpr int TREE_VOLUME_LAYER = Pelloria::Constants::GameLayers::TREE_VOLUMES;
 
 // --- reading the data files ---------------------------------------------------------------------
 
-constexpr std::array<std::string_view, 3> kCollectablesTypeNames = {"Regular", "Fruits", "Diamond"};
-constexpr std::array<std::string_view, 7> kTreeTypeNames = {"None",     "Money",  "Apple", "Diamond",
-                                                            "Eggplant", "Tomato", "Peach"};
+constexpr std::array<std::string_view, 3> COLLECTABLES_TYPE_NAMES = {"Regular", "Fruits", "Diamond"};
+constexpr std::array<std::string_view, 7> TREE_TYPE_NAMES = {"None",     "Money",  "Apple", "Diamond",
+                                                             "Eggplant", "Tomato", "Peach"};
 
 // A list of at least `least` and at most DataLimits::MAX_COLLECTABLES_PER_TREE positions, each
 // coordinate within DataLimits::MAX_COORDINATE.
@@ -138,7 +138,7 @@ void ReadCollectables(Node root, FieldTemplateData& data) {
         }
         if (seen[type]) {
             entry["type"].Report(fmt::format("expected each collectables type once, found \"{}\" again",
-                                             kCollectablesTypeNames[type]));
+                                             COLLECTABLES_TYPE_NAMES[type]));
             continue;
         }
         seen[type] = true;
@@ -146,7 +146,7 @@ void ReadCollectables(Node root, FieldTemplateData& data) {
     }
     for (std::size_t type = 0; type < seen.size(); ++type) {
         if (!seen[type]) {
-            list.Report(fmt::format("expected a collectable of type \"{}\"", kCollectablesTypeNames[type]));
+            list.Report(fmt::format("expected a collectable of type \"{}\"", COLLECTABLES_TYPE_NAMES[type]));
         }
     }
 }
@@ -203,9 +203,9 @@ void ReadTrees(Node root, FieldTemplateData& data) {
         tree.growth = ReadGrowth(entry["growth"]);
         data.trees.push_back(std::move(tree));
     }
-    for (std::size_t t = 1; t < kTreeTypeNames.size(); ++t) {
+    for (std::size_t t = 1; t < TREE_TYPE_NAMES.size(); ++t) {
         if (!types.contains(static_cast<TreeType>(t))) {
-            list.Report(fmt::format("expected a tree of type \"{}\"", kTreeTypeNames[t]));
+            list.Report(fmt::format("expected a tree of type \"{}\"", TREE_TYPE_NAMES[t]));
         }
     }
 }
@@ -261,7 +261,7 @@ CollectableLook MakeCollectableLook(const CollectableRecipe& recipe) {
 
 // A collectable on `go`: body and solid box, its look, an outline shell (on) and a trail (off).
 Collectable& BuildCollectable(engine::GameObject& go, const CollectableLook& look) {
-    go.SetLayer(Pelloria::Constants::GameLayers::Collectables);
+    go.SetLayer(Pelloria::Constants::GameLayers::COLLECTABLES);
     auto& body = go.AddComponent<engine::Rigidbody>();
     body.SetMass(look.recipe.mass);
     auto& box = go.AddComponent<engine::BoxCollider>();
@@ -326,7 +326,7 @@ struct TreeLook {
 
 void BuildFloor(engine::GameObject& root) {
     engine::GameObject& floor = engine::GameObject::Create("Floor", &root.GetTransform());
-    floor.SetLayer(kFarmLandLayer);
+    floor.SetLayer(FARM_LAND_LAYER);
     auto& box = floor.AddComponent<engine::BoxCollider>();
     box.SetCenter({0.0f, -0.05f, 0.0f});
     box.SetSize({1.0f, 0.1f, 1.0f});
@@ -418,7 +418,7 @@ void BuildVisual(engine::GameObject& root, Trees& trees, const TreeLook& look) {
 // The ground piece that rises where the tree stood.
 void BuildGroundMound(engine::GameObject& root, Trees& trees, const TreeLook& look) {
     engine::GameObject& ground = engine::GameObject::Create("Ground", &root.GetTransform());
-    ground.GetTransform().SetLocalPosition({0.0f, Trees::GroundYOffset, 0.0f});
+    ground.GetTransform().SetLocalPosition({0.0f, Trees::GROUND_Y_OFFSET, 0.0f});
     ground.GetTransform().SetLocalScale(glm::vec3(0.0f));
     AddLook(ground, "Mound", "GroundPatch", look.ground, {0.0f, 0.05f, 0.0f}, {0.9f, 0.1f, 0.9f});
     trees.m_Ground = &ground.GetTransform();
@@ -427,7 +427,7 @@ void BuildGroundMound(engine::GameObject& root, Trees& trees, const TreeLook& lo
 // The volume the tools touch, relayed to the tree, and the capsule that holds the saw back.
 void BuildContactVolumes(engine::GameObject& root, Trees& trees) {
     engine::GameObject& trigger = engine::GameObject::Create("Trigger", &root.GetTransform());
-    trigger.SetLayer(kTreeVolumeLayer);
+    trigger.SetLayer(TREE_VOLUME_LAYER);
     auto& volume = trigger.AddComponent<engine::SphereCollider>();
     volume.SetIsTrigger(true);
     volume.SetCenter({0.0f, 0.6f, 0.0f});
@@ -435,7 +435,7 @@ void BuildContactVolumes(engine::GameObject& root, Trees& trees) {
     trees.m_TreeEventLauncher = &trigger.AddComponent<Corvane::Utilities::TriggerEventLauncher>();
 
     engine::GameObject& resistance = engine::GameObject::Create("Resistance", &root.GetTransform());
-    resistance.SetLayer(kFarmLandLayer);
+    resistance.SetLayer(FARM_LAND_LAYER);
     auto& capsule = resistance.AddComponent<engine::CapsuleCollider>();
     capsule.SetCenter({0.0f, 1.0f, 0.0f});
     capsule.SetRadius(0.35f);
@@ -458,7 +458,7 @@ void BuildTreeCollectables(engine::GameObject& root, Trees& trees, const TreeLoo
 
 void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& dryRules,
                const WetRules& wetRules) {
-    root.SetLayer(kFarmLandLayer);
+    root.SetLayer(FARM_LAND_LAYER);
     auto& trees = root.AddComponent<Trees>();
     ConfigureTree(trees, look.recipe);
     // The trunk's solid box: thrown collectables do not fly through a standing tree.
@@ -476,7 +476,7 @@ void BuildTree(engine::GameObject& root, const TreeLook& look, const DryRules& d
 }
 
 void BuildGround(engine::GameObject& root, const std::shared_ptr<engine::Material>& material) {
-    root.SetLayer(kFarmLandLayer);
+    root.SetLayer(FARM_LAND_LAYER);
     root.AddComponent<FarmLandBlockBaseData>();
     BuildFloor(root);
     AddLook(root, "Tile", "GroundTile", material, glm::vec3(0.0f), glm::vec3(1.0f));

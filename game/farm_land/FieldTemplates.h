@@ -19,7 +19,7 @@
 //     Tree             PlantGrowth; its Root holds the trunk, the crown and the visual fruit
 //     Ground           the piece that rises once the tree is chopped (hidden: y -0.25, scale 0)
 //     Trigger          TriggerEventLauncher and the trigger SphereCollider the tools touch, layer
-//                      TreeVolumes
+//                      TREE_VOLUMES
 //     Resistance       CapsuleCollider (off) the saw blade pushes against
 //     CuttingParticles, Sparkles   ParticleSystems
 //     Collectable (i) (off)   the tree's collectables (m_Fruits), where they fly off from, layer
@@ -61,7 +61,7 @@ struct CollectableRecipe {
 // The presentation of one tree growing (PlantGrowth's values).
 struct GrowthRecipe {
     float growDuration = 1.0f;
-    engine::Ease growthEase = engine::kDefaultEase;
+    engine::Ease growthEase = engine::DEFAULT_EASE;
     float initialScale = 0.2f;
     float scaleDelay = 0.0f;
     float scale = 1.0f;

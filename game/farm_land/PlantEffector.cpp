@@ -27,7 +27,7 @@ void PlantEffector::SetRange(float range) {
 }
 
 void PlantEffector::OnTriggerStay(engine::Collider& other) {
-    if (other.GetGameObject().Layer() != GameLayers::Plants) {
+    if (other.GetGameObject().Layer() != GameLayers::PLANTS) {
         return;
     }
     auto* level = Corvane::Core::LevelControllerBase::Instance.Get();
@@ -50,7 +50,7 @@ void PlantEffector::OnTriggerStay(engine::Collider& other) {
 }
 
 void PlantEffector::OnTriggerExit(engine::Collider& other) {
-    if (other.GetGameObject().Layer() != GameLayers::Plants) {
+    if (other.GetGameObject().Layer() != GameLayers::PLANTS) {
         return;
     }
     if (auto* plant = other.GetGameObject().GetComponent<Plant>()) {

@@ -29,7 +29,7 @@ public:
     std::vector<engine::ObjectRef<engine::Renderer>> m_PlantRenderers;
     engine::ObjectRef<engine::Transform> m_Root;
     float m_GrowDuration = 0.0f;
-    engine::Ease m_GrowthEase = engine::kDefaultEase;
+    engine::Ease m_GrowthEase = engine::DEFAULT_EASE;
     float m_InitialScale = 0.0f;
     float m_ScaleDelay = 0.0f;
     float m_Scale = 1.0f;

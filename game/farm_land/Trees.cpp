@@ -34,15 +34,15 @@ namespace Pelloria::FarmLand {
 namespace {
 
 // The physics layers of the tools' colliders that a tree reacts to.
-constexpr int kFinsLayer = Pelloria::Constants::GameLayers::Fins;         // the saw blade
-constexpr int kHushPipeLayer = Pelloria::Constants::GameLayers::HushPipe; // the water pipe's spray
+constexpr int FINS_LAYER = Pelloria::Constants::GameLayers::FINS;           // the saw blade
+constexpr int HUSH_PIPE_LAYER = Pelloria::Constants::GameLayers::HUSH_PIPE; // the water pipe's spray
 
 // The world z at which the growth wave starts: trees nearer than this grow at once.
-constexpr float kGrowthWaveStartZ = 2.5f;
+constexpr float GROWTH_WAVE_START_Z = 2.5f;
 // Sparkles of a grown Apple or Diamond tree start this long after the tool is set (unscaled).
-constexpr float kSparklesDelay = 1.2f;
+constexpr float SPARKLES_DELAY = 1.2f;
 // How long a chopped tree takes to shrink away.
-constexpr float kTreeShrinkDuration = 0.2f;
+constexpr float TREE_SHRINK_DURATION = 0.2f;
 
 bool Sparkles(TreeType type) {
     return type == TreeType::Apple || type == TreeType::Diamond;
@@ -234,7 +234,7 @@ void Trees::GrowTree(bool doImmediate, bool cancelPerlinDelay) {
     }
     // Trees further along z grow later, so a reset field grows in a wave; the nearest ones,
     // whose delay comes out zero or negative, grow without waiting.
-    const float delay = m_GrowthDelay * (GetTransform().Position().z - kGrowthWaveStartZ);
+    const float delay = m_GrowthDelay * (GetTransform().Position().z - GROWTH_WAVE_START_Z);
     if (delay <= 0.0f) {
         grow();
         return;
@@ -253,7 +253,7 @@ void Trees::ShowGround(bool doShow, std::function<void()> onComplete, bool doImm
     if (!ground || d <= 0.0f) {
         if (ground) {
             glm::vec3 position = ground->LocalPosition();
-            position.y = doShow ? 0.0f : GroundYOffset;
+            position.y = doShow ? 0.0f : GROUND_Y_OFFSET;
             ground->SetLocalPosition(position);
             ground->SetLocalScale(glm::vec3(doShow ? 1.0f : 0.0f));
         }
@@ -271,7 +271,7 @@ void Trees::ShowGround(bool doShow, std::function<void()> onComplete, bool doImm
         }
     } else {
         sequence.Append(engine::Tweens::Scale(*ground, glm::vec3(0.0f), d));
-        sequence.Append(engine::Tweens::LocalMoveY(*ground, GroundYOffset, d));
+        sequence.Append(engine::Tweens::LocalMoveY(*ground, GROUND_Y_OFFSET, d));
     }
     sequence.SetLink(GetGameObject());
     _groundTween = sequence;
@@ -331,10 +331,10 @@ void Trees::OnContactStay(engine::GameObject*, engine::Collider* other) {
         return;
     }
     const int layer = other->GetGameObject().Layer();
-    if (layer == kHushPipeLayer) {
+    if (layer == HUSH_PIPE_LAYER) {
         // Per report, not per second: the spray's rate is what one physics step delivers.
         FillUpWater(tank->WaterPipeEnergyConsumptionRate());
-    } else if (layer == kFinsLayer && m_CurrentTreeState == TreeState::FullyGrown) {
+    } else if (layer == FINS_LAYER && m_CurrentTreeState == TreeState::FullyGrown) {
         Corvane::Utilities::VibrationController::PlayLightTrigger(false);
         _treeHealth -= m_CuttingSpeed * engine::Time::DeltaTime();
         if (auto* particles = m_CuttingParticles.Get()) {
@@ -351,7 +351,7 @@ void Trees::OnContactStay(engine::GameObject*, engine::Collider* other) {
 void Trees::CutTree() {
     SetObjectActive(m_TreeEventLauncher.Get(), false);
     if (auto* tree = m_Tree.Get()) {
-        engine::Tweens::Scale(*tree, glm::vec3(0.0f), kTreeShrinkDuration);
+        engine::Tweens::Scale(*tree, glm::vec3(0.0f), TREE_SHRINK_DURATION);
     }
     ShowGround(
         true, [this] { DeactivateSoil(); }, false);
@@ -383,7 +383,7 @@ void Trees::ArmTypeChange(Controllers::ArmType armType) {
     }
     if (m_CurrentTreeState == TreeState::FullyGrown && !_moneyLaidOut && Sparkles(m_TreeType)) {
         engine::Tweens::DelayedCall(
-            kSparklesDelay,
+            SPARKLES_DELAY,
             [this] {
                 if (auto* sparkles = m_SparklesParticles.Get()) {
                     sparkles->Play();

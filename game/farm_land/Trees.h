@@ -47,17 +47,18 @@ namespace Pelloria::FarmLand {
 
 class Trees final : public FarmLandBlockBaseData {
 public:
-    static constexpr float GroundYOffset = -0.25f; // local y of the hidden ground piece
+    static constexpr float GROUND_Y_OFFSET = -0.25f; // local y of the hidden ground piece
 
     // --- configuration (the template's values replace these creation defaults)
     TreeState m_CurrentTreeState = TreeState::NotGrown; // the template's value is the state at load
     TreeType m_TreeType = TreeType::None;
-    float m_GroundMovementDuration = 0.3f;         // seconds, each of the ground piece's two steps
-    float m_CuttingSpeed = 0.0f;                   // health per second of saw contact; health starts at 1
-    float m_NeededWaterAmount = 10.0f;             // water that finishes the watering
-    float m_CurrentWaterAmount = 0.0f;             // water received so far
-    engine::ObjectRef<engine::Transform> m_Tree;   // the tree's visual root; scale 0 while not shown
-    engine::ObjectRef<engine::Transform> m_Ground; // shown after chopping; hidden at y GroundYOffset, scale 0
+    float m_GroundMovementDuration = 0.3f;       // seconds, each of the ground piece's two steps
+    float m_CuttingSpeed = 0.0f;                 // health per second of saw contact; health starts at 1
+    float m_NeededWaterAmount = 10.0f;           // water that finishes the watering
+    float m_CurrentWaterAmount = 0.0f;           // water received so far
+    engine::ObjectRef<engine::Transform> m_Tree; // the tree's visual root; scale 0 while not shown
+    engine::ObjectRef<engine::Transform>
+        m_Ground; // shown after chopping; hidden at y GROUND_Y_OFFSET, scale 0
     engine::ObjectRef<TiledLevelSystem::TileableLevelBlock> m_Soil;    // dry soil piece
     engine::ObjectRef<TiledLevelSystem::TileableLevelBlock> m_WetSoil; // wet soil piece (a WetSoilBlock)
     engine::ObjectRef<Corvane::Utilities::TriggerEventLauncher> m_TreeEventLauncher; // trigger volume

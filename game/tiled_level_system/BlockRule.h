@@ -31,7 +31,7 @@ using BlockNeighbours = std::array<engine::ObjectRef<TileableLevelBlock>, 9>;
 class BlockRule {
 public:
     // The grid offsets (x, y, z) of the neighbourhood cells, in the neighbour order.
-    static inline const std::array<glm::ivec3, 9> Neighbours = {
+    static inline const std::array<glm::ivec3, 9> NEIGHBOURS = {
         glm::ivec3(-1, 0, 1),  glm::ivec3(0, 0, 1),  glm::ivec3(1, 0, 1),
         glm::ivec3(-1, 0, 0),  glm::ivec3(0, 0, 0),  glm::ivec3(1, 0, 0),
         glm::ivec3(-1, 0, -1), glm::ivec3(0, 0, -1), glm::ivec3(1, 0, -1),

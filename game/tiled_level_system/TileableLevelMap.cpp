@@ -34,7 +34,7 @@ void TileableLevelMap::UpdateMap() {
         }
         BlockNeighbours neighbours;
         for (std::size_t k = 0; k < neighbours.size(); ++k) {
-            const auto found = Map.find(cell + BlockRule::Neighbours[k]);
+            const auto found = Map.find(cell + BlockRule::NEIGHBOURS[k]);
             if (found != Map.end()) {
                 neighbours[k] = found->second;
             }

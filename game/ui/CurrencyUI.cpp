@@ -65,6 +65,6 @@ void CurrencyUI::ResizeContainer() {
                                             target->SizeDelta = v;
                                         }
                                     },
-                                    size, ResizeDuration)
+                                    size, RESIZE_DURATION)
                      .SetLink(container->GetGameObject());
 }

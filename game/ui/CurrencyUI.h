@@ -17,7 +17,7 @@
 
 class CurrencyUI : public CVF::UI::UIPanel {
 public:
-    static constexpr float ResizeDuration = 0.1f; // seconds, scaled time
+    static constexpr float RESIZE_DURATION = 0.1f; // seconds, scaled time
 
     static inline engine::ObjectRef<CurrencyUI> Instance;
 

@@ -31,6 +31,6 @@ void CycleEndReportItem::SetupUI(int amountCollected, int totalMoneyGain, const 
     if (engine::RectTransform* rect = m_ReportItemRect.Get()) {
         engine::Transform& row = rect->GetTransform();
         row.SetLocalScale(glm::vec3(0.0f));
-        _popTween = engine::Tweens::LocalScale(row, 1.0f, PopDuration).SetEase(engine::Ease::OutBack);
+        _popTween = engine::Tweens::LocalScale(row, 1.0f, POP_DURATION).SetEase(engine::Ease::OutBack);
     }
 }

@@ -10,7 +10,7 @@
 
 class CycleEndReportItem : public engine::Component {
 public:
-    static constexpr float PopDuration = 0.3f; // seconds, scaled time
+    static constexpr float POP_DURATION = 0.3f; // seconds, scaled time
 
     engine::ObjectRef<engine::RectTransform> m_ReportItemRect; // pops in
     engine::ObjectRef<engine::Label> m_AmountCollectedText;

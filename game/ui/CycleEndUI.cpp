@@ -95,7 +95,7 @@ void CycleEndUI::Show() {
     }
     engine::ObjectRef<CycleEndUI> self(this);
     _reportDelay = engine::Tweens::DelayedCall(
-                       m_ShowDelay + m_AnimateInDuration + ReportStartDelay,
+                       m_ShowDelay + m_AnimateInDuration + REPORT_START_DELAY,
                        [self] {
                            if (self) {
                                self->_reportRoutine = self->StartRoutine(self->ShowReport());
@@ -155,7 +155,7 @@ engine::Routine CycleEndUI::ShowReport() {
         // What was credited, not what the trees are worth: a tree whose money came in over two
         // cycles, or a bundle left from an earlier one, counts for what it paid in this one.
         row->Init(credit.pieces, credit.money, data->second.m_PlantName, data->second.m_PlantIcon);
-        co_await engine::Wait::Milliseconds(RowIntervalMs);
+        co_await engine::Wait::Milliseconds(ROW_INTERVAL_MS);
         _forceUpdateLayout = false;
     }
 
@@ -163,7 +163,7 @@ engine::Routine CycleEndUI::ShowReport() {
 
     if (engine::Button* button = m_ContinueButton.Get()) {
         engine::ObjectRef<engine::Button> ref(button);
-        _continuePop = engine::Tweens::LocalScale(button->GetTransform(), 1.0f, ContinuePopDuration)
+        _continuePop = engine::Tweens::LocalScale(button->GetTransform(), 1.0f, CONTINUE_POP_DURATION)
                            .SetEase(engine::Ease::OutBack)
                            .OnComplete([ref] {
                                if (ref) {

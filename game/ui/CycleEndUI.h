@@ -37,9 +37,9 @@
 
 class CycleEndUI final : public CVF::UI::UIPanel {
 public:
-    static constexpr float ReportStartDelay = 0.2f;    // seconds after the show animation, unscaled
-    static constexpr long long RowIntervalMs = 300;    // wall-clock milliseconds per row
-    static constexpr float ContinuePopDuration = 0.3f; // seconds, scaled time
+    static constexpr float REPORT_START_DELAY = 0.2f;    // seconds after the show animation, unscaled
+    static constexpr long long ROW_INTERVAL_MS = 300;    // wall-clock milliseconds per row
+    static constexpr float CONTINUE_POP_DURATION = 0.3f; // seconds, scaled time
 
     engine::ObjectRef<engine::Button> m_ContinueButton;
     engine::ObjectRef<engine::Label> m_Text;                                  // the collected-money headline

@@ -42,7 +42,7 @@ void JoystickUI::ChangeAlpha(float value) {
 void JoystickUI::OnLevelStateChange(const LevelState* levelState) {
     if (levelState == LevelStateCollectionBase::Started) {
         Show();
-        ChangeAlpha(PlayAlpha);
+        ChangeAlpha(PLAY_ALPHA);
     } else if (levelState == Pelloria::Level::LevelStateCollection::CycleEnd ||
                levelState == LevelStateCollectionBase::Completed) {
         Hide();

@@ -17,7 +17,7 @@
 
 class JoystickUI : public CVF::UI::UIPanel {
 public:
-    static constexpr float PlayAlpha = 0.85f;
+    static constexpr float PLAY_ALPHA = 0.85f;
 
     static inline engine::ObjectRef<JoystickUI> Instance;
 

@@ -170,11 +170,11 @@ engine::Routine LevelCompletedUI::CollectReward() {
     }
     OnCloseUp();
     Corvane::Core::CVMasterAudio::ButtonClick();
-    co_await engine::Wait::Milliseconds(MoneyArrivalDelayMs);
+    co_await engine::Wait::Milliseconds(MONEY_ARRIVAL_DELAY_MS);
 
     Corvane::Core::CVMasterAudio::Play(m_CollectMoneySfx, 1.0f);
     AnimateText(Balance(), _totalRewardedAmount);
-    co_await engine::Wait::Milliseconds(CreditDelayMs);
+    co_await engine::Wait::Milliseconds(CREDIT_DELAY_MS);
 
     if (auto* currency = CurrencyManager::Instance.Get()) {
         currency->PayOwedReward();

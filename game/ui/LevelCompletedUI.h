@@ -28,9 +28,9 @@
 
 class LevelCompletedUI final : public CVF::UI::UIPanel {
 public:
-    static constexpr std::int32_t RewardForCompletion = 1000;
-    static constexpr long long MoneyArrivalDelayMs = 1400; // from the click to the count-up
-    static constexpr long long CreditDelayMs = 1200;       // from the count-up to the credit
+    static constexpr std::int32_t REWARD_FOR_COMPLETION = 1000;
+    static constexpr long long MONEY_ARRIVAL_DELAY_MS = 1400; // from the click to the count-up
+    static constexpr long long CREDIT_DELAY_MS = 1200;        // from the count-up to the credit
 
     engine::ObjectRef<engine::Button> m_NextButton;
     engine::ObjectRef<engine::Label> m_TotalRewardedAmountText;
@@ -43,7 +43,7 @@ public:
     std::string m_CollectMoneySfx; // sound group played when the money arrives
 
     // The reward of every level.
-    static std::int32_t GetRewardCurrencyForCompletion() { return RewardForCompletion; }
+    static std::int32_t GetRewardCurrencyForCompletion() { return REWARD_FOR_COMPLETION; }
 
     // Follows the level state and binds the next button (once for the screen's life).
     void Start() override;

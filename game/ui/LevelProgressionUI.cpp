@@ -92,13 +92,13 @@ void LevelProgressionUI::AnimateBar(engine::RectTransform* bar, float fraction) 
 
 void LevelProgressionUI::ResetSliders() {
     if (engine::RectTransform* bar = m_Watering.Get()) {
-        WidthTo(*bar, 0.0f, ResetDuration).SetDelay(WateringResetDelay);
+        WidthTo(*bar, 0.0f, RESET_DURATION).SetDelay(WATERING_RESET_DELAY);
     }
     if (engine::RectTransform* bar = m_Chopping.Get()) {
-        WidthTo(*bar, 0.0f, ResetDuration).SetDelay(ChoppingResetDelay);
+        WidthTo(*bar, 0.0f, RESET_DURATION).SetDelay(CHOPPING_RESET_DELAY);
     }
     if (engine::RectTransform* bar = m_Vacuuming.Get()) {
-        WidthTo(*bar, 0.0f, ResetDuration);
+        WidthTo(*bar, 0.0f, RESET_DURATION);
     }
 }
 

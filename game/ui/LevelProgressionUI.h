@@ -20,9 +20,9 @@
 
 class LevelProgressionUI : public CVF::UI::UIPanel {
 public:
-    static constexpr float ResetDuration = 0.25f;      // seconds, scaled
-    static constexpr float WateringResetDelay = 0.1f;  // seconds
-    static constexpr float ChoppingResetDelay = 0.05f; // seconds
+    static constexpr float RESET_DURATION = 0.25f;       // seconds, scaled
+    static constexpr float WATERING_RESET_DELAY = 0.1f;  // seconds
+    static constexpr float CHOPPING_RESET_DELAY = 0.05f; // seconds
 
     static inline engine::ObjectRef<LevelProgressionUI> Instance;
 

@@ -31,7 +31,7 @@ engine::Tween SizeTo(engine::RectTransform& rect, glm::vec2 size, float duration
 } // namespace
 
 float WaterTankUI::GaugeLength(float capacity) {
-    return std::min(capacity, MaxCapacityShown) * 0.5f + 200.0f;
+    return std::min(capacity, MAX_CAPACITY_SHOWN) * 0.5f + 200.0f;
 }
 
 void WaterTankUI::Awake() {
@@ -79,7 +79,7 @@ void WaterTankUI::UpdateEnergyTank(float capacity, bool animate) {
     const float length = GaugeLength(capacity);
     _rectSizeDelta = {length, gauge->SizeDelta.y};
     engine::Tweens::DelayedCall(
-        LengthDelay,
+        LENGTH_DELAY,
         [self = engine::ObjectRef<WaterTankUI>(this), animate] {
             if (self) {
                 self->ApplyLength(animate);
@@ -97,7 +97,7 @@ void WaterTankUI::ApplyLength(bool animate) {
         return;
     }
     if (animate) {
-        SizeTo(*gauge, _rectSizeDelta, LengthResizeDuration).SetEase(engine::Ease::OutSine);
+        SizeTo(*gauge, _rectSizeDelta, LENGTH_RESIZE_DURATION).SetEase(engine::Ease::OutSine);
     } else {
         gauge->SizeDelta = _rectSizeDelta;
     }
@@ -112,7 +112,7 @@ void WaterTankUI::SetWaterSliderValue(float fraction) {
     }
     const float valueBefore = slider->Value();
     engine::ObjectRef<engine::Slider> target = slider;
-    engine::Tweens::Value(0.0f, 1.0f, WaterLevelDuration, [target, fraction](float t) {
+    engine::Tweens::Value(0.0f, 1.0f, WATER_LEVEL_DURATION, [target, fraction](float t) {
         if (target) {
             const float v = target->Value();
             target->SetValue(v + t * (fraction - v));
@@ -120,9 +120,9 @@ void WaterTankUI::SetWaterSliderValue(float fraction) {
     }).SetLink(slider->GetGameObject());
 
     engine::RectTransform* sign = m_WarningImageRect.Get();
-    if (sign && !_warningImageTween.IsActive() && valueBefore <= WarningLevel) {
+    if (sign && !_warningImageTween.IsActive() && valueBefore <= WARNING_LEVEL) {
         sign->GetGameObject().SetActive(true);
-        _warningImageTween = SizeTo(*sign, _initialWarningImageSizeDelta * 0.5f, WarningPulseDuration)
+        _warningImageTween = SizeTo(*sign, _initialWarningImageSizeDelta * 0.5f, WARNING_PULSE_DURATION)
                                  .SetEase(engine::Ease::Linear)
                                  .SetLoops(-1, engine::LoopType::Yoyo);
     }
@@ -141,7 +141,7 @@ void WaterTankUI::TurnOffWarningSign() {
 
 void WaterTankUI::OnArmButtonClick(ArmType /*armType*/) {
     engine::Tweens::DelayedCall(
-        WarningOffDelay,
+        WARNING_OFF_DELAY,
         [self = engine::ObjectRef<WaterTankUI>(this)] {
             if (self) {
                 self->TurnOffWarningSign();

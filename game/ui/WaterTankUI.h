@@ -4,7 +4,7 @@
 // capacity, and a warning sign pulses once the gauge has been found at 0.2 or less, until the
 // player takes the next tool (0.2 s later) or the cycle returns to Idle.
 //
-// Length for a capacity c: min(c, MaxCapacityShown) * 0.5 + 200 canvas units; the height stays.
+// Length for a capacity c: min(c, MAX_CAPACITY_SHOWN) * 0.5 + 200 canvas units; the height stays.
 // The length applies 0.2 s (unscaled) after the change, the warning sign moves at once: past the
 // gauge's end (y = length / 2 + 80), or, with m_WarningOnGauge, not at all (the scene has put it
 // on the gauge itself, anchored to it, so it follows the gauge and stays on screen).
@@ -26,17 +26,17 @@
 
 class WaterTankUI : public CVF::UI::UIPanel {
 public:
-    static constexpr float MaxCapacityShown = 1500.0f;
-    static constexpr float LengthDelay = 0.2f;           // seconds, unscaled
-    static constexpr float LengthResizeDuration = 0.15f; // seconds, scaled
-    static constexpr float WaterLevelDuration = 0.5f;    // seconds, scaled
-    static constexpr float WarningLevel = 0.2f;          // the gauge at or below this warns
-    static constexpr float WarningPulseDuration = 0.15f; // seconds, each way, scaled
-    static constexpr float WarningOffDelay = 0.2f;       // seconds after a tool swap, unscaled
+    static constexpr float MAX_CAPACITY_SHOWN = 1500.0f;
+    static constexpr float LENGTH_DELAY = 0.2f;            // seconds, unscaled
+    static constexpr float LENGTH_RESIZE_DURATION = 0.15f; // seconds, scaled
+    static constexpr float WATER_LEVEL_DURATION = 0.5f;    // seconds, scaled
+    static constexpr float WARNING_LEVEL = 0.2f;           // the gauge at or below this warns
+    static constexpr float WARNING_PULSE_DURATION = 0.15f; // seconds, each way, scaled
+    static constexpr float WARNING_OFF_DELAY = 0.2f;       // seconds after a tool swap, unscaled
 
     engine::ObjectRef<engine::Slider> m_WaterSlider;
     engine::ObjectRef<engine::RectTransform> m_WarningImageRect; // the low-water sign
-    float m_MaxRectSize = 0.0f; // scene setting without effect (the cap is MaxCapacityShown)
+    float m_MaxRectSize = 0.0f; // scene setting without effect (the cap is MAX_CAPACITY_SHOWN)
     bool m_WarningOnGauge = false;
 
     // The gauge's length for `capacity`, as described above.

@@ -12,12 +12,12 @@
 namespace Corvane::Utilities::Helper {
 namespace {
 
-constexpr bool kInAuthoringEditor = false; // the game never runs inside the authoring editor
-constexpr int kIphoneXWidth = 1125;        // pixels
-constexpr float kNarrowAspect = 0.56f;     // width / height
-constexpr float kShortHeightInches = 4.3f;
-constexpr float kBigTabletWidthInches = 5.0f;
-constexpr int kCircleSegments = 30;
+constexpr bool IN_AUTHORING_EDITOR = false; // the game never runs inside the authoring editor
+constexpr int IPHONE_X_WIDTH = 1125;        // pixels
+constexpr float NARROW_ASPECT = 0.56f;      // width / height
+constexpr float SHORT_HEIGHT_INCHES = 4.3f;
+constexpr float BIG_TABLET_WIDTH_INCHES = 5.0f;
+constexpr int CIRCLE_SEGMENTS = 30;
 
 engine::NavPath _navMeshPath; // reused by every GetNavPathLength
 
@@ -61,26 +61,26 @@ bool IsStandAloneLinux() {
 }
 
 bool IsIphoneX() {
-    return (kInAuthoringEditor || IsIOS()) && engine::Screen::Width() == kIphoneXWidth;
+    return (IN_AUTHORING_EDITOR || IsIOS()) && engine::Screen::Width() == IPHONE_X_WIDTH;
 }
 
 bool IsNarrowDisplay() {
     return IsIphoneX() ||
            static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height()) <
-               kNarrowAspect;
+               NARROW_ASPECT;
 }
 
 bool IsShortDisplay() {
     const float dpi = engine::Screen::Dpi();
-    return dpi > 0 && static_cast<float>(engine::Screen::Height()) / dpi < kShortHeightInches;
+    return dpi > 0 && static_cast<float>(engine::Screen::Height()) / dpi < SHORT_HEIGHT_INCHES;
 }
 
 bool IsBigTablet() {
-    if (kInAuthoringEditor) {
+    if (IN_AUTHORING_EDITOR) {
         return false;
     }
     const float dpi = engine::Screen::Dpi();
-    return dpi > 0 && static_cast<float>(engine::Screen::Width()) / dpi > kBigTabletWidthInches;
+    return dpi > 0 && static_cast<float>(engine::Screen::Width()) / dpi > BIG_TABLET_WIDTH_INCHES;
 }
 
 int GetAndroidSDKLevel() {
@@ -121,8 +121,8 @@ engine::GameObject& CreateDebugCube(glm::vec3 position, glm::vec3 size, glm::vec
 
 void DrawDebugCircle(glm::vec3 center, float radius, glm::vec4 color) {
     glm::vec3 from(center.x + radius, center.y, center.z);
-    for (int i = 1; i <= kCircleSegments; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+    for (int i = 1; i <= CIRCLE_SEGMENTS; ++i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / CIRCLE_SEGMENTS;
         const glm::vec3 to(center.x + radius * std::cos(angle), center.y,
                            center.z + radius * std::sin(angle));
         engine::DebugDraw::Line(from, to, color);

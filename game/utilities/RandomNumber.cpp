@@ -60,12 +60,12 @@ float RandomNumber::GetNextRandomNumber(float max) {
 
 // 2^24 + 1 evenly spaced values from min to max, both ends included: the float's own precision.
 float RandomNumber::GetNextRandomNumber(float min, float max) {
-    constexpr std::uint64_t kSteps = std::uint64_t{1} << 24;
-    const std::uint64_t step = detail::UniformBelow(Generator(), kSteps + 1);
-    if (step == kSteps) {
+    constexpr std::uint64_t STEPS = std::uint64_t{1} << 24;
+    const std::uint64_t step = detail::UniformBelow(Generator(), STEPS + 1);
+    if (step == STEPS) {
         return max;
     }
-    const float t = static_cast<float>(step) / static_cast<float>(kSteps);
+    const float t = static_cast<float>(step) / static_cast<float>(STEPS);
     return min + (max - min) * t;
 }
 

@@ -20,8 +20,8 @@ namespace {
 using Pelloria::Controllers::ArmController;
 using Pelloria::Controllers::TargetController;
 
-constexpr int kFrames = 60 * 60; // a minute at 60 frames a second
-constexpr int kEvery = 10;
+constexpr int FRAMES = 60 * 60; // a minute at 60 frames a second
+constexpr int EVERY = 10;
 
 struct Sample {
     int frame = 0;
@@ -56,7 +56,7 @@ Sample Take(int frame) {
     return sample;
 }
 
-// Plays a fresh install with the bot for kFrames frames, game and bot on `seed`.
+// Plays a fresh install with the bot for FRAMES frames, game and bot on `seed`.
 std::vector<Sample> Play(std::uint32_t seed) {
     app_test::TempFolder folder;
     app_test::Save save(folder.Path() / "save.db");
@@ -66,10 +66,10 @@ std::vector<Sample> Play(std::uint32_t seed) {
         return samples;
     }
     harvest::Bot bot(game->Finger(), seed);
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < FRAMES; ++frame) {
         bot.Step();
         game->Tick(1.0 / 60.0);
-        if (frame % kEvery == 0) {
+        if (frame % EVERY == 0) {
             samples.push_back(Take(frame));
         }
     }
@@ -93,7 +93,7 @@ TEST(Replay, OneSeedPlaysTheSameGameTwiceInOneProcessAndAnotherSeedDoesNot) {
     const std::vector<Sample> first = Play(7);
     const std::vector<Sample> second = Play(7);
     const std::vector<Sample> other = Play(8);
-    ASSERT_EQ(first.size(), static_cast<std::size_t>(kFrames / kEvery));
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(FRAMES / EVERY));
 
     // The minute is real play: money was earned and the target and bodies moved.
     EXPECT_GT(first.back().balance, first.front().balance);

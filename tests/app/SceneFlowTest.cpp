@@ -173,7 +173,8 @@ TEST_F(SceneFlowTest, TheLevelCompletedScreenPaysTheRewardAndReloadsWithTheNextL
     engine.Run(60);
 
     EXPECT_EQ(composed, 1);
-    EXPECT_EQ(save.Store().GetInt("CURRENCY_IN_ACCOUNT", 0), balance + LevelCompletedUI::RewardForCompletion);
+    EXPECT_EQ(save.Store().GetInt("CURRENCY_IN_ACCOUNT", 0),
+              balance + LevelCompletedUI::REWARD_FOR_COMPLETION);
     ASSERT_NE(LevelController::Current(), nullptr);
     EXPECT_EQ(State(), LevelStateCollectionBase::Idle);
     EXPECT_EQ(LevelController::Current()->CurrentCycleNumber(), 1);

@@ -110,16 +110,15 @@ Played PlayTwoCycles(const fs::path& root, BotStrategy strategy) {
     return played;
 }
 
-const std::vector<std::vector<std::string>> kSmall = {
-    {"", "Tree/Apple", "Tree/Apple", ""},
-    {"Tree/Apple", "Tree/Money", "Tree/Money", "Tree/Apple"},
-    {"", "Tree/Apple", "Tree/Apple", ""}};
+const std::vector<std::vector<std::string>> SMALL = {{"", "Tree/Apple", "Tree/Apple", ""},
+                                                     {"Tree/Apple", "Tree/Money", "Tree/Money", "Tree/Apple"},
+                                                     {"", "Tree/Apple", "Tree/Apple", ""}};
 // Four trees in the first tier's reach (5.27 from the base at z = -2), six beyond it.
-const std::vector<std::vector<std::string>> kLong = {{"", "", "", "", "", "", "", "", "", ""},
-                                                     {"Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
-                                                      "Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
-                                                      "Tree/Apple", "Tree/Apple"},
-                                                     {"", "", "", "", "", "", "", "", "", ""}};
+const std::vector<std::vector<std::string>> LONG = {{"", "", "", "", "", "", "", "", "", ""},
+                                                    {"Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
+                                                     "Tree/Apple", "Tree/Apple", "Tree/Apple", "Tree/Apple",
+                                                     "Tree/Apple", "Tree/Apple"},
+                                                    {"", "", "", "", "", "", "", "", "", ""}};
 
 TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
     struct Case {
@@ -133,7 +132,7 @@ TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
     };
     const Case cases[] = {
         {"reach",
-         kLong,
+         LONG,
          nlohmann::json::object(),
          0,
          BotStrategy::Greedy,
@@ -141,11 +140,11 @@ TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
          {true, false, false}},
         // A tenth of a tank: the water pipe runs dry with trees in reach unwatered (a tree takes the
         // same share of a tank whatever the pipe's rate: it drinks what the pipe drains).
-        {"slow", kSmall, {}, 15, BotStrategy::Greedy, CycleEnd::Slow, {false, true, false}},
-        {"slow-cheapest", kSmall, {}, 15, BotStrategy::Cheapest, CycleEnd::Slow, {true, true, true}},
-        {"slow-none", kSmall, {}, 15, BotStrategy::None, CycleEnd::Slow, {false, false, false}},
+        {"slow", SMALL, {}, 15, BotStrategy::Greedy, CycleEnd::Slow, {false, true, false}},
+        {"slow-cheapest", SMALL, {}, 15, BotStrategy::Cheapest, CycleEnd::Slow, {true, true, true}},
+        {"slow-none", SMALL, {}, 15, BotStrategy::None, CycleEnd::Slow, {false, false, false}},
         // The vacuum drains twenty times as fast: it runs dry with money in reach on the ground.
-        {"tank", kSmall, {{"vacuumRate", 5.0}}, 0, BotStrategy::Greedy, CycleEnd::Tank, {false, false, true}},
+        {"tank", SMALL, {{"vacuumRate", 5.0}}, 0, BotStrategy::Greedy, CycleEnd::Tank, {false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Corvane::Core::LevelStateCollectionBase;
 
-constexpr int kLevels = 3;
+constexpr int LEVELS = 3;
 constexpr int MOST_CYCLES_PER_LEVEL = 8;
 
 // A copy of the assets whose catalogue is the repository's first `levels` levels.
@@ -37,31 +37,31 @@ fs::path FirstLevelsRoot(int levels) {
 
 TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithTheNextNumber) {
     ASSERT_GE(CatalogueSize(), 20);
-    GameSession session(FreshPath("catalogue.db"), 11, FirstLevelsRoot(kLevels).string());
+    GameSession session(FreshPath("catalogue.db"), 11, FirstLevelsRoot(LEVELS).string());
     ASSERT_TRUE(session.Ok());
     CycleLog log(11);
     session.game().GetEngine().AddSystem(log);
     session.bot().OnCycleEnd = [&](CycleEnd end) { log.CycleEnded(end); };
-    const int frameBudget = (kLevels + 1) * MOST_CYCLES_PER_LEVEL * 60 * 60; // a minute a cycle
+    const int frameBudget = (LEVELS + 1) * MOST_CYCLES_PER_LEVEL * 60 * 60; // a minute a cycle
     const bool wrapped = session.RunUntil(
         [&] {
-            return session.progress().LevelsCompleted() == kLevels &&
-                   session.game().LevelScenesLoaded() == kLevels + 1 &&
+            return session.progress().LevelsCompleted() == LEVELS &&
+                   session.game().LevelScenesLoaded() == LEVELS + 1 &&
                    CurrentLevelState() == LevelStateCollectionBase::Idle;
         },
         frameBudget);
     session.game().GetEngine().RemoveSystem(log);
-    ASSERT_TRUE(wrapped) << "completed " << session.progress().LevelsCompleted() << " of " << kLevels
+    ASSERT_TRUE(wrapped) << "completed " << session.progress().LevelsCompleted() << " of " << LEVELS
                          << " levels";
 
     // Level 1 in one or two cycles, levels 2 and 3 in two to four.
     std::vector<CycleRow> rows;
     for (const CycleRow& row : log.Rows()) {
-        if (row.level <= kLevels) {
+        if (row.level <= LEVELS) {
             rows.push_back(row);
         }
     }
-    for (const BoundCheck& bound : CheckBounds(LevelRunsOf(rows), {}, kLevels)) {
+    for (const BoundCheck& bound : CheckBounds(LevelRunsOf(rows), {}, LEVELS)) {
         if (bound.what.find("cycles") != std::string::npos) {
             EXPECT_TRUE(bound.holds) << bound.what << ": " << bound.detail;
         }
@@ -92,9 +92,9 @@ TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithT
     ASSERT_TRUE(data && data->m_Environment);
     EXPECT_EQ(data->m_Environment->Name(), "Level/01");
     EXPECT_EQ(session.store().GetInt("cli_", -1), 0);
-    EXPECT_EQ(session.store().GetInt("cln_", 0), kLevels + 1);
+    EXPECT_EQ(session.store().GetInt("cln_", 0), LEVELS + 1);
 
-    EXPECT_EQ(ExpectTraceAddsUp(session), kLevels);
+    EXPECT_EQ(ExpectTraceAddsUp(session), LEVELS);
     ExpectStoredKeysFollowTheRules(session.store());
 }
 

@@ -61,15 +61,15 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
     // sanitizers, where a fork costs a hundred times more, every fifth frame: the saves a kill
     // can leave each last for many frames.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr int kEvery = 5;
+    constexpr int EVERY = 5;
 #else
-    constexpr int kEvery = 1;
+    constexpr int EVERY = 1;
 #endif
     const int scenes = game->LevelScenesLoaded();
     std::vector<std::string> saves;
     int after = 0;
     while (after < 5 && frames < 40000) {
-        if (frames % kEvery != 0) {
+        if (frames % EVERY != 0) {
             frame();
             ++frames;
             after += game->LevelScenesLoaded() > scenes ? 1 : 0;
@@ -116,7 +116,7 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
     ASSERT_GT(game->LevelScenesLoaded(), scenes) << "the next level never came";
     const std::vector<engine::StoreEntry> unkilled = memory.Entries();
     const int money = StoredInt(unkilled, "CURRENCY_IN_ACCOUNT");
-    ASSERT_GE(money, LevelCompletedUI::RewardForCompletion);
+    ASSERT_GE(money, LevelCompletedUI::REWARD_FOR_COMPLETION);
     game.reset();
 
     // A restart is decided by the save alone, so each different save left behind is restarted once.

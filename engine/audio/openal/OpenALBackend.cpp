@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-// The longest silence queued in front of a clip, in samples (about 6 s at 44.1 kHz): a voice
+// The longest silence queued in front of a clip, in samples (about 6 s at 44.1 HZ): a voice
 // whose start needs more waits for Update instead.
 constexpr std::int64_t MAX_SILENCE_SAMPLES = std::int64_t{1} << 18;
 constexpr int SILENCE_BITS = 18;

@@ -84,9 +84,9 @@ FontBytes LoadFontFile(const std::string& path, int face, std::string& error) {
     return bytes;
 }
 
-constexpr float kDpiOfScaleOne = 160.0f;
-constexpr float kBuiltInFontSize = 13.0f; // ImGui's own font is drawn for this size
-constexpr double kTimeEpsilon = 1e-6;     // frame times summed in doubles fall a hair short
+constexpr float DPI_OF_SCALE_ONE = 160.0f;
+constexpr float BUILT_IN_FONT_SIZE = 13.0f; // ImGui's own font is drawn for this size
+constexpr double TIME_EPSILON = 1e-6;       // frame times summed in doubles fall a hair short
 
 bool Held(TouchPhase phase) {
     return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
@@ -196,8 +196,8 @@ std::optional<double> FloatField(const DebugOption& option, double value, double
 
 DebugPanelWindow::DebugPanelWindow(DebugPanelWindowOptions options) : _options(std::move(options)) {
     if (_options.fontPath.empty()) {
-        _options.fontPath = Font::kDefaultPath;
-        _options.fontFace = Font::kDefaultFace;
+        _options.fontPath = Font::DEFAULT_PATH;
+        _options.fontFace = Font::DEFAULT_FACE;
     }
     _context = ImGui::CreateContext();
     ContextScope scope(_context);
@@ -354,9 +354,9 @@ DebugPanelWindow::Pointer DebugPanelWindow::ReadPointer() {
         }
     }
     const glm::vec2 mouse = Input::MousePosition();
-    const bool anyButton = Input::GetMouseButton(MouseButton::Left) ||
-                           Input::GetMouseButton(MouseButton::Right) ||
-                           Input::GetMouseButton(MouseButton::Middle);
+    const bool anyButton = Input::GetMouseButton(MouseButton::LEFT) ||
+                           Input::GetMouseButton(MouseButton::RIGHT) ||
+                           Input::GetMouseButton(MouseButton::MIDDLE);
     if (mouse != _lastMousePosition || anyButton) {
         _mouseSeen = true;
     }
@@ -372,9 +372,9 @@ DebugPanelWindow::Pointer DebugPanelWindow::ReadPointer() {
     } else if (touches.empty() && _mouseSeen) {
         pointer.available = true;
         pointer.fromMouse = true;
-        pointer.down = Input::GetMouseButton(MouseButton::Left);
-        pointer.began = Input::GetMouseButtonDown(MouseButton::Left);
-        pointer.ended = Input::GetMouseButtonUp(MouseButton::Left);
+        pointer.down = Input::GetMouseButton(MouseButton::LEFT);
+        pointer.began = Input::GetMouseButtonDown(MouseButton::LEFT);
+        pointer.ended = Input::GetMouseButtonUp(MouseButton::LEFT);
         pointer.position = mouse;
     }
     return pointer;
@@ -413,7 +413,7 @@ void DebugPanelWindow::UpdateToggles(const Pointer& pointer) {
         _longPressArmed = false; // slid out of the corner, or gone
     }
     // A press that lifts in the frame it reaches its time still counts: it lasted long enough.
-    if (_longPressArmed && now - _longPressStart >= _options.longPressSeconds - kTimeEpsilon) {
+    if (_longPressArmed && now - _longPressStart >= _options.longPressSeconds - TIME_EPSILON) {
         _longPressArmed = false; // once a press
         Toggle();
     }
@@ -434,8 +434,8 @@ void DebugPanelWindow::FeedInput(const Pointer& pointer) {
     io.MousePos = pointer.available ? ImVec2(pointer.position.x, height - pointer.position.y)
                                     : ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = pointer.down;
-    io.MouseDown[1] = pointer.fromMouse && Input::GetMouseButton(MouseButton::Right);
-    io.MouseDown[2] = pointer.fromMouse && Input::GetMouseButton(MouseButton::Middle);
+    io.MouseDown[1] = pointer.fromMouse && Input::GetMouseButton(MouseButton::RIGHT);
+    io.MouseDown[2] = pointer.fromMouse && Input::GetMouseButton(MouseButton::MIDDLE);
 
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
         io.KeysDown[k] = Input::GetKey(static_cast<KeyCode>(k));
@@ -472,7 +472,7 @@ void DebugPanelWindow::ReleaseInput() {
 // ---------------------------------------------------------------------------- fonts
 
 void DebugPanelWindow::EnsureFonts() {
-    const float scale = std::max(1.0f, Screen::Dpi() / kDpiOfScaleOne);
+    const float scale = std::max(1.0f, Screen::Dpi() / DPI_OF_SCALE_ONE);
     if (!_fontsBuilt || scale != _scale || GlyphsMissing()) {
         _scale = scale;
         BuildFonts();
@@ -552,7 +552,7 @@ void DebugPanelWindow::BuildFonts() {
     }
     if (!built) {
         ImFontConfig config;
-        config.SizePixels = std::round(kBuiltInFontSize * _scale);
+        config.SizePixels = std::round(BUILT_IN_FONT_SIZE * _scale);
         atlas->AddFontDefault(&config);
         atlas->Build();
     }

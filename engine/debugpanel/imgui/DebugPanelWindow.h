@@ -53,7 +53,7 @@
 namespace engine {
 
 struct DebugPanelWindowOptions {
-    std::string fontPath;          // empty: the default text face (engine::Font::kDefaultPath)
+    std::string fontPath;          // empty: the default text face (engine::Font::DEFAULT_PATH)
     int fontFace = 0;              // face within a font collection
     float fontSize = 16.0f;        // pixels at 160 dots per inch; scaled up on denser screens
     float longPressSeconds = 1.0f; // unscaled

@@ -125,7 +125,7 @@ glm::vec2 GlfwInput::CursorOnScreen() const {
 }
 
 void GlfwInput::OnMouseButton(int glfwButton, int action, glm::vec2 position) {
-    if (glfwButton < 0 || glfwButton >= MouseButton::Count) {
+    if (glfwButton < 0 || glfwButton >= MouseButton::COUNT) {
         return;
     }
     _cursor = position;
@@ -133,14 +133,14 @@ void GlfwInput::OnMouseButton(int glfwButton, int action, glm::vec2 position) {
     if (action == GLFW_PRESS && !(_buttonsHeld & bit)) {
         _buttonsHeld |= bit;
         _input.QueueMouseDown(glfwButton, position);
-        if (glfwButton == MouseButton::Left) {
+        if (glfwButton == MouseButton::LEFT) {
             _fingerDown = true;
             _input.QueueTouchDown(0, position);
         }
     } else if (action == GLFW_RELEASE && (_buttonsHeld & bit)) {
         _buttonsHeld &= ~bit;
         _input.QueueMouseUp(glfwButton, position);
-        if (glfwButton == MouseButton::Left && _fingerDown) {
+        if (glfwButton == MouseButton::LEFT && _fingerDown) {
             _fingerDown = false;
             _input.QueueTouchUp(0, position);
         }
@@ -178,7 +178,7 @@ void GlfwInput::OnFocusLost() {
         _fingerDown = false;
         _input.QueueTouchCancel(0);
     }
-    for (int button = 0; button < MouseButton::Count; ++button) {
+    for (int button = 0; button < MouseButton::COUNT; ++button) {
         if (_buttonsHeld & (1 << button)) {
             _input.QueueMouseUp(button, _cursor);
         }

@@ -213,19 +213,19 @@ void PageInput::OnTouch(int eventType, long identifier, glm::vec2 css) {
 }
 
 void PageInput::OnMouseButton(bool down, int button, glm::vec2 css) {
-    if (button < 0 || button >= MouseButton::Count) {
+    if (button < 0 || button >= MouseButton::COUNT) {
         return;
     }
     const glm::vec2 position = ToScreen(css);
     if (down) {
         _input.QueueMouseDown(button, position);
-        if (button == MouseButton::Left && !_mouseFinger && !_fingersDown.test(0)) {
+        if (button == MouseButton::LEFT && !_mouseFinger && !_fingersDown.test(0)) {
             _mouseFinger = true;
             _input.QueueTouchDown(0, position);
         }
     } else {
         _input.QueueMouseUp(button, position);
-        if (button == MouseButton::Left && _mouseFinger) {
+        if (button == MouseButton::LEFT && _mouseFinger) {
             _mouseFinger = false;
             _input.QueueTouchUp(0, position);
         }

@@ -102,7 +102,7 @@ void Place(Item& item, const Mesh& mesh, const Frustum& frustum, glm::vec3 light
 }
 
 // The quad the particles are drawn on, as a triangle strip of corners.
-constexpr float kQuadCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+constexpr float QUAD_CORNERS[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
 } // namespace
 
@@ -131,8 +131,8 @@ bool Gles3Renderer::MakePrograms() {
                 fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
             MeshVariant& v = _meshVariants[shadow][flow];
             v.program = ShaderProgram(fmt::format("mesh (shadows {}, flow {})", shadow, flow),
-                                      shaders::MeshVertexSource(shaders::kMeshVertex, defines),
-                                      shaders::FragmentSource(shaders::kMeshFragment, defines));
+                                      shaders::MeshVertexSource(shaders::MESH_VERTEX, defines),
+                                      shaders::FragmentSource(shaders::MESH_FRAGMENT, defines));
             const ShaderProgram& m = v.program;
             v.uniforms = {m.Uniform("uViewProjection"), m.Uniform("uLightViewProjection"),
                           m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
@@ -142,16 +142,16 @@ bool Gles3Renderer::MakePrograms() {
         }
     }
     _depthProgram =
-        ShaderProgram("depth", shaders::MeshVertexSource(shaders::kDepthVertex), shaders::kDepthFragment);
+        ShaderProgram("depth", shaders::MeshVertexSource(shaders::DEPTH_VERTEX), shaders::DEPTH_FRAGMENT);
     _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
-    _outlineProgram = ShaderProgram("outline", shaders::MeshVertexSource(shaders::kOutlineVertex),
-                                    shaders::kColoredFragment);
+    _outlineProgram = ShaderProgram("outline", shaders::MeshVertexSource(shaders::OUTLINE_VERTEX),
+                                    shaders::COLORED_FRAGMENT);
     _outlineUniforms = {_outlineProgram.Uniform("uViewProjection"), _outlineProgram.Uniform("uViewportSize")};
-    _particleProgram = ShaderProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    _particleProgram = ShaderProgram("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT);
     _particleUniforms = {_particleProgram.Uniform("uViewProjection"),
                          _particleProgram.Uniform("uCameraRight"), _particleProgram.Uniform("uCameraUp"),
                          _particleProgram.Uniform("uTowardCamera"), _particleProgram.Uniform("uSprites")};
-    _coloredProgram = ShaderProgram("colored", shaders::kColoredVertex, shaders::kColoredFragment);
+    _coloredProgram = ShaderProgram("colored", shaders::COLORED_VERTEX, shaders::COLORED_FRAGMENT);
     _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
     return valid && _depthProgram.Valid() && _outlineProgram.Valid() && _particleProgram.Valid() &&
            _coloredProgram.Valid();
@@ -162,24 +162,24 @@ void Gles3Renderer::MakeStreams() {
 
     glGenBuffers(1, &_particleCorners);
     glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(QUAD_CORNERS), QUAD_CORNERS, GL_STATIC_DRAW);
     glGenBuffers(1, &_particleBuffer);
-    constexpr VertexAttribute kCorner[] = {{0, 2, GL_FLOAT, 0}};
-    _particleArray = CreateVertexArray(_particleCorners, 0, kCorner, 0);
+    constexpr VertexAttribute CORNER[] = {{0, 2, GL_FLOAT, 0}};
+    _particleArray = CreateVertexArray(_particleCorners, 0, CORNER, 0);
     // Per particle: centre and size, colour, sprite rectangle.
-    constexpr VertexAttribute kParticle[] = {{1, 4, GL_FLOAT, offsetof(BillboardData, centreSize)},
-                                             {2, 4, GL_FLOAT, offsetof(BillboardData, color)},
-                                             {3, 4, GL_FLOAT, offsetof(BillboardData, uv)}};
+    constexpr VertexAttribute PARTICLE[] = {{1, 4, GL_FLOAT, offsetof(BillboardData, centreSize)},
+                                            {2, 4, GL_FLOAT, offsetof(BillboardData, color)},
+                                            {3, 4, GL_FLOAT, offsetof(BillboardData, uv)}};
     glBindVertexArray(_particleArray);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    PointAttributes(kParticle, sizeof(BillboardData), 0, 1);
+    PointAttributes(PARTICLE, sizeof(BillboardData), 0, 1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glGenBuffers(1, &_coloredBuffer);
-    constexpr VertexAttribute kColored[] = {{0, 3, GL_FLOAT, offsetof(ColoredVertex, position)},
-                                            {1, 4, GL_FLOAT, offsetof(ColoredVertex, color)}};
-    _coloredArray = CreateVertexArray(_coloredBuffer, 0, kColored, sizeof(ColoredVertex));
+    constexpr VertexAttribute COLORED[] = {{0, 3, GL_FLOAT, offsetof(ColoredVertex, position)},
+                                           {1, 4, GL_FLOAT, offsetof(ColoredVertex, color)}};
+    _coloredArray = CreateVertexArray(_coloredBuffer, 0, COLORED, sizeof(ColoredVertex));
 }
 
 Gles3Renderer::~Gles3Renderer() {
@@ -262,7 +262,7 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
     ReadEffects(renderer, item.instance.params, item.instance.effector, item.instance.flow);
     const bool flow = item.instance.flow.x != 0.0f || item.instance.flow.y != 0.0f;
     const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(model)) < 0.0f;
-    item.group = (flow ? kFlowGroup : 0) + (twoSided ? kTwoSidedGroup : 0);
+    item.group = (flow ? FLOW_GROUP : 0) + (twoSided ? TWO_SIDED_GROUP : 0);
     Place(item, *mesh, _frustum, _lightTravel);
     if (skin) {
         for (std::size_t k = 0; k < mesh->blendShapes.size() && k < 4; ++k) {
@@ -431,7 +431,7 @@ Gles3Renderer::InstanceRange Gles3Renderer::AppendInstances(const std::vector<Me
 // before, so surfaces that lie in one plane keep which one shows), and each mesh's instances
 // nearest first, so the depth test turns away what they hide before it is shaded. The shadow
 // casters go by mesh, the closed ones first.
-std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
+std::array<std::size_t, Gles3Renderer::GROUPS> Gles3Renderer::OrderOpaque() {
     _visibleOpaque.clear();
     _shadowCasters.clear();
     for (const MeshItem& item : _opaque) {
@@ -445,12 +445,12 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
         }
     }
     std::sort(_shadowCasters.begin(), _shadowCasters.end(), [](const MeshItem& a, const MeshItem& b) {
-        const int sidedA = a.group & kTwoSidedGroup, sidedB = b.group & kTwoSidedGroup;
+        const int sidedA = a.group & TWO_SIDED_GROUP, sidedB = b.group & TWO_SIDED_GROUP;
         return sidedA != sidedB ? sidedA < sidedB : a.mesh < b.mesh;
     });
     _closedCasters = 0;
     while (_closedCasters < _shadowCasters.size() &&
-           (_shadowCasters[_closedCasters].group & kTwoSidedGroup) == 0) {
+           (_shadowCasters[_closedCasters].group & TWO_SIDED_GROUP) == 0) {
         ++_closedCasters;
     }
     std::sort(_visibleOpaque.begin(), _visibleOpaque.end(), [](const MeshItem& a, const MeshItem& b) {
@@ -459,7 +459,7 @@ std::array<std::size_t, Gles3Renderer::kGroups> Gles3Renderer::OrderOpaque() {
         }
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
     });
-    std::array<std::size_t, kGroups> sizes{};
+    std::array<std::size_t, GROUPS> sizes{};
     for (const MeshItem& item : _visibleOpaque) {
         ++sizes[static_cast<std::size_t>(item.group)];
     }
@@ -609,13 +609,13 @@ void Gles3Renderer::DrawOpaquePass(const SceneView& view, const FrameInstances& 
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     std::size_t first = instances.opaque.first;
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < GROUPS; ++g) {
         const std::size_t count = instances.opaqueGroups[static_cast<std::size_t>(g)];
         if (count == 0) {
             continue;
         }
-        UseMeshProgram(view, (g & kFlowGroup) != 0);
-        if ((g & kTwoSidedGroup) != 0) {
+        UseMeshProgram(view, (g & FLOW_GROUP) != 0);
+        if ((g & TWO_SIDED_GROUP) != 0) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
@@ -736,13 +736,13 @@ void Gles3Renderer::UseMeshProgram(const SceneView& view, bool flow) {
     glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
     glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
     glUniform1f(u.time, view.time);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
     glUniform1i(u.shadowMap, 1);
 }
 
 void Gles3Renderer::DrawMeshRuns(InstanceRange range) {
     // Per instance: the model matrix's columns, colour, parameters, lean, bands, shape weights.
-    static constexpr VertexAttribute kInstance[] = {
+    static constexpr VertexAttribute INSTANCE[] = {
         {3, 4, GL_FLOAT, offsetof(Instance, model)},
         {4, 4, GL_FLOAT, offsetof(Instance, model) + sizeof(glm::vec4)},
         {5, 4, GL_FLOAT, offsetof(Instance, model) + 2 * sizeof(glm::vec4)},
@@ -764,7 +764,7 @@ void Gles3Renderer::DrawMeshRuns(InstanceRange range) {
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         // The instance attributes point at this run's slice of the frame's instance buffer.
-        PointAttributes(kInstance, sizeof(Instance), i * sizeof(Instance), 1);
+        PointAttributes(INSTANCE, sizeof(Instance), i * sizeof(Instance), 1);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
         ++_stats.drawCalls;

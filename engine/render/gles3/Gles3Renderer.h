@@ -133,14 +133,14 @@ private:
         float depth; // along the camera's view
         Instance instance;
         int group =
-            0; // opaque: kFlowGroup if it has a flow speed, + kTwoSidedGroup if its back faces can show
+            0; // opaque: FLOW_GROUP if it has a flow speed, + TWO_SIDED_GROUP if its back faces can show
         bool inView = true;       // inside the camera's frustum
         bool shadowInView = true; // opaque: its shadow can fall inside the frustum
     };
     // Opaque items are drawn in groups of one program and one face culling.
-    static constexpr int kFlowGroup = 2;     // drawn with the flow variant
-    static constexpr int kTwoSidedGroup = 1; // an open mesh or a mirrored placement: both faces
-    static constexpr int kGroups = 4;
+    static constexpr int FLOW_GROUP = 2;      // drawn with the flow variant
+    static constexpr int TWO_SIDED_GROUP = 1; // an open mesh or a mirrored placement: both faces
+    static constexpr int GROUPS = 4;
     // Uniform locations, looked up once when the programs are made.
     struct MeshUniforms {
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowTexel,
@@ -188,8 +188,8 @@ private:
     // Where each pass's instances lie in the frame's instance buffer (AppendInstances's order).
     struct FrameInstances {
         InstanceRange opaque, transparent, outlines;
-        InstanceRange closedCasters, openCasters;        // shadow casters that skip their far faces, and not
-        std::array<std::size_t, kGroups> opaqueGroups{}; // how many of `opaque` each group has
+        InstanceRange closedCasters, openCasters;       // shadow casters that skip their far faces, and not
+        std::array<std::size_t, GROUPS> opaqueGroups{}; // how many of `opaque` each group has
     };
 
     bool MakePrograms();
@@ -211,7 +211,7 @@ private:
     // Appends `items` to the frame's instances in the order they are drawn.
     InstanceRange AppendInstances(const std::vector<MeshItem>& items);
     // Fills _visibleOpaque group by group; returns how many items each group has.
-    std::array<std::size_t, kGroups> OrderOpaque();
+    std::array<std::size_t, GROUPS> OrderOpaque();
     const GpuMesh* FindMesh(const std::string& name);
 
     // The passes, in drawing order.

@@ -23,9 +23,9 @@ GlyphAtlas::GlyphAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<unsigned char> blank(static_cast<std::size_t>(kSize) * kSize, 0);
+    std::vector<unsigned char> blank(static_cast<std::size_t>(SIZE) * SIZE, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -61,7 +61,7 @@ const AtlasGlyph* GlyphAtlas::Find(const std::shared_ptr<const Font>& font, char
     if (!font) {
         return nullptr;
     }
-    pixels = std::clamp(pixels, 1, kMaxPixels);
+    pixels = std::clamp(pixels, 1, MAX_PIXELS);
     const std::size_t fontIndex = EntryFor(font);
     FontEntry* entry = _fonts[fontIndex].get();
     const std::uint64_t key = (static_cast<std::uint64_t>(fontIndex) << 40) |
@@ -86,12 +86,12 @@ const AtlasGlyph* GlyphAtlas::Find(const std::shared_ptr<const Font>& font, char
         return &_glyphs.emplace(key, glyph).first->second;
     }
     // Shelf packing with a texel of padding so neighbours never bleed under linear filtering.
-    if (_shelfX + w + 1 > kSize) {
+    if (_shelfX + w + 1 > SIZE) {
         _shelfX = 1;
         _shelfY += _shelfHeight + 1;
         _shelfHeight = 0;
     }
-    if (_shelfY + h + 1 > kSize || w + 2 > kSize) {
+    if (_shelfY + h + 1 > SIZE || w + 2 > SIZE) {
         _full = true;
         return nullptr;
     }
@@ -109,7 +109,7 @@ const AtlasGlyph* GlyphAtlas::Find(const std::shared_ptr<const Font>& font, char
     // stb's rows run down from the top; the texture holds the bitmap's top row at texel row y.
     glyph.box = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(x1),
                  static_cast<float>(-y0)};
-    const float inv = 1.0f / static_cast<float>(kSize);
+    const float inv = 1.0f / static_cast<float>(SIZE);
     glyph.uvMin = {static_cast<float>(x) * inv, static_cast<float>(y + h) * inv};
     glyph.uvMax = {static_cast<float>(x + w) * inv, static_cast<float>(y) * inv};
     glyph.empty = false;

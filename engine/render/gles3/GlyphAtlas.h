@@ -35,8 +35,8 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 1024;     // texels along each side
-    static constexpr int kMaxPixels = 160; // larger sizes are rasterised at this and scaled up
+    static constexpr int SIZE = 1024;      // texels along each side
+    static constexpr int MAX_PIXELS = 160; // larger sizes are rasterised at this and scaled up
 
     GlyphAtlas();
     ~GlyphAtlas();
@@ -44,7 +44,7 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     GLuint Texture() const { return _texture; }
-    // The glyph of `codepoint` rasterised at `pixels` per em (1..kMaxPixels), rasterising it now if
+    // The glyph of `codepoint` rasterised at `pixels` per em (1..MAX_PIXELS), rasterising it now if
     // needed. nullptr when the atlas is full (see Full) or the font cannot be rasterised.
     const AtlasGlyph* Find(const std::shared_ptr<const Font>& font, char32_t codepoint, int pixels);
     bool Full() const { return _full; }

@@ -12,7 +12,7 @@
 namespace engine::gles3 {
 namespace {
 
-constexpr const char* kVertex = R"(#version 300 es
+constexpr const char* VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 300 es
+constexpr const char* FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -35,7 +35,7 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-constexpr VertexAttribute kAttributes[] = {
+constexpr VertexAttribute ATTRIBUTES[] = {
     {0, 2, GL_FLOAT, offsetof(ImDrawVert, pos)},
     {1, 2, GL_FLOAT, offsetof(ImDrawVert, uv)},
     {2, 4, GL_UNSIGNED_BYTE, offsetof(ImDrawVert, col), true},
@@ -43,12 +43,12 @@ constexpr VertexAttribute kAttributes[] = {
 
 } // namespace
 
-ImGuiPass::ImGuiPass(DebugPanelWindow& panel) : _panel(panel), _program("imgui", kVertex, kFragment) {
+ImGuiPass::ImGuiPass(DebugPanelWindow& panel) : _panel(panel), _program("imgui", VERTEX, FRAGMENT) {
     _projectionUniform = _program.Uniform("uProjection");
     _textureUniform = _program.Uniform("uTexture");
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, kAttributes, sizeof(ImDrawVert));
+    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, ATTRIBUTES, sizeof(ImDrawVert));
 }
 
 ImGuiPass::~ImGuiPass() {
@@ -135,7 +135,7 @@ void ImGuiPass::Draw(glm::ivec2 framebufferSize) {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
 
-    constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    constexpr GLenum INDEX_TYPE = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -160,8 +160,8 @@ void ImGuiPass::Draw(glm::ivec2 framebufferSize) {
             glScissor(x, y, static_cast<GLsizei>(clipMaxX - clipMinX),
                       static_cast<GLsizei>(clipMaxY - clipMinY));
             // GLES 3.0 has no base-vertex draws: the attributes start at the command's vertices.
-            PointAttributes(kAttributes, sizeof(ImDrawVert), command.VtxOffset * sizeof(ImDrawVert));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), kIndexType,
+            PointAttributes(ATTRIBUTES, sizeof(ImDrawVert), command.VtxOffset * sizeof(ImDrawVert));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), INDEX_TYPE,
                            reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)));
             ++_drawCalls;
         }

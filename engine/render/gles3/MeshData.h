@@ -25,11 +25,11 @@ struct BlendShapeTarget {
 };
 
 struct MeshData {
-    static constexpr std::size_t kMaxBlendShapes = 4;
+    static constexpr std::size_t MAX_BLEND_SHAPES = 4;
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;        // three per triangle
-    std::vector<BlendShapeTarget> blendShapes; // at most kMaxBlendShapes
+    std::vector<BlendShapeTarget> blendShapes; // at most MAX_BLEND_SHAPES
 
     // An empty string when the data can be drawn, else what is wrong with it.
     std::string Problem() const;

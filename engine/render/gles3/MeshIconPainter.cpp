@@ -9,7 +9,7 @@
 namespace engine::gles3 {
 namespace {
 
-constexpr const char* kIconVertex = R"(#version 300 es
+constexpr const char* ICON_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-constexpr const char* kIconFragment = R"(#version 300 es
+constexpr const char* ICON_FRAGMENT = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 uniform vec4 uColor;
@@ -36,12 +36,12 @@ void main() {
 }
 )";
 
-constexpr int kSupersample = 2;
+constexpr int SUPERSAMPLE = 2;
 
 } // namespace
 
 MeshIconPainter::MeshIconPainter(const MeshRegistry& meshes)
-    : _meshes(meshes), _program("mesh icon", kIconVertex, kIconFragment) {
+    : _meshes(meshes), _program("mesh icon", ICON_VERTEX, ICON_FRAGMENT) {
     _viewProjection = _program.Uniform("uViewProjection");
     _model = _program.Uniform("uModel");
     _color = _program.Uniform("uColor");
@@ -67,7 +67,7 @@ std::vector<PixelImage> MeshIconPainter::PaintAll(const std::vector<Request>& re
     // Cells on a grid, each at twice the picture's size.
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(requests.size()))));
     const int rows = (static_cast<int>(requests.size()) + columns - 1) / columns;
-    const glm::ivec2 cell = size * kSupersample;
+    const glm::ivec2 cell = size * SUPERSAMPLE;
     if (!_target.Resize({cell.x * columns, cell.y * rows})) {
         return out;
     }
@@ -158,13 +158,13 @@ std::vector<PixelImage> MeshIconPainter::PaintAll(const std::vector<Request>& re
         for (int y = 0; y < size.y; ++y) {
             for (int x = 0; x < size.x; ++x) {
                 glm::vec4 sum(0.0f);
-                for (int j = 0; j < kSupersample; ++j) {
-                    for (int i = 0; i < kSupersample; ++i) {
-                        const glm::vec4 p(large.At(left + x * kSupersample + i, top + y * kSupersample + j));
+                for (int j = 0; j < SUPERSAMPLE; ++j) {
+                    for (int i = 0; i < SUPERSAMPLE; ++i) {
+                        const glm::vec4 p(large.At(left + x * SUPERSAMPLE + i, top + y * SUPERSAMPLE + j));
                         sum += glm::vec4(glm::vec3(p) * p.a / 255.0f, p.a);
                     }
                 }
-                const float alpha = sum.a / static_cast<float>(kSupersample * kSupersample);
+                const float alpha = sum.a / static_cast<float>(SUPERSAMPLE * SUPERSAMPLE);
                 const glm::vec3 color = sum.a > 0.0f ? glm::vec3(sum) * 255.0f / sum.a : glm::vec3(0.0f);
                 std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * size.x + x) * 4];
                 p[0] = static_cast<std::uint8_t>(std::clamp(color.r, 0.0f, 255.0f));

@@ -71,7 +71,7 @@ bool IsClosedOutwards(const MeshData& data) {
 } // namespace
 
 MeshRegistry::MeshRegistry() {
-    for (std::string_view name : kPrimitiveNames) {
+    for (std::string_view name : PRIMITIVE_NAMES) {
         Register(std::string(name), BuildPrimitive(name));
     }
 }
@@ -113,28 +113,28 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
-    constexpr VertexAttribute kVertex[] = {{0, 3, GL_FLOAT, offsetof(MeshVertex, position)},
-                                           {1, 3, GL_FLOAT, offsetof(MeshVertex, normal)},
-                                           {2, 2, GL_FLOAT, offsetof(MeshVertex, uv)}};
-    PointAttributes(kVertex, sizeof(MeshVertex));
+    constexpr VertexAttribute VERTEX[] = {{0, 3, GL_FLOAT, offsetof(MeshVertex, position)},
+                                          {1, 3, GL_FLOAT, offsetof(MeshVertex, normal)},
+                                          {2, 2, GL_FLOAT, offsetof(MeshVertex, uv)}};
+    PointAttributes(VERTEX, sizeof(MeshVertex));
     if (!data.blendShapes.empty()) {
-        // Per vertex, one offset for each of kMaxBlendShapes shapes (zeros past the mesh's own).
-        constexpr std::size_t kShapes = MeshData::kMaxBlendShapes;
-        std::vector<glm::vec3> offsets(data.vertices.size() * kShapes, glm::vec3(0.0f));
+        // Per vertex, one offset for each of MAX_BLEND_SHAPES shapes (zeros past the mesh's own).
+        constexpr std::size_t SHAPES = MeshData::MAX_BLEND_SHAPES;
+        std::vector<glm::vec3> offsets(data.vertices.size() * SHAPES, glm::vec3(0.0f));
         for (std::size_t k = 0; k < data.blendShapes.size(); ++k) {
             for (std::size_t i = 0; i < data.vertices.size(); ++i) {
-                offsets[i * kShapes + k] = data.blendShapes[k].positions[i] - data.vertices[i].position;
+                offsets[i * SHAPES + k] = data.blendShapes[k].positions[i] - data.vertices[i].position;
             }
         }
         glGenBuffers(1, &mesh.shapeBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.shapeBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(glm::vec3)),
                      offsets.data(), GL_STATIC_DRAW);
-        VertexAttribute shapes[kShapes];
-        for (GLuint k = 0; k < kShapes; ++k) {
-            shapes[k] = {kBlendShapeLocation + k, 3, GL_FLOAT, k * sizeof(glm::vec3)};
+        VertexAttribute shapes[SHAPES];
+        for (GLuint k = 0; k < SHAPES; ++k) {
+            shapes[k] = {BLEND_SHAPE_LOCATION + k, 3, GL_FLOAT, k * sizeof(glm::vec3)};
         }
-        PointAttributes(shapes, static_cast<GLsizei>(kShapes * sizeof(glm::vec3)));
+        PointAttributes(shapes, static_cast<GLsizei>(SHAPES * sizeof(glm::vec3)));
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -22,7 +22,7 @@
 namespace engine::gles3 {
 
 // The vertex attribute of a mesh's first blend-shape offset; the others follow it.
-inline constexpr unsigned kBlendShapeLocation = 12;
+inline constexpr unsigned BLEND_SHAPE_LOCATION = 12;
 
 struct GpuMesh {
     GLuint vertexArray = 0;
@@ -35,7 +35,7 @@ struct GpuMesh {
     // place in the mesh and every blend shape are joined; positive volume): its inside faces
     // never show, so opaque draws can skip them.
     bool closed = false;
-    // Blend shapes: their names in order, and a buffer of kMaxBlendShapes offsets (target minus
+    // Blend shapes: their names in order, and a buffer of MAX_BLEND_SHAPES offsets (target minus
     // base position) per vertex, 0 when the mesh has none.
     std::vector<std::string> blendShapes;
     GLuint shapeBuffer = 0;

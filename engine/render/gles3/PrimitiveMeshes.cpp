@@ -97,9 +97,9 @@ std::string MeshData::Problem() const {
             return "a vertex position is not finite";
         }
     }
-    if (blendShapes.size() > kMaxBlendShapes) {
+    if (blendShapes.size() > MAX_BLEND_SHAPES) {
         return std::to_string(blendShapes.size()) + " blend shapes, more than " +
-               std::to_string(kMaxBlendShapes);
+               std::to_string(MAX_BLEND_SHAPES);
     }
     for (const BlendShapeTarget& shape : blendShapes) {
         if (shape.positions.size() != vertices.size()) {

@@ -23,7 +23,7 @@ MeshData BuildQuad();
 // The primitive of a name, or an empty mesh for an unknown one.
 MeshData BuildPrimitive(std::string_view name);
 // The names BuildPrimitive knows.
-inline constexpr std::string_view kPrimitiveNames[] = {"Cube",    "Sphere", "Cylinder",
+inline constexpr std::string_view PRIMITIVE_NAMES[] = {"Cube",    "Sphere", "Cylinder",
                                                        "Capsule", "Plane",  "Quad"};
 
 } // namespace engine::gles3

@@ -27,7 +27,7 @@ namespace engine::gles3::shaders {
 // What every vertex stage of a mesh instance reads, put after the #version line and the defines
 // of the mesh, outline and depth programs (MeshVertexSource): the vertex, the instance and the
 // blend-shape offsets, with the model matrix and the blended position made from them.
-inline constexpr const char* kMeshInputs = R"(layout(location = 0) in vec3 aPosition;
+inline constexpr const char* MESH_INPUTS = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
@@ -50,7 +50,7 @@ vec3 BlendedPosition() {
 }
 )";
 
-inline constexpr const char* kMeshVertex = R"(
+inline constexpr const char* MESH_VERTEX = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uTime; // seconds, for the ripple and the bands
@@ -90,7 +90,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(
+inline constexpr const char* MESH_FRAGMENT = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
@@ -144,7 +144,7 @@ void main() {
 
 // The outline: the mesh's back faces pushed out along their normals by a width in pixels
 // (instance parameters x), in the outline colour, drawn behind the mesh itself.
-inline constexpr const char* kOutlineVertex = R"(
+inline constexpr const char* OUTLINE_VERTEX = R"(
 uniform mat4 uViewProjection;
 uniform vec2 uViewportSize;
 out vec4 vColor;
@@ -163,19 +163,19 @@ void main() {
 )";
 
 // The light's view of the opaque meshes, depth only.
-inline constexpr const char* kDepthVertex = R"(
+inline constexpr const char* DEPTH_VERTEX = R"(
 uniform mat4 uLightViewProjection;
 void main() {
     gl_Position = uLightViewProjection * InstanceModel() * vec4(BlendedPosition(), 1.0);
 }
 )";
 
-inline constexpr const char* kDepthFragment = R"(#version 300 es
+inline constexpr const char* DEPTH_FRAGMENT = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
 
-inline constexpr const char* kParticleVertex = R"(#version 300 es
+inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentreSize;
 layout(location = 2) in vec4 iColor;
@@ -200,7 +200,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 300 es
+inline constexpr const char* PARTICLE_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
@@ -225,7 +225,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kColoredVertex = R"(#version 300 es
+inline constexpr const char* COLORED_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -236,14 +236,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kColoredFragment = R"(#version 300 es
+inline constexpr const char* COLORED_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-inline constexpr const char* kUiVertex = R"(#version 300 es
+inline constexpr const char* UI_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -265,7 +265,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 300 es
+inline constexpr const char* UI_FRAGMENT = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -308,11 +308,11 @@ void main() {
 }
 )";
 
-// A mesh-instance vertex stage: the #version line, `defines`, kMeshInputs, then `body`.
+// A mesh-instance vertex stage: the #version line, `defines`, MESH_INPUTS, then `body`.
 inline std::string MeshVertexSource(std::string_view body, std::string_view defines = {}) {
     std::string source = "#version 300 es\n";
     source += defines;
-    source += kMeshInputs;
+    source += MESH_INPUTS;
     source += body;
     return source;
 }

@@ -15,7 +15,7 @@ namespace engine::gles3 {
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 1024; // texels along each side
+    static constexpr int SIZE = 1024; // texels along each side
 
     ShadowMap();
     ~ShadowMap();

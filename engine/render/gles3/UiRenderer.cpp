@@ -25,18 +25,18 @@ float SpriteCornerRadius(const Rect& rect) {
 
 } // namespace
 
-UiRenderer::UiRenderer() : _program("ui", shaders::kUiVertex, shaders::kUiFragment) {
+UiRenderer::UiRenderer() : _program("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT) {
     _screenSizeUniform = _program.Uniform("uScreenSize");
     _atlasUniform = _program.Uniform("uAtlas");
     _spritesUniform = _program.Uniform("uSprites");
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    constexpr VertexAttribute kAttributes[] = {
+    constexpr VertexAttribute ATTRIBUTES[] = {
         {0, 2, GL_FLOAT, offsetof(Vertex, position)}, {1, 2, GL_FLOAT, offsetof(Vertex, uv)},
         {2, 4, GL_FLOAT, offsetof(Vertex, color)},    {3, 4, GL_FLOAT, offsetof(Vertex, shape)},
         {4, 4, GL_FLOAT, offsetof(Vertex, style)},
     };
-    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, kAttributes, sizeof(Vertex));
+    _vertexArray = CreateVertexArray(_vertexBuffer, _indexBuffer, ATTRIBUTES, sizeof(Vertex));
 
     glGenTextures(1, &_spriteTexture);
     glBindTexture(GL_TEXTURE_2D, _spriteTexture);
@@ -203,7 +203,7 @@ void UiRenderer::AddLabel(const GraphicEntry& entry, const Label& label, glm::ve
         if (pixels < 0.5f) {
             continue;
         }
-        const int atlasPixels = std::clamp(static_cast<int>(std::lround(pixels)), 1, GlyphAtlas::kMaxPixels);
+        const int atlasPixels = std::clamp(static_cast<int>(std::lround(pixels)), 1, GlyphAtlas::MAX_PIXELS);
         const AtlasGlyph* glyph = Glyph(font, g.codepoint, atlasPixels, screenSize, stats);
         if (!glyph || glyph->empty) {
             continue;

@@ -3,9 +3,9 @@
 // in one place for every pass that streams its own vertices (the UI, the debug panel, particles,
 // lines) and for the meshes' instance attributes.
 //
-//     constexpr VertexAttribute kAttributes[] = {{0, 2, GL_FLOAT, offsetof(Vertex, position)},
+//     constexpr VertexAttribute ATTRIBUTES[] = {{0, 2, GL_FLOAT, offsetof(Vertex, position)},
 //                                                {1, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color), true}};
-//     const GLuint array = CreateVertexArray(buffer, indices, kAttributes, sizeof(Vertex));
+//     const GLuint array = CreateVertexArray(buffer, indices, ATTRIBUTES, sizeof(Vertex));
 //
 // Requires a current GL context for every call.
 //

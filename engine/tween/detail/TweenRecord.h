@@ -67,7 +67,7 @@ struct alignas(64) TweenHot {
     float position = 0;                                     // seconds into the current loop
     float duration = 0;       // seconds of one loop (a sequence: of its timeline)
     float invDuration = 0;    // 1 / duration, set when a tween starts
-    Ease ease = kDefaultEase; // fast lane: a copy of the record's
+    Ease ease = DEFAULT_EASE; // fast lane: a copy of the record's
     std::uint8_t flags = 0;
     std::uint8_t clock = 0; // fast lane: 0 advances by scaled time, 1 by real time
 
@@ -113,13 +113,13 @@ struct TweenSetter {
     TweenLargeSetter large;
 
     template <class F>
-    static constexpr bool kSmall =
+    static constexpr bool SMALL =
         sizeof(F) <= sizeof(void*) &&
         alignof(F) <= alignof(void*) && std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
 
     template <class F> static TweenSetter Make(F f) {
         TweenSetter s;
-        if constexpr (kSmall<F>) {
+        if constexpr (SMALL<F>) {
             ::new (static_cast<void*>(s.small)) F(std::move(f));
             s.run = &RunSetter<F, true>;
         } else {
@@ -144,7 +144,7 @@ struct TweenRecord {
     std::uint32_t serial = 0; // 0 while the slot is free
     TweenKind kind = TweenKind::Float;
     TweenPhase phase = TweenPhase::Delay;
-    Ease ease = kDefaultEase;
+    Ease ease = DEFAULT_EASE;
     LoopType loopType = LoopType::Restart;
     bool paused = false;
     bool unscaled = false;

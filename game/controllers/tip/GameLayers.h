@@ -4,13 +4,13 @@
 namespace Pelloria::Constants {
 
 struct GameLayers {
-    static constexpr int FarmLand = 6;      // field blocks
-    static constexpr int Fins = 7;          // the saw blade's collider; trees are cut by it
-    static constexpr int Vacuum = 9;        // the vacuum pipe's collider; collectables are sucked by it
-    static constexpr int HushPipe = 10;     // the water pipe's spray colliders; trees are watered by them
-    static constexpr int TreeVolumes = 11;  // the trees' trigger volumes, which only the tools touch
-    static constexpr int Collectables = 12; // thrown money, fruit and diamonds
-    static constexpr int Plants = 13;       // swaying plants; the plant effector bends them
+    static constexpr int FARM_LAND = 6;     // field blocks
+    static constexpr int FINS = 7;          // the saw blade's collider; trees are cut by it
+    static constexpr int VACUUM = 9;        // the vacuum pipe's collider; collectables are sucked by it
+    static constexpr int HUSH_PIPE = 10;    // the water pipe's spray colliders; trees are watered by them
+    static constexpr int TREE_VOLUMES = 11; // the trees' trigger volumes, which only the tools touch
+    static constexpr int COLLECTABLES = 12; // thrown money, fruit and diamonds
+    static constexpr int PLANTS = 13;       // swaying plants; the plant effector bends them
 };
 
 } // namespace Pelloria::Constants

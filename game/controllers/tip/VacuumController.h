@@ -15,17 +15,17 @@ namespace Pelloria::Controllers::Tip {
 
 class VacuumController : public TipControllerBase {
 public:
-    static constexpr float MinXSize = 1.3f;
-    static constexpr float MaxXSize = 6.065f;
-    static constexpr float MaxRadiusSize = 100.0f;
-    static constexpr float ParticleMinRadius = 1.44f;
-    static constexpr float ParticleMaxRadius = 6.4f;
-    static constexpr float ParticleMinYScale = 0.01f; // at the largest size
-    static constexpr float ParticleMaxYScale = 0.2f;  // at the smallest size
-    static constexpr int ParticleMinEmissionRate = 45;
-    static constexpr int ParticleMaxEmissionRate = 200;
+    static constexpr float MIN_X_SIZE = 1.3f;
+    static constexpr float MAX_X_SIZE = 6.065f;
+    static constexpr float MAX_RADIUS_SIZE = 100.0f;
+    static constexpr float PARTICLE_MIN_RADIUS = 1.44f;
+    static constexpr float PARTICLE_MAX_RADIUS = 6.4f;
+    static constexpr float PARTICLE_MIN_Y_SCALE = 0.01f; // at the largest size
+    static constexpr float PARTICLE_MAX_Y_SCALE = 0.2f;  // at the smallest size
+    static constexpr int PARTICLE_MIN_EMISSION_RATE = 45;
+    static constexpr int PARTICLE_MAX_EMISSION_RATE = 200;
 
-    float m_VacuumSize = 0.0f; // 0..MaxRadiusSize
+    float m_VacuumSize = 0.0f; // 0..MAX_RADIUS_SIZE
     engine::ObjectRef<engine::SkinnedMeshRenderer> m_SkinnedMeshRenderer;
     engine::ObjectRef<engine::BoxCollider> m_BoxCollider;
     engine::ObjectRef<VacuumEffectsController> m_VacuumEffectsController;

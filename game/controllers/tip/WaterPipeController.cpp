@@ -79,7 +79,7 @@ void WaterPipeController::IncreaseHosePipeSie() {
 void WaterPipeController::SetUpSpColliderSize(float percentage) {
     const float p = std::clamp(percentage, 0.0f, 1.0f);
     if (auto* sphere = m_SphereCollider.Get()) {
-        sphere->SetRadius(SpColliderMinRadius + p * (SpColliderMaxRadius - SpColliderMinRadius));
+        sphere->SetRadius(SP_COLLIDER_MIN_RADIUS + p * (SP_COLLIDER_MAX_RADIUS - SP_COLLIDER_MIN_RADIUS));
     }
     if (auto* box = m_BoxCollider.Get()) {
         box->SetSize(m_BoxColliderWidthMin + (m_BoxColliderWidthMax - m_BoxColliderWidthMin) * p);

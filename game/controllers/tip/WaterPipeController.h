@@ -1,5 +1,5 @@
 #pragma once
-// WaterPipeController: the sprinkler head. While in use its spray colliders (layer HushPipe)
+// WaterPipeController: the sprinkler head. While in use its spray colliders (layer HUSH_PIPE)
 // water the trees they touch, its water effects run, and it pulses the phone lightly (throttled).
 // The tool size grows the head, the spray colliders and the inner jet from size 0 to 100.
 //
@@ -22,8 +22,8 @@ class WaterPipeController : public TipControllerBase {
 public:
     static inline engine::ObjectRef<WaterPipeController> Instance;
 
-    static constexpr float SpColliderMinRadius = 0.75f;
-    static constexpr float SpColliderMaxRadius = 1.5f;
+    static constexpr float SP_COLLIDER_MIN_RADIUS = 0.75f;
+    static constexpr float SP_COLLIDER_MAX_RADIUS = 1.5f;
 
     engine::ObjectRef<WaterFlowEffectsController> m_WaterFlowEffectsController;
     engine::ObjectRef<engine::Transform> m_HushPipe;

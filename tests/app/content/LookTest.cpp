@@ -199,7 +199,7 @@ TEST_F(LookedGame, TheFieldShowsSoilAndAWateredTreeGrowsInItsCrownColour) {
     ASSERT_FALSE(before.Empty());
     renderer->SaveScreenshot(OutputPath("screenshot-field.png"));
     const glm::ivec2 soilAt = OnScreen(cell + glm::vec3(0.0f, 0.05f, 0.0f));
-    EXPECT_GT(CountNear(before, soilAt, 3, content::Palette::DrySoil), 20)
+    EXPECT_GT(CountNear(before, soilAt, 3, content::Palette::DRY_SOIL), 20)
         << "no soil at " << soilAt.x << ", " << soilAt.y;
 
     // Water every tree fully through the field's own watering, then wait out the growth.
@@ -225,7 +225,7 @@ TEST_F(LookedGame, TheFieldShowsSoilAndAWateredTreeGrowsInItsCrownColour) {
         << "no crown at " << crownAt.x << ", " << crownAt.y;
     EXPECT_LT(CountNear(before, crownAt, 3, crownColor), 5) << "the crown showed before the tree grew";
     // Around the watered tree the soil is wet now.
-    EXPECT_GT(CountNear(after, soilAt + glm::ivec2(0, -8), 6, content::Palette::WetSoil), 10);
+    EXPECT_GT(CountNear(after, soilAt + glm::ivec2(0, -8), 6, content::Palette::WET_SOIL), 10);
 }
 
 // Level 16 grows every tree type (the saw on every cycle); each must read apart from the others by
@@ -256,9 +256,9 @@ TEST_F(MixedField, EveryTreeTypeShowsItsOwnColoursAndTheArmComesOutInItsToolsCol
         glm::vec4 color; // the fruit's, or the crown's where the tree has no fruit
     };
     const Look looks[] = {
-        {TreeType::Apple, content::Palette::Apple},     {TreeType::Eggplant, content::Palette::Eggplant},
-        {TreeType::Tomato, content::Palette::Tomato},   {TreeType::Peach, content::Palette::Peach},
-        {TreeType::Money, content::Palette::MoneyLeaf}, {TreeType::Diamond, glm::vec4(0.0f)}};
+        {TreeType::Apple, content::Palette::APPLE},      {TreeType::Eggplant, content::Palette::EGGPLANT},
+        {TreeType::Tomato, content::Palette::TOMATO},    {TreeType::Peach, content::Palette::PEACH},
+        {TreeType::Money, content::Palette::MONEY_LEAF}, {TreeType::Diamond, glm::vec4(0.0f)}};
     for (const Look& look : looks) {
         int seen = 0, trees = 0;
         for (Pelloria::FarmLand::Trees* t : Trees()) {
@@ -300,9 +300,9 @@ TEST_F(MixedField, EveryTreeTypeShowsItsOwnColoursAndTheArmComesOutInItsToolsCol
     ASSERT_NE(arm->Tip(), nullptr);
     using Pelloria::Controllers::ArmType;
     const ArmType tool = arm->ActiveArm();
-    const glm::vec4 toolColor = tool == ArmType::SawBlade     ? content::Palette::ArmBody
-                                : tool == ArmType::VacuumPipe ? content::Palette::VacuumHose
-                                                              : content::Palette::WaterHose;
+    const glm::vec4 toolColor = tool == ArmType::SawBlade     ? content::Palette::ARM_BODY
+                                : tool == ArmType::VacuumPipe ? content::Palette::VACUUM_HOSE
+                                                              : content::Palette::WATER_HOSE;
     const glm::ivec2 tip = OnScreen(arm->Tip()->Position());
     EXPECT_GT(CountNear(renderer->ReadPixels(), tip, 14, toolColor), 10)
         << "no arm in the colour of tool " << static_cast<int>(tool) << " near the tip at " << tip.x << ", "
@@ -326,13 +326,13 @@ TEST_F(GrassField, TheGrassCarpetShowsAsTuftsOverTheField) {
     const engine::gles3::PixelImage image = renderer->ReadPixels();
     renderer->SaveScreenshot(OutputPath("screenshot-grass.png"));
     const glm::ivec2 at = OnScreen(grass.front()->GetTransform().Position());
-    const int withCarpet = CountNear(image, at, 20, content::Palette::GrassBlade);
+    const int withCarpet = CountNear(image, at, 20, content::Palette::GRASS_BLADE);
     // The same view with the carpet hidden: the turf under it must read differently.
     auto* carpet = grass.front()->GetGameObject().GetComponent<engine::ParticleSystemRenderer>();
     ASSERT_NE(carpet, nullptr);
     carpet->SetEnabled(false);
     game->Tick(1.0 / 60.0);
-    const int without = CountNear(renderer->ReadPixels(), at, 20, content::Palette::GrassBlade);
+    const int without = CountNear(renderer->ReadPixels(), at, 20, content::Palette::GRASS_BLADE);
     EXPECT_GT(withCarpet, 400) << "no grass round " << at.x << ", " << at.y;
     EXPECT_LT(without * 4, withCarpet) << "the bare turf already reads as grass blades";
 }

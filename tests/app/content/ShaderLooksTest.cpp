@@ -29,10 +29,10 @@ TEST_F(ShaderLooks, ASurfaceSwellsOutOfItsOriginAsItGrowsAndIsWholeOnceTheLookIs
     auto& renderer = *cube.GetComponent<engine::MeshRenderer>();
     renderer.SharedMaterial()->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
     // Half a unit cube's edge, 4.5 units in front of a 60 degree view, in pixels.
-    const float halfSide = 0.5f / (4.5f * std::tan(glm::radians(30.0f))) * 0.5f * kHeight;
+    const float halfSide = 0.5f / (4.5f * std::tan(glm::radians(30.0f))) * 0.5f * HEIGHT;
     auto covered = [&](float fraction) {
         const engine::gles3::PixelImage image = Frame();
-        return !IsBackground(image.AtScreen(kWidth / 2 + static_cast<int>(halfSide * fraction), kHeight / 2));
+        return !IsBackground(image.AtScreen(WIDTH / 2 + static_cast<int>(halfSide * fraction), HEIGHT / 2));
     };
     struct Case {
         float enabled, growth;

@@ -92,10 +92,10 @@ protected:
 TEST_F(PaintedAtlas, EveryIconCellHoldsAPictureOfItsOwn) {
     using Pelloria::Controllers::ArmType;
     using Pelloria::FarmLand::TreeType;
-    std::vector<std::string> names = {content::sprites::Gear,   content::sprites::Drop,
-                                      content::sprites::Lock,   content::sprites::Hand,
-                                      content::sprites::Length, content::sprites::Size,
-                                      content::sprites::Coin,   content::sprites::ArrowRight};
+    std::vector<std::string> names = {content::sprites::GEAR,   content::sprites::DROP,
+                                      content::sprites::LOCK,   content::sprites::HAND,
+                                      content::sprites::LENGTH, content::sprites::SIZE,
+                                      content::sprites::COIN,   content::sprites::ARROW_RIGHT};
     for (TreeType type : {TreeType::Money, TreeType::Apple, TreeType::Diamond, TreeType::Eggplant,
                           TreeType::Tomato, TreeType::Peach}) {
         names.push_back(content::TreeIconName(type));

@@ -31,8 +31,8 @@ using engine::gles3::PixelImage;
 
 namespace {
 
-constexpr int kWidth = 270;
-constexpr int kHeight = 480;
+constexpr int WIDTH = 270;
+constexpr int HEIGHT = 480;
 
 std::string OutputPath(const std::string& name) {
     const char* root = std::getenv("HARVEST_TEST_TMP");
@@ -57,8 +57,8 @@ protected:
         std::string error;
         DesktopOptions desktop;
         desktop.window = false;
-        desktop.width = kWidth;
-        desktop.height = kHeight;
+        desktop.width = WIDTH;
+        desktop.height = HEIGHT;
         PrepareScreen(desktop);
         GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
@@ -96,8 +96,8 @@ TEST_F(DesktopShellTest, AScreenshotOfThePlayedGameIsAPictureOfTheScene) {
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr) << "not a readable PNG: " << stbi_failure_reason();
-    EXPECT_EQ(width, kWidth);
-    EXPECT_EQ(height, kHeight);
+    EXPECT_EQ(width, WIDTH);
+    EXPECT_EQ(height, HEIGHT);
     // A real scene has many colours (sky, soil, plants, the arm, shading), not a cleared frame.
     std::set<unsigned> colours;
     for (int i = 0; i < width * height; ++i) {
@@ -117,7 +117,7 @@ TEST_F(DesktopShellTest, TheTransitionMaskCoversTheScreenClosedAndOpensRoundTheC
     transition->m_TransitionImage->Color = glm::vec4(glm::vec3(mask) / 255.0f, 1.0f);
     transition->m_Canvas->SetEnabled(true);
 
-    transition->m_SceneTransitionMaterial->SetFloat(CVF::SceneLoading::SceneTransition::Radius, 0.0f);
+    transition->m_SceneTransitionMaterial->SetFloat(CVF::SceneLoading::SceneTransition::RADIUS, 0.0f);
     Run(1);
     PixelImage closed = shell->Renderer().ReadPixels();
     ASSERT_FALSE(closed.Empty());
@@ -131,12 +131,12 @@ TEST_F(DesktopShellTest, TheTransitionMaskCoversTheScreenClosedAndOpensRoundTheC
 
     // Half open: the hole's radius is a quarter of the diagonal, so the centre shows the scene
     // and the corners stay covered.
-    transition->m_SceneTransitionMaterial->SetFloat(CVF::SceneLoading::SceneTransition::Radius, 0.5f);
+    transition->m_SceneTransitionMaterial->SetFloat(CVF::SceneLoading::SceneTransition::RADIUS, 0.5f);
     Run(1);
     PixelImage half = shell->Renderer().ReadPixels();
-    EXPECT_FALSE(Near(half.At(kWidth / 2, kHeight / 2), mask));
+    EXPECT_FALSE(Near(half.At(WIDTH / 2, HEIGHT / 2), mask));
     EXPECT_TRUE(Near(half.At(1, 1), mask));
-    EXPECT_TRUE(Near(half.At(kWidth - 2, kHeight - 2), mask));
+    EXPECT_TRUE(Near(half.At(WIDTH - 2, HEIGHT - 2), mask));
 }
 
 TEST_F(DesktopShellTest, TheDebugPanelOpenedWithF1IsDrawnInItsWindowArea) {

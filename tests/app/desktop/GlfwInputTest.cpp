@@ -25,7 +25,7 @@ TEST_F(GlfwInputTest, TheLeftButtonIsTheFirstFingerFromPressToRelease) {
     EXPECT_EQ(input.Touches()[0].fingerId, 0);
     EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(input.Touches()[0].position, glm::vec2(10, 20));
-    EXPECT_TRUE(input.MouseButtonDown(engine::MouseButton::Left));
+    EXPECT_TRUE(input.MouseButtonDown(engine::MouseButton::LEFT));
 
     glfw.OnCursor({30, 25});
     input.BeginFrame();
@@ -51,7 +51,7 @@ TEST_F(GlfwInputTest, OtherButtonsAreNoTouchAndLosingFocusCancelsWhatIsHeld) {
     glfw.OnMouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, {5, 5});
     input.BeginFrame();
     EXPECT_TRUE(input.Touches().empty());
-    EXPECT_TRUE(input.MouseButton(engine::MouseButton::Right));
+    EXPECT_TRUE(input.MouseButton(engine::MouseButton::RIGHT));
 
     glfw.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, {5, 5});
     glfw.OnKey(GLFW_KEY_W, GLFW_PRESS);

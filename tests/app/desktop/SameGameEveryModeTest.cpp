@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kLevels = 2;
-constexpr int kMostFrames = 20000;
+constexpr int LEVELS = 2;
+constexpr int MOST_FRAMES = 20000;
 
 struct Played {
     std::string trace;
@@ -58,8 +58,8 @@ Played Play(bool drawn) {
         game->GetEngine().AddSystem(trace);
         game->Analytics().AddSink(trace);
         int scenesWhenDone = -1;
-        for (int frame = 0; frame < kMostFrames; ++frame) {
-            if (tracker.LevelsCompleted() >= kLevels) {
+        for (int frame = 0; frame < MOST_FRAMES; ++frame) {
+            if (tracker.LevelsCompleted() >= LEVELS) {
                 scenesWhenDone = scenesWhenDone < 0 ? game->LevelScenesLoaded() : scenesWhenDone;
                 if (game->LevelScenesLoaded() > scenesWhenDone) {
                     break;
@@ -96,8 +96,8 @@ TEST(SameGameEveryMode, HeadlessAndDrawnOffscreenPlayTheSameLevelsEventForEvent)
     const Played drawn = Play(true);
     engine::Screen::Set(width, height, dpi);
 
-    ASSERT_EQ(headless.levels, kLevels) << "the bot did not complete the levels";
-    EXPECT_EQ(drawn.levels, kLevels);
+    ASSERT_EQ(headless.levels, LEVELS) << "the bot did not complete the levels";
+    EXPECT_EQ(drawn.levels, LEVELS);
     EXPECT_EQ(headless.screenWidth, width);
     EXPECT_EQ(drawn.screenWidth, 135) << "the drawn game did not run on its own screen";
     // The first line where they part, to say where play changed.

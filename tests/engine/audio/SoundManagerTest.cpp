@@ -22,7 +22,7 @@ protected:
     SoundManager audio{backend};
 
     void SetUp() override {
-        // Two variations of different lengths: 0.5 s and 1 s at 44.1 kHz.
+        // Two variations of different lengths: 0.5 s and 1 s at 44.1 HZ.
         ASSERT_EQ(audio.RegisterGroup(
                       {"hit", 0.5f, false, {{"hit-a", 22050, 44100, {}}, {"hit-b", 44100, 44100, {}}}}),
                   "");

@@ -199,17 +199,17 @@ TEST(Synth, EveryWaveSoundsAtItsFrequencyAndSweepsToItsEnd) {
 }
 
 TEST(Synth, LayersStartLateAndTheEnvelopeRisesHoldsAndFallsToSilence) {
-    constexpr int kRate = 48000; // 48 samples a cycle: every peak of the 1 kHz tone is a sample
+    constexpr int RATE = 48000; // 48 samples a cycle: every peak of the 1 HZ tone is a sample
     SynthRecipe recipe = Tone(Waveform::Sine, 1000, 0.5f);
     recipe.gain = 1.0f;
     SynthLayer& layer = recipe.layers[0];
     layer.start = 0.1f;
     layer.duration = 0.3f;
     layer.envelope = {0.05f, 0.05f, 0.5f, 0.1f};
-    const std::vector<float> pcm = Synth::Render(recipe, kRate, false);
+    const std::vector<float> pcm = Synth::Render(recipe, RATE, false);
     const auto window = [&](double from, double to) {
-        return std::span<const float>(pcm.data() + std::lround(from * kRate),
-                                      static_cast<std::size_t>(std::lround((to - from) * kRate)));
+        return std::span<const float>(pcm.data() + std::lround(from * RATE),
+                                      static_cast<std::size_t>(std::lround((to - from) * RATE)));
     };
     EXPECT_EQ(Peak(window(0.0, 0.1)), 0.0f);             // before the layer's start
     EXPECT_NEAR(Peak(window(0.14, 0.16)), 1.0f, 0.02f);  // the attack's top

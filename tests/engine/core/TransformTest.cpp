@@ -30,11 +30,11 @@ TEST_F(TransformTest, QuarterTurnAboutYTakesForwardToRight) {
     ExpectNear(t.Right(), {0, 0, -1});
     ExpectNear(t.Up(), {0, 1, 0});
     // +90 about x tips forward down, +90 about z turns right to up
-    ExpectNear(math::Euler(90, 0, 0) * math::kForward, {0, -1, 0});
-    ExpectNear(math::Euler(0, 0, 90) * math::kRight, {0, 1, 0});
+    ExpectNear(math::Euler(90, 0, 0) * math::FORWARD, {0, -1, 0});
+    ExpectNear(math::Euler(0, 0, 90) * math::RIGHT, {0, 1, 0});
     // look rotation maps +z onto the direction
-    ExpectNear(math::LookRotation({1, 0, 0}) * math::kForward, {1, 0, 0});
-    ExpectNear(math::LookRotation({0, 0, -1}) * math::kUp, {0, 1, 0});
+    ExpectNear(math::LookRotation({1, 0, 0}) * math::FORWARD, {1, 0, 0});
+    ExpectNear(math::LookRotation({0, 0, -1}) * math::UP, {0, 1, 0});
 }
 
 TEST_F(TransformTest, EulerAnglesComeBackInZeroTo360) {

@@ -82,21 +82,21 @@ TEST_F(InputTest, ATapShorterThanAFrameIsHeldForOneFrameAndEndsInTheNext) {
     // Both events arrive before one frame; the release waits for the next frame.
     input.QueueTouchDown(1, {50, 60});
     input.QueueTouchUp(1, {50, 60});
-    input.QueueMouseDown(MouseButton::Left, {50, 60});
-    input.QueueMouseUp(MouseButton::Left, {50, 60});
+    input.QueueMouseDown(MouseButton::LEFT, {50, 60});
+    input.QueueMouseUp(MouseButton::LEFT, {50, 60});
     Frame();
     EXPECT_THAT(Touches(), ::testing::ElementsAre("1:Began@50,60"));
-    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
-    EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::Left));
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::LEFT));
+    EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::LEFT));
     Frame();
     EXPECT_THAT(Touches(), ::testing::ElementsAre("1:Ended@50,60"));
-    EXPECT_TRUE(Input::GetMouseButtonUp(MouseButton::Left));
+    EXPECT_TRUE(Input::GetMouseButtonUp(MouseButton::LEFT));
     EXPECT_EQ(input.QueuedCount(), 0u);
 }
 
 TEST_F(InputTest, KeysAndButtonsAreDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
     script.KeyPress(KeyCode::W, 3);
-    script.Click(MouseButton::Right, {300, 400}, 1);
+    script.Click(MouseButton::RIGHT, {300, 400}, 1);
     struct Expect {
         bool keyDown, key, keyUp, buttonDown, button, buttonUp;
     };
@@ -113,9 +113,9 @@ TEST_F(InputTest, KeysAndButtonsAreDownForOneFrameHeldUntilReleasedAndUpForOneFr
         EXPECT_EQ(Input::GetKeyDown(KeyCode::W), e.keyDown) << "frame " << i;
         EXPECT_EQ(Input::GetKey(KeyCode::W), e.key) << "frame " << i;
         EXPECT_EQ(Input::GetKeyUp(KeyCode::W), e.keyUp) << "frame " << i;
-        EXPECT_EQ(Input::GetMouseButtonDown(MouseButton::Right), e.buttonDown) << "frame " << i;
-        EXPECT_EQ(Input::GetMouseButton(MouseButton::Right), e.button) << "frame " << i;
-        EXPECT_EQ(Input::GetMouseButtonUp(MouseButton::Right), e.buttonUp) << "frame " << i;
+        EXPECT_EQ(Input::GetMouseButtonDown(MouseButton::RIGHT), e.buttonDown) << "frame " << i;
+        EXPECT_EQ(Input::GetMouseButton(MouseButton::RIGHT), e.button) << "frame " << i;
+        EXPECT_EQ(Input::GetMouseButtonUp(MouseButton::RIGHT), e.buttonUp) << "frame " << i;
         EXPECT_FALSE(Input::GetKey(KeyCode::S));
     }
     EXPECT_EQ(Input::MousePosition(), glm::vec2(300, 400));
@@ -130,10 +130,10 @@ TEST_F(InputTest, AnythingHeldCoversKeysButtonsAndTouchesButNotATouchThatJustEnd
         {"key", [&] { script.KeyDown(KeyCode::Space); }, [&] { script.KeyUp(KeyCode::Space); }},
         {"button",
          [&] {
-             script.MouseDown(MouseButton::Left, {1, 1});
+             script.MouseDown(MouseButton::LEFT, {1, 1});
          },
          [&] {
-             script.MouseUp(MouseButton::Left, {1, 1});
+             script.MouseUp(MouseButton::LEFT, {1, 1});
          }},
         {"touch",
          [&] {

@@ -274,11 +274,11 @@ TEST_F(PhysicsWorldTest, IgnoredLayerPairsNeitherReportTriggersNorCollide) {
 // A layer given only what it must meet pairs with nothing else, from either side, triggers
 // included; the other layers keep what they had with each other.
 TEST_F(PhysicsWorldTest, ALayerMaskSetsWhatTheLayerMeetsInBothDirections) {
-    constexpr int VOLUMES = 11, kTools = 7, FIELD = 6;
-    Physics::SetLayerCollisionMask(VOLUMES, 1u << kTools);
-    for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
-        EXPECT_EQ(Physics::GetIgnoreLayerCollision(VOLUMES, layer), layer != kTools) << layer;
-        EXPECT_EQ(Physics::GetIgnoreLayerCollision(layer, VOLUMES), layer != kTools) << layer;
+    constexpr int VOLUMES = 11, TOOLS = 7, FIELD = 6;
+    Physics::SetLayerCollisionMask(VOLUMES, 1u << TOOLS);
+    for (int layer = 0; layer < Physics::LAYER_COUNT; ++layer) {
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(VOLUMES, layer), layer != TOOLS) << layer;
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(layer, VOLUMES), layer != TOOLS) << layer;
     }
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(FIELD, 0));
 
@@ -289,7 +289,7 @@ TEST_F(PhysicsWorldTest, ALayerMaskSetsWhatTheLayerMeetsInBothDirections) {
     GameObject& money = Make("money", {0.5f, 0, 0}); // dynamic, inside the volume and the tool
     Body(money, false, false);
     money.AddComponent<SphereCollider>().SetRadius(0.2f);
-    GameObject& tool = Make("tool", {0.6f, 0, 0}, kTools);
+    GameObject& tool = Make("tool", {0.6f, 0, 0}, TOOLS);
     tool.AddComponent<SphereCollider>().SetRadius(0.3f);
     tool.GetComponent<SphereCollider>()->SetIsTrigger(true);
     Step();

@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 50; // one fixed step per frame keeps the counting simple
+constexpr double FRAME = 1.0 / 50; // one fixed step per frame keeps the counting simple
 
 // Records which phase of which frame a routine resumed in.
 struct Host : Component {
@@ -52,10 +52,10 @@ Routine FrameWaits(Host& h) {
 }
 
 TEST_F(RoutinesWithEngine, FrameFixedAndEndOfFrameWaitsResumeAtTheirPhases) {
-    engine.Tick(kFrame); // frame 1: host starts
+    engine.Tick(FRAME); // frame 1: host starts
     host.StartRoutine(FrameWaits(host));
-    engine.Tick(kFrame); // frame 2
-    engine.Tick(kFrame); // frame 3
+    engine.Tick(FRAME); // frame 2
+    engine.Tick(FRAME); // frame 3
     EXPECT_THAT(host.log, ElementsAre("begin@1:late", "next@2:update", "fixed@3:fixed", "end@3:late"));
 }
 
@@ -69,15 +69,15 @@ Routine TimedWaits(Host& h) {
 }
 
 TEST_F(RoutinesWithEngine, ScaledWaitsStandStillAtTimeScaleZeroRealOnesDoNot) {
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     host.StartRoutine(TimedWaits(host));
-    engine.Run(5, kFrame); // 0.1 s of scaled time, the wait ends in the fifth
+    engine.Run(5, FRAME); // 0.1 s of scaled time, the wait ends in the fifth
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_EQ(host.log[0], "scaled@6:update");
     Time::SetTimeScale(0);
-    engine.Run(5, kFrame);
+    engine.Run(5, FRAME);
     EXPECT_EQ(host.log.size(), 2u);
-    engine.Run(5, kFrame);
+    engine.Run(5, FRAME);
     EXPECT_EQ(host.log.size(), 3u);
     EXPECT_EQ(host.log[2], "ms@16:update");
 }
@@ -91,11 +91,11 @@ TEST_F(RoutinesWithEngine, ConditionsAreCheckedOncePerFrame) {
         co_await Wait::Until([] { return true; }); // already true: no wait at all
         done = true;
     };
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     host.StartRoutine(routine(counter, done));
     for (int i = 0; i < 10 && !done; ++i) {
         ++counter;
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     EXPECT_EQ(counter, 5);
     EXPECT_TRUE(done);
@@ -114,10 +114,10 @@ Routine Outer(Host& h, int& depth) {
 
 TEST_F(RoutinesWithEngine, AwaitingARoutineRunsItInside) {
     int depth = 0;
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     host.StartRoutine(Outer(host, depth));
     EXPECT_EQ(depth, 1);
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     EXPECT_THAT(host.log, ElementsAre("inner@2:update", "outer@2:update"));
     EXPECT_EQ(engine.GetWorld().Routines().RunningCount(), 0u);
 }
@@ -132,11 +132,11 @@ Routine AwaitsTask(Host& h, int& out) {
 }
 
 TEST_F(RoutinesWithEngine, TasksRunOnTheirOwnAndYieldTheirValue) {
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     int out = 0;
     host.StartRoutine(AwaitsTask(host, out));
     Task<int> dropped = Answer(); // nobody awaits this one; it still runs to completion
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     EXPECT_EQ(out, 42);
     EXPECT_TRUE(dropped.IsCompleted());
     EXPECT_EQ(dropped.Result(), 42);
@@ -145,10 +145,10 @@ TEST_F(RoutinesWithEngine, TasksRunOnTheirOwnAndYieldTheirValue) {
     std::string got;
     auto waiter = [](Task<std::string> t, std::string& got) -> Routine { got = co_await t; };
     host.StartRoutine(waiter(source.GetTask(), got));
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     EXPECT_EQ(got, "");
     source.SetResult("loaded");
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     EXPECT_EQ(got, "loaded");
 }
 
@@ -166,39 +166,39 @@ Routine Forever(int& ticks, bool& destroyed) {
 }
 
 TEST_F(RoutinesWithEngine, ARoutineEndsWithItsComponentOrItsObjectSwitchingOff) {
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     int ticks = 0;
     bool destroyed = false;
     host.StartRoutine(Forever(ticks, destroyed));
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     EXPECT_EQ(ticks, 3);
 
     host.SetEnabled(false); // disabling the component alone does not stop it
-    engine.Run(2, kFrame);
+    engine.Run(2, FRAME);
     EXPECT_EQ(ticks, 5);
 
     host.GetGameObject().SetActive(false);
     EXPECT_TRUE(destroyed);
     host.GetGameObject().SetActive(true);
-    engine.Run(2, kFrame);
+    engine.Run(2, FRAME);
     EXPECT_EQ(ticks, 5);
 
     host.SetEnabled(true);
     destroyed = false;
     host.StartRoutine(Forever(ticks, destroyed));
     engine::Object::Destroy(&host.GetGameObject());
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     EXPECT_EQ(ticks, 5) << "a routine of a destroyed component never resumes";
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(engine.GetWorld().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutinesWithEngine, StopRoutineFromInsideAndOutside) {
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     int ticks = 0;
     bool destroyed = false;
     auto handle = host.StartRoutine(Forever(ticks, destroyed));
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     host.StopRoutine(handle);
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(engine.GetWorld().Routines().IsRunning(handle));
@@ -211,7 +211,7 @@ TEST_F(RoutinesWithEngine, StopRoutineFromInsideAndOutside) {
         h.Mark("never");
     };
     host.StartRoutine(selfStopping(host));
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_EQ(host.log[0].substr(0, 10), "after-stop");
 }
@@ -224,7 +224,7 @@ TEST_F(RoutinesWithEngine, InactiveObjectsCannotStartRoutines) {
     EXPECT_FALSE(host.StartRoutine(Forever(ticks, destroyed)));
     engine::Log::SetEcho(true);
     host.GetGameObject().SetActive(true);
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(engine.GetWorld().Routines().RunningCount(), 0u);
 }

@@ -68,19 +68,19 @@ const EaseCase EASE_CASES[] = {
 };
 
 TEST(Ease, EveryEaseMatchesItsClosedFormula) {
-    int covered[engine::kEaseCount] = {};
+    int covered[engine::EASE_COUNT] = {};
     for (const EaseCase& c : EASE_CASES) {
         EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.expected, 2e-6f)
             << engine::EaseName(c.ease) << " at " << c.t;
         ++covered[static_cast<int>(c.ease)];
     }
-    for (int i = 0; i < engine::kEaseCount; ++i) {
+    for (int i = 0; i < engine::EASE_COUNT; ++i) {
         EXPECT_GE(covered[i], 3) << engine::EaseName(static_cast<Ease>(i)) << " needs points in the table";
     }
 }
 
 TEST(Ease, EveryEaseIsExactAtBothEndsAndClampsOutside) {
-    for (int i = 0; i < engine::kEaseCount; ++i) {
+    for (int i = 0; i < engine::EASE_COUNT; ++i) {
         const Ease e = static_cast<Ease>(i);
         EXPECT_EQ(engine::Evaluate(e, 0.0f), 0.0f) << engine::EaseName(e);
         EXPECT_EQ(engine::Evaluate(e, 1.0f), 1.0f) << engine::EaseName(e);
@@ -135,7 +135,7 @@ TEST(AnimationCurve, InfiniteTangentHoldsTheValueAcrossTheSpan) {
 
 // Data files name eases as EaseName spells them; anything else is a fault that names the file.
 TEST(Ease, ReadByNameFromADataFile) {
-    for (int i = 0; i < engine::kEaseCount; ++i) {
+    for (int i = 0; i < engine::EASE_COUNT; ++i) {
         const auto ease = static_cast<Ease>(i);
         auto document = engine::data::Document::Parse(
             std::string(R"({"ease": ")") + engine::EaseName(ease) + "\"}", "e.json");
@@ -143,7 +143,7 @@ TEST(Ease, ReadByNameFromADataFile) {
         EXPECT_TRUE(document.Ok()) << document.FirstError();
     }
     auto document = engine::data::Document::Parse(R"({"ease": "Wobbly", "other": 2})", "e.json");
-    EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), engine::kDefaultEase);
+    EXPECT_EQ(engine::ReadEase(document.Root()["ease"]), engine::DEFAULT_EASE);
     engine::ReadEase(document.Root()["other"]);
     engine::ReadEase(document.Root()["absent"]);
     EXPECT_EQ(document.Errors(),

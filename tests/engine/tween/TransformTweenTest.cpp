@@ -31,13 +31,13 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 0.125f; // exact in binary, so eight frames are one second
+constexpr float FRAME = 0.125f; // exact in binary, so eight frames are one second
 
 class TweensInEngine : public ::testing::Test {
 protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            engine.Tick(kFrame);
+            engine.Tick(FRAME);
         }
     }
     // The angle between two rotations, in degrees.
@@ -94,7 +94,7 @@ TEST_F(TweensInEngine, TweensMadeAgainInPlayAllocateNothing) {
     auto play = [&] {
         burst();
         for (int i = 0; i < 8; ++i) {
-            tweens.Update(kFrame, kFrame);
+            tweens.Update(FRAME, FRAME);
         }
     };
     play(); // warms the pool
@@ -225,7 +225,7 @@ Routine MoveThenReport(Host& host, Transform& t) {
 
 TEST_F(TweensInEngine, RoutineAwaitsATweenUntilItCompletesOrDies) {
     Host& host = object.AddComponent<Host>();
-    engine.Tick(kFrame); // frame 1
+    engine.Tick(FRAME); // frame 1
     host.StartRoutine(MoveThenReport(host, transform));
     // The move ends in frame 3's tween update and the routine resumes in frame 4; the second
     // move is killed in frame 5's update, and the routine resumes in frame 6.

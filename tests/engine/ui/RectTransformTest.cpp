@@ -12,11 +12,11 @@ using uitest::Placement;
 namespace {
 
 void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
-    constexpr float kTolerance = 1e-3f;
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
-    EXPECT_NEAR(actual.width, expected.width, kTolerance) << what;
-    EXPECT_NEAR(actual.height, expected.height, kTolerance) << what;
+    constexpr float TOLERANCE = 1e-3f;
+    EXPECT_NEAR(actual.x, expected.x, TOLERANCE) << what;
+    EXPECT_NEAR(actual.y, expected.y, TOLERANCE) << what;
+    EXPECT_NEAR(actual.width, expected.width, TOLERANCE) << what;
+    EXPECT_NEAR(actual.height, expected.height, TOLERANCE) << what;
 }
 
 TEST(CanvasScaler, MatchesWidthHeightOrABlendOfTheTwoOrFitsTheWholeReference) {

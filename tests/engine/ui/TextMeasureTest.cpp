@@ -22,7 +22,7 @@ namespace {
 class StbReference {
 public:
     StbReference() {
-        std::ifstream in(Font::kDefaultPath, std::ios::binary);
+        std::ifstream in(Font::DEFAULT_PATH, std::ios::binary);
         _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         _ok = !_data.empty() &&
               stbtt_InitFont(&_info, _data.data(), stbtt_GetFontOffsetForIndex(_data.data(), 0));
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(TextMeasure, ChineseTextMeasuresWithTheRealAdvances) {
-    ASSERT_TRUE(stb.Ok()) << "the font " << Font::kDefaultPath << " is installed by scripts/deps.sh";
+    ASSERT_TRUE(stb.Ok()) << "the font " << Font::DEFAULT_PATH << " is installed by scripts/deps.sh";
     ASSERT_FALSE(Font::Default()->IsFallback());
     for (const char32_t c : U"已收集") {
         if (c != 0) {
@@ -160,7 +160,7 @@ TEST_F(TextMeasure, AMissingOrBrokenFontLogsOnceAndMeasuresWithFallbackMetrics) 
     const std::string junk = (dir / ("junk-" + suffix + ".ttf")).string();
     std::ofstream(junk) << "this is not a font";
     EXPECT_TRUE(Font::Load(junk)->IsFallback());
-    EXPECT_TRUE(Font::Load(Font::kDefaultPath, 7)->IsFallback());
+    EXPECT_TRUE(Font::Load(Font::DEFAULT_PATH, 7)->IsFallback());
     EXPECT_EQ(errors.size(), run == 1 ? 3u : 2u); // the missing face is reported by the first run only
     std::filesystem::remove_all(dir);
 }

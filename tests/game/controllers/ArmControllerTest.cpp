@@ -35,7 +35,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // A unit apart, as long as the fold's steps, so that a folded arm stays put once it follows.
-constexpr float kPieceLength = 1.0f;
+constexpr float PIECE_LENGTH = 1.0f;
 
 // A piece (or tip) whose three looks are children named after their tool.
 void BuildLooks(engine::GameObject& root) {
@@ -108,7 +108,7 @@ protected:
             auto& arm = armObject.AddComponent<ArmController>();
             arm.m_ArmPieceTemplate = "ArmPiece";
             arm.m_ArmTipBlade = "ArmTip";
-            arm.m_ArmPieceLength = kPieceLength;
+            arm.m_ArmPieceLength = PIECE_LENGTH;
             arm.InitialGenerateArm(scene.authoredPieces);
         });
         engine->Scenes().LoadScene("level");
@@ -185,7 +185,7 @@ TEST_F(ArmControllerTest, TheLengthValueRoundedHalfToEvenSetsThePieceCount) {
         save.Store().DeleteAll();
         Launch({c.authored, {c.value}});
         EXPECT_EQ(Arm().CurrentNoOfArmPiece(), c.count);
-        EXPECT_FLOAT_EQ(Arm().GetArmLength(), kPieceLength * static_cast<float>(c.count));
+        EXPECT_FLOAT_EQ(Arm().GetArmLength(), PIECE_LENGTH * static_cast<float>(c.count));
         EXPECT_EQ(ChildNames(), Expected(c.pieces)) << "consecutive pieces, the tip last";
         EXPECT_EQ(IK().Chains().size(), static_cast<std::size_t>(c.pieces + 1));
         ASSERT_EQ(Arm().ArmPieces().size(), static_cast<std::size_t>(c.pieces + 1));
@@ -203,7 +203,7 @@ TEST_F(ArmControllerTest, BuyingLengthInIdleAddsNumberedPiecesAndFoldsTheLongerA
     LengthButton().SetCurrentTierNumber(1);
 
     EXPECT_EQ(Arm().CurrentNoOfArmPiece(), 5);
-    EXPECT_FLOAT_EQ(Arm().GetArmLength(), 5 * kPieceLength);
+    EXPECT_FLOAT_EQ(Arm().GetArmLength(), 5 * PIECE_LENGTH);
     EXPECT_EQ(ChildNames(), Expected(5));
     EXPECT_EQ(Arm().ArmPieces().size(), 6u);
     EXPECT_FALSE(IK().m_Update) << "folded, not yet following";

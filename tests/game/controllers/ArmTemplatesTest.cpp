@@ -128,9 +128,9 @@ TEST_F(ArmTemplatesTest, TipHeadsCarryTheirToolOnTheirLayerWithTriggerColliders)
     engine::GameObject& sawHead = tip->m_SawBladeArm->GetGameObject();
     engine::GameObject& waterHead = tip->m_WaterPipe->GetGameObject();
     engine::GameObject& vacuumHead = tip->m_VacuumPipe->GetGameObject();
-    EXPECT_EQ(sawHead.Layer(), GameLayers::Fins);
-    EXPECT_EQ(waterHead.Layer(), GameLayers::HushPipe);
-    EXPECT_EQ(vacuumHead.Layer(), GameLayers::Vacuum);
+    EXPECT_EQ(sawHead.Layer(), GameLayers::FINS);
+    EXPECT_EQ(waterHead.Layer(), GameLayers::HUSH_PIPE);
+    EXPECT_EQ(vacuumHead.Layer(), GameLayers::VACUUM);
     // Every collider under the tip sits on its head's own object, so only the active tool's
     // layer ever touches the field.
     for (const engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>(true)) {
@@ -156,7 +156,7 @@ TEST_F(ArmTemplatesTest, TipHeadsCarryTheirToolOnTheirLayerWithTriggerColliders)
     ASSERT_NE(pipe, nullptr);
     EXPECT_EQ(pipe->m_SphereCollider.Get(), waterHead.GetComponent<engine::SphereCollider>());
     EXPECT_EQ(pipe->m_BoxCollider.Get(), waterHead.GetComponent<engine::BoxCollider>());
-    EXPECT_FLOAT_EQ(pipe->m_SphereCollider->Radius(), Tip::WaterPipeController::SpColliderMinRadius);
+    EXPECT_FLOAT_EQ(pipe->m_SphereCollider->Radius(), Tip::WaterPipeController::SP_COLLIDER_MIN_RADIUS);
     EXPECT_EQ(pipe->m_BoxCollider->Size(), settings.boxColliderWidthMin);
     EXPECT_FLOAT_EQ(pipe->m_BoxCollider->Center().y, settings.boxColliderPos.x);
     ASSERT_NE(pipe->m_HushPipe.Get(), nullptr);

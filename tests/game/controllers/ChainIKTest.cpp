@@ -22,7 +22,7 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-constexpr float kTol = 1e-4f;
+constexpr float TOL = 1e-4f;
 
 ::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tol) {
     if (std::abs(actual.x - expected.x) <= tol && std::abs(actual.y - expected.y) <= tol &&
@@ -96,10 +96,10 @@ TEST_F(ChainIKTest, RebuildLaysEachNodeAlongThePreviousNodesForwardAndShowsIt) {
     ik->UpdateChain(1.5f);
 
     ASSERT_EQ(Count(), 4);
-    EXPECT_VEC3_NEAR(P(0), glm::vec3(2, 0, 3), kTol);
-    EXPECT_VEC3_NEAR(P(1), glm::vec3(2, 0, 4.5f), kTol) << "along node 0's +z";
-    EXPECT_VEC3_NEAR(P(2), glm::vec3(3.5f, 0, 4.5f), kTol) << "along node 1's +x";
-    EXPECT_VEC3_NEAR(P(3), glm::vec3(3.5f, 0, 6), kTol);
+    EXPECT_VEC3_NEAR(P(0), glm::vec3(2, 0, 3), TOL);
+    EXPECT_VEC3_NEAR(P(1), glm::vec3(2, 0, 4.5f), TOL) << "along node 0's +z";
+    EXPECT_VEC3_NEAR(P(2), glm::vec3(3.5f, 0, 4.5f), TOL) << "along node 1's +x";
+    EXPECT_VEC3_NEAR(P(3), glm::vec3(3.5f, 0, 6), TOL);
     EXPECT_EQ(Visibility(), "1111");
     EXPECT_TRUE(children[2]->GetGameObject().ActiveSelf());
     for (int i = 0; i < 4; ++i) {
@@ -107,9 +107,9 @@ TEST_F(ChainIKTest, RebuildLaysEachNodeAlongThePreviousNodesForwardAndShowsIt) {
         EXPECT_EQ(Stretched(i), 0.0f) << "no stretch until the first pass";
     }
     EXPECT_FLOAT_EQ(ik->Radius(), 4.75f);
-    EXPECT_VEC3_NEAR(ik->InitialRootPos(), glm::vec3(2, 0, 3), kTol);
-    EXPECT_VEC3_NEAR(ik->GetInsidePosition(), glm::vec3(2, 0, 2.45f), kTol);
-    EXPECT_NEAR(ik->StretchedRadius(), 4.75f + 0.1f + (1.75f / 17.0f) * 0.9f, kTol);
+    EXPECT_VEC3_NEAR(ik->InitialRootPos(), glm::vec3(2, 0, 3), TOL);
+    EXPECT_VEC3_NEAR(ik->GetInsidePosition(), glm::vec3(2, 0, 2.45f), TOL);
+    EXPECT_NEAR(ik->StretchedRadius(), 4.75f + 0.1f + (1.75f / 17.0f) * 0.9f, TOL);
 }
 
 TEST_F(ChainIKTest, ExtraReachGrowsFromMinimumToMaximumAcrossTheRadiusRange) {
@@ -130,7 +130,7 @@ TEST_F(ChainIKTest, ExtraReachGrowsFromMinimumToMaximumAcrossTheRadiusRange) {
         ik->m_StretchedPercentageMin = 0.1f;
         ik->m_StretchedPercentageMax = 1.0f;
         ik->UpdateStretchedAmount();
-        EXPECT_NEAR(ik->StretchedRadius(), c.expected, kTol)
+        EXPECT_NEAR(ik->StretchedRadius(), c.expected, TOL)
             << c.pieceLength << " in " << c.range.x << ".." << c.range.y;
     }
 }
@@ -163,19 +163,19 @@ TEST_F(ChainIKTest, AFarTargetStopsTheTipAtTheStretchedReachAndLocksTheRoot) {
     ik->FollowTarget();
 
     // Over-reach 0.5: tip 1.175, node 2 1.11375, node 1 1.0739375, the root the remainder.
-    EXPECT_NEAR(Stretched(3), 1.175f, kTol);
-    EXPECT_NEAR(Stretched(2), 1.11375f, kTol);
-    EXPECT_NEAR(Stretched(1), 1.0739375f, kTol);
-    EXPECT_NEAR(Stretched(0), 0.1373125f, kTol);
+    EXPECT_NEAR(Stretched(3), 1.175f, TOL);
+    EXPECT_NEAR(Stretched(2), 1.11375f, TOL);
+    EXPECT_NEAR(Stretched(1), 1.0739375f, TOL);
+    EXPECT_NEAR(Stretched(0), 0.1373125f, TOL);
     // The backward pass hung node 1 at z 1.46125, a full stretched segment from the root, so the
     // forward pass locked the root and laid the chain out from it again.
     EXPECT_TRUE(ik->RootFullyActivatedAfterGettingOut());
-    EXPECT_VEC3_NEAR(P(0), glm::vec3(0, 0, 0), kTol);
-    EXPECT_VEC3_NEAR(P(1), glm::vec3(0, 0, 1.0739375f), kTol);
-    EXPECT_VEC3_NEAR(P(2), glm::vec3(0, 0, 2.1876875f), kTol);
-    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3.3626875f), kTol);
+    EXPECT_VEC3_NEAR(P(0), glm::vec3(0, 0, 0), TOL);
+    EXPECT_VEC3_NEAR(P(1), glm::vec3(0, 0, 1.0739375f), TOL);
+    EXPECT_VEC3_NEAR(P(2), glm::vec3(0, 0, 2.1876875f), TOL);
+    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3.3626875f), TOL);
     // Nothing is held and the arm is over-stretched: the bound eases toward the rest reach.
-    EXPECT_NEAR(ik->TargetMaxZPos(), 0.325f, kTol);
+    EXPECT_NEAR(ik->TargetMaxZPos(), 0.325f, TOL);
 }
 
 TEST_F(ChainIKTest, WhileTheScreenIsHeldAnOverStretchedArmKeepsTheBoundOfItsDirection) {
@@ -188,13 +188,13 @@ TEST_F(ChainIKTest, WhileTheScreenIsHeldAnOverStretchedArmKeepsTheBoundOfItsDire
         engine.Tick(1.0 / 60);
         target->SetPosition({0, 0, 10});
         ik->FollowTarget();
-        EXPECT_NEAR(ik->TargetMaxZPos(), 4.0f, kTol) << "root z + (3.75 + 0.25) straight ahead";
+        EXPECT_NEAR(ik->TargetMaxZPos(), 4.0f, TOL) << "root z + (3.75 + 0.25) straight ahead";
 
         script.Release(0, {540, 900});
         engine.Tick(1.0 / 60);
         ik->m_StretchBackSpeed = 6.0f;
         ik->FollowTarget();
-        EXPECT_NEAR(ik->TargetMaxZPos(), 4.0f + (3.25f - 4.0f) * 0.1f, kTol) << "let go: it eases back";
+        EXPECT_NEAR(ik->TargetMaxZPos(), 4.0f + (3.25f - 4.0f) * 0.1f, TOL) << "let go: it eases back";
     }
     engine.RemoveSystem(input);
 }
@@ -244,7 +244,7 @@ TEST_F(ChainIKTest, WithinReachTheBoundFollowsTheTargetsDirectionButNeverDropsBe
         Build(4, 1.0f);
         target->SetPosition(c.target);
         ik->FollowTarget();
-        EXPECT_NEAR(ik->TargetMaxZPos(), c.expected, kTol) << c.target.x << "," << c.target.z;
+        EXPECT_NEAR(ik->TargetMaxZPos(), c.expected, TOL) << c.target.x << "," << c.target.z;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Stretched(i), ik->Chains()[static_cast<std::size_t>(i)].length)
                 << "within reach: no stretch";
@@ -257,10 +257,10 @@ TEST_F(ChainIKTest, WithinReachTheBoundFollowsTheTargetsDirectionButNeverDropsBe
     target->SetPosition({0, 0, 2});
     ik->FollowTarget();
     EXPECT_FALSE(ik->RootFullyActivatedAfterGettingOut());
-    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 2.05f), kTol);
-    EXPECT_VEC3_NEAR(P(2), glm::vec3(0, 0, 1.05f), kTol);
-    EXPECT_VEC3_NEAR(P(1), glm::vec3(0, 0, 0.05f), kTol);
-    EXPECT_VEC3_NEAR(P(0), glm::vec3(0, 0, -0.95f), kTol);
+    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 2.05f), TOL);
+    EXPECT_VEC3_NEAR(P(2), glm::vec3(0, 0, 1.05f), TOL);
+    EXPECT_VEC3_NEAR(P(1), glm::vec3(0, 0, 0.05f), TOL);
+    EXPECT_VEC3_NEAR(P(0), glm::vec3(0, 0, -0.95f), TOL);
 }
 
 TEST_F(ChainIKTest, WithNoIterationsTheArmNeverFollows) {
@@ -269,7 +269,7 @@ TEST_F(ChainIKTest, WithNoIterationsTheArmNeverFollows) {
     ik->m_Update = true;
     target->SetPosition({2, 0, 2});
     engine.Run(10);
-    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3), kTol);
+    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3), TOL);
     EXPECT_EQ(ik->TargetMaxZPos(), 0.0f);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ChainIKTest, TheBackwardPassStopsAtNodesStillInsideTheBase) {
         ik->FollowTarget();
         EXPECT_EQ(Visibility(), c.shown) << c.targetZ;
         for (int i = 0; i < 4; ++i) {
-            EXPECT_VEC3_NEAR(P(i), glm::vec3(0, 0, c.z[i]), kTol);
+            EXPECT_VEC3_NEAR(P(i), glm::vec3(0, 0, c.z[i]), TOL);
         }
     }
 }
@@ -323,10 +323,10 @@ TEST_F(ChainIKTest, TheForwardPassLetsTheRootTrailNodeOneUntilItIsASegmentOut) {
         ik->FollowPreviousChain(1);
         EXPECT_EQ(Shown(0), c.shown);
         EXPECT_EQ(ik->RootFullyActivatedAfterGettingOut(), c.locked);
-        EXPECT_VEC3_NEAR(P(0), c.expected0, kTol);
-        EXPECT_VEC3_NEAR(P(1), c.expected1, kTol);
-        EXPECT_NEAR(glm::length(P(2) - P(1)), 1.0f, kTol);
-        EXPECT_NEAR(glm::length(P(3) - P(2)), 1.0f, kTol);
+        EXPECT_VEC3_NEAR(P(0), c.expected0, TOL);
+        EXPECT_VEC3_NEAR(P(1), c.expected1, TOL);
+        EXPECT_NEAR(glm::length(P(2) - P(1)), 1.0f, TOL);
+        EXPECT_NEAR(glm::length(P(3) - P(2)), 1.0f, TOL);
     }
 }
 
@@ -349,8 +349,8 @@ TEST_F(ChainIKTest, SignedAngleIsPositiveForATurnThatCarriesUOntoV) {
         EXPECT_NEAR(ChainIK::SignedAngle(c.u, c.v), c.expected, 1e-3f);
     }
     // The sign agrees with the world's turns: +90 about up takes +z to +x.
-    const glm::vec3 turned = engine::math::AngleAxis(90.0f, engine::math::kUp) * engine::math::kForward;
-    EXPECT_NEAR(ChainIK::SignedAngle(engine::math::kForward, turned), 90.0f, 1e-3f);
+    const glm::vec3 turned = engine::math::AngleAxis(90.0f, engine::math::UP) * engine::math::FORWARD;
+    EXPECT_NEAR(ChainIK::SignedAngle(engine::math::FORWARD, turned), 90.0f, 1e-3f);
 }
 
 TEST_F(ChainIKTest, NodesLookAlongTheChainAndTheTipTurnsTowardTheTargetWithinItsLimits) {
@@ -363,10 +363,10 @@ TEST_F(ChainIKTest, NodesLookAlongTheChainAndTheTipTurnsTowardTheTargetWithinIts
     ik->m_TipAngleLimit = {-20.0f, 30.0f};
     ik->m_TipRotateSpeed = 30.0f; // × 1/60 s: half the way per frame
     ik->MaintainRotation(true);
-    EXPECT_VEC3_NEAR(ik->Chains()[0].node->Forward(), glm::vec3(0, 0, 1), kTol);
-    EXPECT_VEC3_NEAR(ik->Chains()[1].node->Forward(), glm::vec3(1, 0, 0), kTol);
-    EXPECT_VEC3_NEAR(ik->Chains()[1].node->Up(), glm::vec3(0, 1, 0), kTol);
-    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), glm::vec3(0, 0, 1), kTol) << "along the last segment";
+    EXPECT_VEC3_NEAR(ik->Chains()[0].node->Forward(), glm::vec3(0, 0, 1), TOL);
+    EXPECT_VEC3_NEAR(ik->Chains()[1].node->Forward(), glm::vec3(1, 0, 0), TOL);
+    EXPECT_VEC3_NEAR(ik->Chains()[1].node->Up(), glm::vec3(0, 1, 0), TOL);
+    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), glm::vec3(0, 0, 1), TOL) << "along the last segment";
 
     auto tipForwardAt = [](float degrees) {
         return glm::vec3(std::sin(glm::radians(degrees)), 0, std::cos(glm::radians(degrees)));
@@ -374,17 +374,17 @@ TEST_F(ChainIKTest, NodesLookAlongTheChainAndTheTipTurnsTowardTheTargetWithinIts
     ik->m_Update = true;
     target->SetPosition({5, 0, 2}); // 90 degrees to the right: clamped to 30
     ik->MaintainRotation(false);
-    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(15.0f), kTol);
+    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(15.0f), TOL);
     ik->MaintainRotation(false);
-    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(22.5f), kTol);
+    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(22.5f), TOL);
 
     target->SetPosition({-5, 0, 2}); // to the left: clamped to -20
     ik->MaintainRotation(false);
-    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(22.5f + (-20.0f - 22.5f) * 0.5f), kTol);
+    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), tipForwardAt(22.5f + (-20.0f - 22.5f) * 0.5f), TOL);
 
     ik->m_Update = false; // not following: the tip simply looks along the chain
     ik->MaintainRotation(false);
-    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), glm::vec3(0, 0, 1), kTol);
+    EXPECT_VEC3_NEAR(ik->Chains()[3].node->Forward(), glm::vec3(0, 0, 1), TOL);
 }
 
 TEST_F(ChainIKTest, TheZigZagStepsOneUnitAtATimeWithAShallowerFirstBend) {
@@ -407,16 +407,15 @@ TEST_F(ChainIKTest, TheZigZagStepsOneUnitAtATimeWithAShallowerFirstBend) {
     const glm::vec3 p2 = p1 + glm::vec3(-s40, 0, c40);
     const glm::vec3 p3 = p2 + glm::vec3(s40, 0, c40);
     const glm::vec3 p4 = p3 + glm::vec3(-s40, 0, c40);
-    EXPECT_VEC3_NEAR(P(1), p1, kTol);
-    EXPECT_VEC3_NEAR(P(2), p2, kTol);
-    EXPECT_VEC3_NEAR(P(3), p3, kTol);
-    EXPECT_VEC3_NEAR(P(4), p4, kTol);
-    EXPECT_VEC3_NEAR(ik->Chains()[0].node->Forward(), glm::vec3(s26, 0, c26), kTol)
-        << "rotations set at once";
+    EXPECT_VEC3_NEAR(P(1), p1, TOL);
+    EXPECT_VEC3_NEAR(P(2), p2, TOL);
+    EXPECT_VEC3_NEAR(P(3), p3, TOL);
+    EXPECT_VEC3_NEAR(P(4), p4, TOL);
+    EXPECT_VEC3_NEAR(ik->Chains()[0].node->Forward(), glm::vec3(s26, 0, c26), TOL) << "rotations set at once";
 
     engine.Tick(1.0 / 60); // the delayed call of 0 s runs at the frame's tween update
     EXPECT_TRUE(ik->m_Update);
-    EXPECT_VEC3_NEAR(target->Position(), p4, kTol) << "the target waits on the tip";
+    EXPECT_VEC3_NEAR(target->Position(), p4, TOL) << "the target waits on the tip";
 
     // Ten nodes or more fold with the second angle.
     Build(12, 1.0f);
@@ -425,7 +424,7 @@ TEST_F(ChainIKTest, TheZigZagStepsOneUnitAtATimeWithAShallowerFirstBend) {
     for (int i = 1; i < 12; ++i) {
         const glm::vec3 step = P(i) - P(i - 1);
         const float bend = glm::degrees(std::atan2(step.x, step.z));
-        EXPECT_NEAR(glm::length(step), 1.0f, kTol);
+        EXPECT_NEAR(glm::length(step), 1.0f, TOL);
         EXPECT_NEAR(bend, (i == 1 ? 13.0f : 20.0f) * (i % 2 == 1 ? 1.0f : -1.0f), 1e-3f) << i;
     }
 }
@@ -470,9 +469,9 @@ TEST_F(ChainIKTest, RetractionSlidesTheNodesInRootFirstAndCallsBackOnce) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1111", "0111", "0011", "0001", "0000"}));
     EXPECT_FALSE(ik->IsGettingInside());
     EXPECT_EQ(completed, 1);
-    EXPECT_VEC3_NEAR(P(0), ik->InitialRootPos(), kTol) << "the root waits at the root position, hidden";
+    EXPECT_VEC3_NEAR(P(0), ik->InitialRootPos(), TOL) << "the root waits at the root position, hidden";
     for (int i = 1; i < 4; ++i) {
-        EXPECT_VEC3_NEAR(P(i), ik->GetInsidePosition(), kTol);
+        EXPECT_VEC3_NEAR(P(i), ik->GetInsidePosition(), TOL);
     }
     engine.Run(30);
     EXPECT_EQ(completed, 1);
@@ -504,7 +503,7 @@ TEST_F(ChainIKTest, ExtensionPullsThePiecesOutOneAtATimeBehindTheTip) {
     EXPECT_TRUE(ik->IsGettingOutside());
     EXPECT_FALSE(ik->RootFullyActivatedAfterGettingOut());
     EXPECT_EQ(Visibility(), "0001") << "the tip comes out first";
-    EXPECT_VEC3_NEAR(P(0), ik->InitialRootPos(), kTol);
+    EXPECT_VEC3_NEAR(P(0), ik->InitialRootPos(), TOL);
 
     std::vector<std::string> seen{Visibility()};
     for (int frame = 0; frame < 90 && ik->IsGettingOutside(); ++frame) {
@@ -516,8 +515,8 @@ TEST_F(ChainIKTest, ExtensionPullsThePiecesOutOneAtATimeBehindTheTip) {
     EXPECT_EQ(seen, (std::vector<std::string>{"0001", "0011", "0111"}));
     EXPECT_FALSE(ik->IsGettingOutside());
     EXPECT_TRUE(ik->m_Update);
-    EXPECT_VEC3_NEAR(P(3), ik->InitialRootPos() + glm::vec3(0, 0, 1), kTol);
-    EXPECT_VEC3_NEAR(target->Position(), P(3), kTol);
+    EXPECT_VEC3_NEAR(P(3), ik->InitialRootPos() + glm::vec3(0, 0, 1), TOL);
+    EXPECT_VEC3_NEAR(target->Position(), P(3), TOL);
     EXPECT_NEAR(glm::length(P(2) - P(3)), 1.0f, 1e-3f);
 }
 
@@ -530,7 +529,7 @@ TEST_F(ChainIKTest, ADestroyedNodeStopsTheSolverInsteadOfCrashingIt) {
     ik->GetOutside();
     ik->GetInZigZagShape(false);
     engine.Run(5);
-    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3), kTol);
+    EXPECT_VEC3_NEAR(P(3), glm::vec3(0, 0, 3), TOL);
 }
 
 } // namespace

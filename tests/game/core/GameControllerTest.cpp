@@ -11,7 +11,7 @@ using Pelloria::Controllers::GameController;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 // Stands for the services the controller switches on; counts how often one wakes.
 struct Service : engine::Component {
@@ -36,7 +36,7 @@ protected:
     int FramesUntilNormalSpeed(int maxFrames) {
         int frames = 0;
         while (engine::Time::TimeScale() != 1.0f && frames < maxFrames) {
-            engine.Tick(kFrame);
+            engine.Tick(FRAME);
             ++frames;
         }
         return frames;
@@ -55,8 +55,8 @@ TEST_F(GameControllerTest, TheFirstControllerIsKeptAndEveryReloadedCopyRemovesIt
 
     for (int reload = 0; reload < 3; ++reload) {
         engine::AsyncOperation op = engine.Scenes().LoadSceneAsync("Game");
-        ASSERT_TRUE(engine.RunUntil([&] { return op.IsDone(); }, 5, kFrame));
-        engine.Tick(kFrame);
+        ASSERT_TRUE(engine.RunUntil([&] { return op.IsDone(); }, 5, FRAME));
+        engine.Tick(FRAME);
         EXPECT_EQ(GameControllerBase::Instance.Get(), first);
         EXPECT_EQ(engine.GetWorld().FindObjectsOfType<GameControllerBase>(true).size(), 1u);
         EXPECT_EQ(engine.GetWorld().FindObjectsOfType<Service>(true).size(), 1u)
@@ -69,7 +69,7 @@ TEST_F(GameControllerTest, SlowTimeWaitsAFrameAndRestoresNormalSpeedAfterRealSec
     engine.Scenes().LoadScene("Game");
     GameControllerBase::SlowTime(0.25f, 1.0f);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "not before the next frame";
-    engine.Run(2, kFrame);
+    engine.Run(2, FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 0.25f);
     // One real second, although at a scale of 0.25 that is only a quarter second of game time.
     const int frames = FramesUntilNormalSpeed(120);
@@ -80,22 +80,22 @@ TEST_F(GameControllerTest, SlowTimeWaitsAFrameAndRestoresNormalSpeedAfterRealSec
 TEST_F(GameControllerTest, TheFirstRestorationEndsAnOverlappingSlowDownEarly) {
     engine.Scenes().LoadScene("Game");
     GameControllerBase::SlowTime(0.5f, 1.0f);
-    engine.Run(2, kFrame);
-    engine.Run(30, kFrame);
+    engine.Run(2, FRAME);
+    engine.Run(30, FRAME);
     GameControllerBase::SlowTime(0.2f, 2.0f);
-    engine.Run(2, kFrame);
+    engine.Run(2, FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 0.2f);
     const int frames = FramesUntilNormalSpeed(120);
     EXPECT_GE(frames, 24);
     EXPECT_LE(frames, 30) << "back to 1 when the first one's second is up, not the second one's";
-    engine.Run(150, kFrame); // the second one's restoration comes and changes nothing
+    engine.Run(150, FRAME); // the second one's restoration comes and changes nothing
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(GameControllerTest, ASlowDownEndsEvenIfTheSceneIsReloadedAndEveryTweenKilled) {
     engine.Scenes().LoadScene("Game");
     GameControllerBase::SlowTime(0.5f, 1.0f);
-    engine.Run(2, kFrame);
+    engine.Run(2, FRAME);
     engine::TweenManager::Current()->KillAll(false);
     engine.Scenes().LoadScene("Game");
     EXPECT_LE(FramesUntilNormalSpeed(120), 62);
@@ -109,7 +109,7 @@ TEST_F(GameControllerTest, TimeScaleIsSetAtOnceAndSlowTimeNeedsAController) {
 
     ASSERT_FALSE(GameControllerBase::Instance);
     GameControllerBase::SlowTime(0.1f, 5.0f);
-    engine.Run(5, kFrame);
+    engine.Run(5, FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 

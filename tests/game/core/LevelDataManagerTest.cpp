@@ -28,14 +28,14 @@ using Pelloria::Level::LevelCollection;
 using Pelloria::Level::LevelController;
 using Pelloria::Level::LevelData;
 
-constexpr int kLevels = 5;
+constexpr int LEVELS = 5;
 
 std::string EnvironmentName(int index) {
     return "LevelDataManagerTest/Env" + std::to_string(index);
 }
 
 void RegisterEnvironments() {
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < LEVELS; ++i) {
         engine::Templates::Register(EnvironmentName(i), [](engine::GameObject&) {});
     }
 }
@@ -43,7 +43,7 @@ void RegisterEnvironments() {
 // The environments that exist in the scene, by catalogue index.
 std::vector<int> BuiltEnvironments() {
     std::vector<int> built;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < LEVELS; ++i) {
         if (engine::GameObject::Find(EnvironmentName(i))) {
             built.push_back(i);
         }
@@ -56,7 +56,7 @@ protected:
     LevelDataManagerTest() {
         RegisterEnvironments();
         catalogue = std::make_shared<LevelCollection>();
-        for (int i = 0; i < kLevels; ++i) {
+        for (int i = 0; i < LEVELS; ++i) {
             catalogue->m_LevelList.push_back(std::make_shared<LevelData>(EnvironmentName(i)));
         }
     }
@@ -106,7 +106,7 @@ TEST_F(LevelDataManagerTest, AFreshInstallationBuildsTheFirstLevelBeforeAnything
     EXPECT_EQ(Manager().m_Environment->GetTransform().Parent(), nullptr) << "built at the scene's root";
     EXPECT_EQ(Manager().GetCurrentLevelIndex(), 0);
     EXPECT_EQ(Manager().GetCurrentLevelNo(), 1);
-    EXPECT_EQ(Manager().TotalLevelNumber(), kLevels);
+    EXPECT_EQ(Manager().TotalLevelNumber(), LEVELS);
     EXPECT_EQ(Manager().m_CurrentLevelDataBase, catalogue->LevelList()[0]);
     EXPECT_FALSE(save.Store().HasKey("cli_")) << "building stores nothing";
 }
@@ -166,7 +166,7 @@ TEST_F(LevelDataManagerTest, TheStoredLevelMovesByWrapAndClampRules) {
             Manager().SetCurrentLevelIndex(-2, 5);
             break;
         case Op::SetPastEnd:
-            Manager().SetCurrentLevelIndex(kLevels, 6);
+            Manager().SetCurrentLevelIndex(LEVELS, 6);
             break;
         }
         EXPECT_EQ(StoredIndex(), c.expectedIndex);

@@ -17,7 +17,7 @@ using CVF::SceneLoading::SceneTransition;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 // Something that belongs to one scene, so a test can tell the old scene from the new one.
 struct LevelMarker : engine::Component {};
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SceneLoaderTest, ALevelChangeSwapsTheSceneOnlyBehindTheClosedMaskAndOpensIt) {
     engine.Scenes().LoadScene("Game");
-    ASSERT_TRUE(engine.RunUntil([&] { return Uncovered(kept); }, 120, kFrame)) << "the first scene opens";
+    ASSERT_TRUE(engine.RunUntil([&] { return Uncovered(kept); }, 120, FRAME)) << "the first scene opens";
     SceneLoader* loader = SceneLoader::Instance.Get();
     ASSERT_NE(loader, nullptr);
     engine::ObjectRef<LevelMarker> oldLevel = engine::World::Current()->FindObjectOfType<LevelMarker>();
@@ -78,7 +78,7 @@ TEST_F(SceneLoaderTest, ALevelChangeSwapsTheSceneOnlyBehindTheClosedMaskAndOpens
     engine::Task<> load = loader->LoadSceneAsync(engine.Scenes().ActiveBuildIndex());
     float radiusAtSwap = -1.0f;
     for (int frame = 0; frame < 120 && radiusAtSwap < 0.0f; ++frame) {
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         if (!oldLevel) {
             radiusAtSwap = kept.Radius();
         } else {
@@ -98,33 +98,33 @@ TEST_F(SceneLoaderTest, ALevelChangeSwapsTheSceneOnlyBehindTheClosedMaskAndOpens
     EXPECT_EQ(engine::World::Current()->FindObjectsOfType<Corvane::Core::GameControllerBase>(true).size(),
               1u);
 
-    ASSERT_TRUE(engine.RunUntil([&] { return Uncovered(kept); }, 120, kFrame)) << "the mask opens again";
-    engine.Run(60, kFrame); // past the time the old scene's tweens would have ended
+    ASSERT_TRUE(engine.RunUntil([&] { return Uncovered(kept); }, 120, FRAME)) << "the mask opens again";
+    engine.Run(60, FRAME); // past the time the old scene's tweens would have ended
     EXPECT_EQ(oldCompletions, 0) << "the old scene's tweens were stopped, never completed";
 }
 
 TEST_F(SceneLoaderTest, TheNewScenesOwnTransitionUncoversWhenTheOldOneDiedWithItsScene) {
     engine.Scenes().LoadScene("Plain");
-    engine.Run(80, kFrame);
+    engine.Run(80, FRAME);
     SceneTransition* oldTransition = SceneTransition::Instance.Get();
     ASSERT_EQ(oldTransition, plain.at(0).transition);
 
     engine::Task<> load = SceneLoader::Instance->LoadSceneAsync("Plain");
-    ASSERT_TRUE(engine.RunUntil([&] { return plain.size() == 2; }, 120, kFrame));
+    ASSERT_TRUE(engine.RunUntil([&] { return plain.size() == 2; }, 120, FRAME));
     EXPECT_TRUE(load.IsCompleted());
     EXPECT_FLOAT_EQ(plain[0].Radius(), 0.0f) << "the old mask was closed when its scene went";
     EXPECT_EQ(SceneTransition::Instance.Get(), plain[1].transition);
     EXPECT_NE(SceneLoader::Instance.Get(), nullptr) << "the new scene's loader registered";
-    EXPECT_TRUE(engine.RunUntil([&] { return Uncovered(plain[1]); }, 120, kFrame));
+    EXPECT_TRUE(engine.RunUntil([&] { return Uncovered(plain[1]); }, 120, FRAME));
 }
 
 TEST_F(SceneLoaderTest, WithoutATransitionTheSceneSwapsUncoveredAndAnUnknownSceneLoadsNothing) {
     engine.Scenes().LoadScene("Bare");
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     engine::ObjectRef<LevelMarker> first = engine::World::Current()->FindObjectOfType<LevelMarker>();
 
     engine::Task<> load = SceneLoader::Instance->LoadSceneAsync(engine.Scenes().IndexOf("Bare"));
-    EXPECT_TRUE(engine.RunUntil([&] { return !first; }, 5, kFrame));
+    EXPECT_TRUE(engine.RunUntil([&] { return !first; }, 5, FRAME));
     EXPECT_TRUE(load.IsCompleted());
 
     std::vector<std::string> errors;
@@ -136,7 +136,7 @@ TEST_F(SceneLoaderTest, WithoutATransitionTheSceneSwapsUncoveredAndAnUnknownScen
     engine::Log::SetEcho(false);
     engine::ObjectRef<LevelMarker> second = engine::World::Current()->FindObjectOfType<LevelMarker>();
     engine::Task<> missing = SceneLoader::Instance->LoadSceneAsync("Nowhere");
-    engine.Run(5, kFrame);
+    engine.Run(5, FRAME);
     engine::Log::SetEcho(true);
     engine::Log::SetSink(previousSink);
 

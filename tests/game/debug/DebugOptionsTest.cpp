@@ -31,7 +31,7 @@ using Pelloria::Level::LevelCollection;
 using Pelloria::Level::LevelController;
 using Pelloria::Level::LevelData;
 
-constexpr int kLevels = 10;
+constexpr int LEVELS = 10;
 
 class DebugOptionsTest : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
         DebugOptions::ResetStaticState();
         Corvane::Utilities::VibrationController::ResetStaticState();
         catalogue = std::make_shared<LevelCollection>();
-        for (int i = 0; i < kLevels; ++i) {
+        for (int i = 0; i < LEVELS; ++i) {
             catalogue->m_LevelList.push_back(std::make_shared<LevelData>("DebugOptionsTest/Env"));
         }
     }

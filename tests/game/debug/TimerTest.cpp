@@ -28,7 +28,7 @@ protected:
             timer = &engine::GameObject::Create("Timer").AddComponent<Timer>();
         });
         engine.Scenes().LoadScene("level");
-        engine.Tick(kStep);
+        engine.Tick(STEP);
     }
     ~TimerTest() override {
         Timer::ShowTimer = true;
@@ -36,12 +36,12 @@ protected:
     }
 
     // Runs `seconds` of frames of a quarter second, exact in binary.
-    void Play(double seconds) { engine.Run(static_cast<int>(seconds / kStep), kStep); }
+    void Play(double seconds) { engine.Run(static_cast<int>(seconds / STEP), STEP); }
     void Enter(const Corvane::Core::LevelState* state) {
         LevelController::Current()->SetCurrentLevelState(state);
     }
 
-    static constexpr double kStep = 0.25;
+    static constexpr double STEP = 0.25;
     game_test::SavedGame save;
     engine::Engine engine;
     engine::ObjectRef<Timer> timer;
@@ -99,7 +99,7 @@ TEST_F(TimerTest, DrawsEachNumberInsideItsRectangleWithTheStyle) {
     test::ScreenSize screen(540, 960); // half the reference resolution: half a pixel per canvas unit
     timer->m_TimerTextRect = {40, 800, 300, 120};
     timer->m_CycleCounterTextRect = {40, 650, 200, 100};
-    engine.Tick(kStep);
+    engine.Tick(STEP);
 
     EXPECT_FLOAT_EQ(timer->TextStyle().fontSize, 84.0f);
     EXPECT_TRUE(timer->TextStyle().bold);
@@ -134,12 +134,12 @@ TEST_F(TimerTest, DrawsEachNumberInsideItsRectangleWithTheStyle) {
     EXPECT_TRUE(isDrawn(timer->CycleCounterLabel()));
 
     Timer::ShowTimer = false;
-    engine.Tick(kStep);
+    engine.Tick(STEP);
     engine::Canvas::CollectGraphics(drawn);
     EXPECT_FALSE(isDrawn(timer->TimerLabel()));
     EXPECT_FALSE(isDrawn(timer->CycleCounterLabel()));
     Timer::ShowTimer = true;
-    engine.Tick(kStep);
+    engine.Tick(STEP);
     engine::Canvas::CollectGraphics(drawn);
     EXPECT_TRUE(isDrawn(timer->TimerLabel()));
 }
@@ -148,7 +148,7 @@ TEST_F(TimerTest, ANewSceneStartsAgainFromZero) {
     Enter(LevelStateCollectionBase::Started);
     Play(2);
     engine.Scenes().LoadScene("level");
-    engine.Tick(kStep);
+    engine.Tick(STEP);
     ASSERT_TRUE(timer);
     EXPECT_EQ(timer->TimerText(), "0.00");
     EXPECT_EQ(timer->CycleCounter(), 0);

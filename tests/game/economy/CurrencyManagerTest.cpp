@@ -41,7 +41,7 @@ private:
 };
 
 TEST_F(CurrencyManagerTest, CreditsAndDebitsKeepTheBalanceInRangeAndOnlyCreditsCountForTheCycle) {
-    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int MAX = std::numeric_limits<int>::max();
     struct Step {
         int amount;
         int balance, gain;
@@ -52,7 +52,7 @@ TEST_F(CurrencyManagerTest, CreditsAndDebitsKeepTheBalanceInRangeAndOnlyCreditsC
     };
     const Case cases[] = {
         {1000, {{150, 1150, 150}, {-500, 650, 150}, {-800, 0, 150}, {0, 0, 150}}},
-        {kMax - 10, {{100, kMax, 100}, {kMax, kMax, kMax}, {1, kMax, kMax}, {-kMax, 0, kMax}}},
+        {MAX - 10, {{100, MAX, 100}, {MAX, MAX, MAX}, {1, MAX, MAX}, {-MAX, 0, MAX}}},
     };
     for (const Case& c : cases) {
         save.Store().SetInt("CURRENCY_IN_ACCOUNT", c.stored);

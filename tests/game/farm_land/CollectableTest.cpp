@@ -33,7 +33,7 @@ protected:
         return *spawned.front();
     }
     // A vacuum collider right on `collectable`.
-    engine::GameObject& VacuumOn(const Collectable& collectable, int layer = kVacuumLayer) {
+    engine::GameObject& VacuumOn(const Collectable& collectable, int layer = VACUUM_LAYER) {
         return rig.AddTool(layer, collectable.GetTransform().Position(), 0.3f);
     }
     bool ColliderOn(const Collectable& c) const { return c.m_Collider->Enabled(); }
@@ -69,9 +69,9 @@ TEST_F(CollectableTest, ATouchWhileTheTargetStandsOrTheTankIsEmptyOrByAnotherLay
         float energy;
         int layer;
     };
-    const Case cases[] = {{"target still", false, 100.0f, kVacuumLayer},
-                          {"tank empty", true, 0.0f, kVacuumLayer},
-                          {"saw layer", true, 100.0f, kFinsLayer}};
+    const Case cases[] = {{"target still", false, 100.0f, VACUUM_LAYER},
+                          {"tank empty", true, 0.0f, VACUUM_LAYER},
+                          {"saw layer", true, 100.0f, FINS_LAYER}};
     for (const Case& c : cases) {
         rig.target->SetIsMoving(c.moving);
         rig.tank->m_CurrentEnergyAmount = c.energy;
@@ -152,7 +152,7 @@ TEST_F(CollectableTest, FourCollectablesOfATreeAddAQuarterEachAndTheFourthHarves
     ASSERT_EQ(tree->GetCollectiblesNoOnTree(), 4);
     tree->ActiveWetSoil(true);
     tree->m_CuttingSpeed = 100.0f;
-    engine::GameObject& saw = rig.AddTool(kFinsLayer, {0.0f, 0.6f, 0.0f});
+    engine::GameObject& saw = rig.AddTool(FINS_LAYER, {0.0f, 0.6f, 0.0f});
     rig.engine.RunUntil([&] { return tree->CurrentTreeState() == TreeState::Chopped; }, 20, 0.02);
     engine::Object::DestroyImmediate(&saw);
     rig.Run(2.0);

@@ -129,7 +129,7 @@ TEST_F(CollectablesManagerTest, AThrowDuringATripEndsTheTrip) {
     Collectable& fruit = *tree->m_Fruits.front();
     Manager().SpawnFruitCollectable(tree->m_Fruits, tree->GetTransform().Position(), tree);
     rig.Run(2.0);
-    engine::GameObject& vacuum = rig.AddTool(kVacuumLayer, fruit.GetTransform().Position());
+    engine::GameObject& vacuum = rig.AddTool(VACUUM_LAYER, fruit.GetTransform().Position());
     rig.engine.RunUntil([&] { return fruit.IsCollected(); }, 100, 0.01);
     engine::Object::DestroyImmediate(&vacuum);
     rig.Run(0.1); // mid-hop

@@ -68,13 +68,13 @@ private:
 };
 class RecordingWetRuleSet final : public RecordingRuleSet {};
 
-constexpr const char* kTree = "Test/Tree";
-constexpr const char* kGround = "Test/Ground";
+constexpr const char* TREE = "Test/Tree";
+constexpr const char* GROUND = "Test/Ground";
 
 // A tree block: dry soil, wet soil (switched off), the tree's visual and the ground piece. Its
 // template stands at y = 0.5 so that the build can be seen to keep it.
 void RegisterTemplates() {
-    engine::Templates::Register(kTree, [](engine::GameObject& root) {
+    engine::Templates::Register(TREE, [](engine::GameObject& root) {
         root.GetTransform().SetLocalPosition({7.0f, 0.5f, 7.0f});
         auto& tree = root.AddComponent<Trees>();
         auto& soil = engine::GameObject::Create("Soil", &root.GetTransform());
@@ -92,7 +92,7 @@ void RegisterTemplates() {
         tree.m_TreeEventLauncher = &engine::GameObject::Create("Relay", &root.GetTransform())
                                         .AddComponent<Corvane::Utilities::TriggerEventLauncher>();
     });
-    engine::Templates::Register(kGround, [](engine::GameObject& root) {
+    engine::Templates::Register(GROUND, [](engine::GameObject& root) {
         root.GetTransform().SetLocalPosition({0.0f, -0.25f, 0.0f});
         root.AddComponent<FarmLandBlockBaseData>();
     });
@@ -105,7 +105,7 @@ std::shared_ptr<FarmLand> Layout(const std::vector<std::string>& rows) {
     layout->SetSize();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
-            layout->SetLand(static_cast<int>(i), static_cast<int>(j), rows[i][j] == 'T' ? kTree : "");
+            layout->SetLand(static_cast<int>(i), static_cast<int>(j), rows[i][j] == 'T' ? TREE : "");
         }
     }
     return layout;
@@ -126,7 +126,7 @@ public:
             engine::GameObject::Create("StartUp").AddComponent<Pelloria::GameStartUpModeController>());
         startUpMode->m_GameStartUpMode = sawMode ? StartUpMode::SawMode : StartUpMode::Default;
         manager = &engine::GameObject::Create("Field").AddComponent<FarmLandManager>();
-        manager->m_Ground = kGround;
+        manager->m_Ground = GROUND;
         planes = &engine::GameObject::Create("PlayArea").AddComponent<PlanesController>();
         planes->m_FarmLandManager = &manager->GetTransform();
         engine::GameObject& left = engine::GameObject::Create("Left", &planes->GetTransform());
@@ -210,7 +210,7 @@ TEST(FarmLandManager, BuildCentresTheRowsOnXAndStartsTheColumnsAtZero) {
         const engine::Transform& left = *field.planes->m_Left;
         EXPECT_TRUE(left.GetGameObject().ActiveSelf());
         EXPECT_FLOAT_EQ(left.LocalScale().y, 10.0f);
-        EXPECT_FLOAT_EQ(left.Position().x, -(c.rows * 0.5f + PlanesController::Width * 0.5f));
+        EXPECT_FLOAT_EQ(left.Position().x, -(c.rows * 0.5f + PlanesController::WIDTH * 0.5f));
         EXPECT_EQ(field.Tree(0).m_Tree->LocalScale(), glm::vec3(0.0f)) << "each tree is initialised";
     }
 }
@@ -243,7 +243,7 @@ TEST(FarmLandManager, TheAuthoringBuildRefusesUnknownTemplatesAndItsLevelDataReb
                                         "the ground: no block template \"Test/Nothing\""}));
     EXPECT_EQ(m.TotalNoOfFarmLand(), 1) << "nothing was built";
 
-    m.m_Ground = kGround;
+    m.m_Ground = GROUND;
     ASSERT_TRUE(Pelloria::FarmLand::BuildFarmLand(m, Layout({"T.", ".T", "TT"})).empty());
     const nlohmann::json stored = m.BuiltFieldToJson();
     EXPECT_EQ(stored["rows"], 3);

@@ -14,14 +14,14 @@ namespace {
 
 using FarmLand::FarmLandState;
 
-constexpr const char* kKey = "save_f_s";
+constexpr const char* KEY = "save_f_s";
 
 TEST(FarmLandState, SavesTheCompactJsonTextAndReadsItBackAfterAReopen) {
     game_test::SavedGame save;
     FarmLandState state;
     state.states = {true, false, true};
     state.SaveData();
-    EXPECT_EQ(save.Store().GetString(kKey), R"({"states":[true,false,true]})");
+    EXPECT_EQ(save.Store().GetString(KEY), R"({"states":[true,false,true]})");
 
     save.Reopen();
     FarmLandState loaded;
@@ -58,9 +58,9 @@ TEST(FarmLandState, LoadKeepsOnlyAStoredListOfTheRightLengthAndType) {
     game_test::SavedGame save;
     for (const Case& c : cases) {
         if (c.stored) {
-            save.Store().SetString(kKey, *c.stored);
+            save.Store().SetString(KEY, *c.stored);
         } else {
-            save.Store().DeleteKey(kKey);
+            save.Store().DeleteKey(KEY);
         }
         FarmLandState state;
         state.states = {true}; // replaced by every load
@@ -71,13 +71,13 @@ TEST(FarmLandState, LoadKeepsOnlyAStoredListOfTheRightLengthAndType) {
 
 TEST(FarmLandState, AnUnreadableStoredTextIsOverwrittenAtTheNextSave) {
     game_test::SavedGame save;
-    save.Store().SetString(kKey, "{broken");
+    save.Store().SetString(KEY, "{broken");
     FarmLandState state;
     state.LoadData(2);
     state.states[1] = true;
     state.SaveData();
     save.Reopen();
-    EXPECT_EQ(save.Store().GetString(kKey), R"({"states":[false,true]})");
+    EXPECT_EQ(save.Store().GetString(KEY), R"({"states":[false,true]})");
 }
 
 TEST(FarmLandState, ClearDeletesTheStoredValueAndEmptiesTheFlags) {
@@ -88,9 +88,9 @@ TEST(FarmLandState, ClearDeletesTheStoredValueAndEmptiesTheFlags) {
     state.ClearData();
     EXPECT_TRUE(state.states.empty());
     save.Reopen();
-    EXPECT_FALSE(save.Store().HasKey(kKey));
+    EXPECT_FALSE(save.Store().HasKey(KEY));
     state.ClearData(); // nothing stored: nothing happens
-    EXPECT_FALSE(save.Store().HasKey(kKey));
+    EXPECT_FALSE(save.Store().HasKey(KEY));
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(FieldTemplates, TheRealDataRegistersTheGroundTheCollectablesAndASixTreeTemp
         EXPECT_TRUE(tree->Soil()->GetGameObject().ActiveSelf());
         EXPECT_TRUE(tree->m_TreeEventLauncher);
         EXPECT_FALSE(tree->m_ResistanceCollider->Enabled());
-        EXPECT_EQ(tree->m_Ground->LocalPosition().y, Trees::GroundYOffset);
+        EXPECT_EQ(tree->m_Ground->LocalPosition().y, Trees::GROUND_Y_OFFSET);
     }
     EXPECT_EQ(types.size(), 6u);
     EXPECT_FALSE(types.contains(TreeType::None));

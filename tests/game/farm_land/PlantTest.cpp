@@ -23,13 +23,13 @@ namespace {
 
 using Corvane::Core::LevelStateCollectionBase;
 
-const int kStrength = engine::ShaderProperty::ToId("_EffectStrength");
-const int kPosition = engine::ShaderProperty::ToId("_EffectorPosition");
+const int STRENGTH = engine::ShaderProperty::ToId("_EffectStrength");
+const int POSITION = engine::ShaderProperty::ToId("_EffectorPosition");
 
 Plant& MakePlant(glm::vec3 at, engine::Renderer** rendererOut = nullptr) {
     engine::GameObject& go = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Plant");
     go.GetTransform().SetPosition(at);
-    go.SetLayer(Pelloria::Constants::GameLayers::Plants);
+    go.SetLayer(Pelloria::Constants::GameLayers::PLANTS);
     auto& plant = go.AddComponent<Plant>();
     auto* renderer = go.GetComponent<engine::Renderer>();
     plant.m_Renderers.push_back(renderer);
@@ -49,11 +49,11 @@ TEST(PlantTest, StrengthFadesWithDistanceAndTheShiverIsAddedOnlyNearTheBlade) {
     };
     for (const Case& c : {Case{0.4f, 0.3f, 0.75f}, Case{0.6f, 0.3f, 1.05f}, Case{0.6f, -0.3f, 0.45f}}) {
         plant.Sway({0, 0, 0}, 2.0f, c.displacement, c.bladeDistance);
-        EXPECT_FLOAT_EQ(renderer->EffectiveFloat(kStrength), c.strength) << c.bladeDistance;
-        EXPECT_EQ(renderer->EffectiveVector(kPosition), glm::vec4(0.0f));
+        EXPECT_FLOAT_EQ(renderer->EffectiveFloat(STRENGTH), c.strength) << c.bladeDistance;
+        EXPECT_EQ(renderer->EffectiveVector(POSITION), glm::vec4(0.0f));
     }
     plant.Sway({5.5f, 0, 0}, 2.0f, 0.0f, 0.0f); // beyond the range
-    EXPECT_FLOAT_EQ(renderer->EffectiveFloat(kStrength), 0.0f);
+    EXPECT_FLOAT_EQ(renderer->EffectiveFloat(STRENGTH), 0.0f);
     plant.ResetSway();
     EXPECT_FALSE(renderer->HasPropertyBlock());
 }
@@ -102,11 +102,11 @@ TEST(PlantEffectorTest, BendsPlantsInItsBallDuringPlayAndReleasesThemWhenTheyLea
     EXPECT_FALSE(renderer->HasPropertyBlock()) << "not Started: left alone";
     level.SetCurrentLevelState(LevelStateCollectionBase::Started);
     engine.Run(5, 0.02);
-    EXPECT_FLOAT_EQ(renderer->EffectiveFloat(kStrength), 0.75f) << "no shiver while standing still";
+    EXPECT_FLOAT_EQ(renderer->EffectiveFloat(STRENGTH), 0.75f) << "no shiver while standing still";
     target.SetIsMoving(true);
     engine.Run(5, 0.02);
-    EXPECT_NE(renderer->EffectiveFloat(kStrength), 0.75f) << "the shiver rides on the bend";
-    EXPECT_NEAR(renderer->EffectiveFloat(kStrength), 0.75f, 0.5f + 1e-4f);
+    EXPECT_NE(renderer->EffectiveFloat(STRENGTH), 0.75f) << "the shiver rides on the bend";
+    EXPECT_NEAR(renderer->EffectiveFloat(STRENGTH), 0.75f, 0.5f + 1e-4f);
 
     plant.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     engine.Run(5, 0.02);
@@ -124,10 +124,10 @@ TEST(GrassSwayControllerTest, HandsItsPositionToTheCarpetEveryFrame) {
     sway.m_ParticleSystem = &particles;
     point.GetTransform().SetPosition({1, 2, 3});
     engine.Tick(1.0 / 60);
-    EXPECT_EQ(renderer.EffectiveVector(kPosition), glm::vec4(1, 2, 3, 0));
+    EXPECT_EQ(renderer.EffectiveVector(POSITION), glm::vec4(1, 2, 3, 0));
     point.GetTransform().SetPosition({-4, 0, 5});
     engine.Tick(1.0 / 60);
-    EXPECT_EQ(renderer.EffectiveVector(kPosition), glm::vec4(-4, 0, 5, 0));
+    EXPECT_EQ(renderer.EffectiveVector(POSITION), glm::vec4(-4, 0, 5, 0));
 }
 
 } // namespace

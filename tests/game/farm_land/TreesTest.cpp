@@ -50,7 +50,7 @@ protected:
     }
 
     void Water() {
-        engine::GameObject& spray = rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
+        engine::GameObject& spray = rig.AddTool(HUSH_PIPE_LAYER, {0.0f, 0.6f, 0.0f});
         StepUntil([this] { return tree->CurrentTreeState() == TreeState::FullyGrown; });
         engine::Object::DestroyImmediate(&spray);
     }
@@ -71,7 +71,7 @@ TEST_F(TreesTest, TheTenthSprayReportCompletesTheWateringAndLaterReportsAreNotCo
     tree->m_NeededWaterAmount = 10.0f;
     rig.tank->m_WaterPipeEnergyConsumptionRate = 1.0f;
     tree->m_ResistanceCollider->SetEnabled(true);
-    rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
+    rig.AddTool(HUSH_PIPE_LAYER, {0.0f, 0.6f, 0.0f});
 
     Reports(1);
     EXPECT_EQ(changes, (std::vector<TreeState>{TreeState::Growing}));
@@ -103,10 +103,10 @@ TEST_F(TreesTest, ContactsCountOnlyWhileStartedWithEnergyWhileSteeringAndOnATool
         int layer;
     };
     const Case cases[] = {
-        {"not started", false, true, 100.0f, kHushPipeLayer},
-        {"tank empty", true, true, 0.0f, kHushPipeLayer},
-        {"target still", true, false, 100.0f, kHushPipeLayer},
-        {"vacuum layer", true, true, 100.0f, kVacuumLayer},
+        {"not started", false, true, 100.0f, HUSH_PIPE_LAYER},
+        {"tank empty", true, true, 0.0f, HUSH_PIPE_LAYER},
+        {"target still", true, false, 100.0f, HUSH_PIPE_LAYER},
+        {"vacuum layer", true, true, 100.0f, VACUUM_LAYER},
         {"default layer", true, true, 100.0f, 0},
     };
     for (const Case& c : cases) {
@@ -122,21 +122,21 @@ TEST_F(TreesTest, ContactsCountOnlyWhileStartedWithEnergyWhileSteeringAndOnATool
     rig.SetLevelState(LevelStateCollectionBase::Started);
     rig.target->SetIsMoving(true);
     rig.tank->m_CurrentEnergyAmount = 100.0f;
-    rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
+    rig.AddTool(HUSH_PIPE_LAYER, {0.0f, 0.6f, 0.0f});
     Reports(1);
     EXPECT_EQ(tree->CurrentTreeState(), TreeState::Growing);
 }
 
 TEST_F(TreesTest, TheSawDoesNothingToATreeThatIsNotFullyGrown) {
-    engine::GameObject& saw = rig.AddTool(kFinsLayer, {0.0f, 0.6f, 0.0f});
+    engine::GameObject& saw = rig.AddTool(FINS_LAYER, {0.0f, 0.6f, 0.0f});
     Reports(30);
     EXPECT_EQ(tree->CurrentTreeState(), TreeState::NotGrown);
     engine::Object::DestroyImmediate(&saw);
 
-    engine::GameObject& spray = rig.AddTool(kHushPipeLayer, {0.0f, 0.6f, 0.0f});
+    engine::GameObject& spray = rig.AddTool(HUSH_PIPE_LAYER, {0.0f, 0.6f, 0.0f});
     Reports(1);
     engine::Object::DestroyImmediate(&spray);
-    rig.AddTool(kFinsLayer, {0.0f, 0.6f, 0.0f});
+    rig.AddTool(FINS_LAYER, {0.0f, 0.6f, 0.0f});
     Reports(30);
     EXPECT_EQ(tree->CurrentTreeState(), TreeState::Growing);
     EXPECT_TRUE(tree->m_TreeEventLauncher->GetGameObject().ActiveSelf());
@@ -147,7 +147,7 @@ TEST_F(TreesTest, TheTwentyFifthSawReportAtCuttingSpeedTwoFellsTheTree) {
     game_test::RecordedSound sound({"TreeCut", "TreeFall"});
     Water();
     tree->m_CuttingSpeed = 2.0f;
-    rig.AddTool(kFinsLayer, {0.0f, 0.6f, 0.0f});
+    rig.AddTool(FINS_LAYER, {0.0f, 0.6f, 0.0f});
 
     Reports(24);
     EXPECT_EQ(tree->CurrentTreeState(), TreeState::FullyGrown);
@@ -216,7 +216,7 @@ TEST_F(TreesTest, TakingTheSawOutsideStartedOrTakingAnotherToolLeavesTheGrowthWa
 TEST_F(TreesTest, ResetTreeWithoutTheGroundCallLeavesTheGroundAndOtherwiseShrinksThenLowersIt) {
     Water();
     tree->m_CuttingSpeed = 50.0f;
-    engine::GameObject& saw = rig.AddTool(kFinsLayer, {0.0f, 0.6f, 0.0f});
+    engine::GameObject& saw = rig.AddTool(FINS_LAYER, {0.0f, 0.6f, 0.0f});
     StepUntil([this] { return tree->CurrentTreeState() == TreeState::Chopped; });
     engine::Object::DestroyImmediate(&saw);
     rig.Run(1.0);
@@ -240,7 +240,7 @@ TEST_F(TreesTest, ResetTreeWithoutTheGroundCallLeavesTheGroundAndOtherwiseShrink
     EXPECT_GT(GroundPose().y, 0.0f);
     EXPECT_LT(GroundPose().y, 1.0f);
     rig.Run(d + 0.1);
-    EXPECT_EQ(GroundPose(), glm::vec3(Trees::GroundYOffset, 0.0f, 0.0f));
+    EXPECT_EQ(GroundPose(), glm::vec3(Trees::GROUND_Y_OFFSET, 0.0f, 0.0f));
 }
 
 // A reset field grows in a wave: m_GrowthDelay seconds per unit of z past 2.5, at once nearer.

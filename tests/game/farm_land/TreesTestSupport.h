@@ -50,9 +50,9 @@ using Pelloria::FarmLand::Trees;
 using Pelloria::FarmLand::TreeState;
 using Pelloria::FarmLand::TreeType;
 
-constexpr int kFinsLayer = 7;
-constexpr int kVacuumLayer = 9;
-constexpr int kHushPipeLayer = 10;
+constexpr int FINS_LAYER = 7;
+constexpr int VACUUM_LAYER = 9;
+constexpr int HUSH_PIPE_LAYER = 10;
 
 // The repository root: this file is tests/game/farm_land/...
 inline std::string RepositoryRoot() {

@@ -17,8 +17,8 @@ namespace {
 using namespace tiles_test;
 using Corvane::Utilities::ArgumentOutOfRangeError;
 
-constexpr BlockTransform Fixed = BlockTransform::Fixed;
-constexpr BlockTransform Rotate = BlockTransform::Rotate;
+constexpr BlockTransform FIXED = BlockTransform::Fixed;
+constexpr BlockTransform ROTATE = BlockTransform::Rotate;
 constexpr std::int32_t DEFAULT = 50;
 
 struct ChoiceCase {
@@ -36,41 +36,41 @@ TEST(BlockRuleSet, ChoosesTheMeshAndRotationByTheSearchOrder) {
     const ChoiceCase cases[] = {
         {"no rules: the default, unturned", {}, "### ### ###", DEFAULT, 0},
         {"nine None cells match anything unturned and end the search",
-         {rule("??? ??? ???", Rotate, 1), rule("??? ??? ???", Fixed, 2)},
+         {rule("??? ??? ???", ROTATE, 1), rule("??? ??? ???", FIXED, 2)},
          ".#. .#. ...",
          1,
          0},
         {"an unturned match of the default id ends the search",
-         {rule("?#? ??? ???", Fixed, DEFAULT), rule("??? ??? ???", Fixed, 2)},
+         {rule("?#? ??? ???", FIXED, DEFAULT), rule("??? ??? ???", FIXED, 2)},
          ".#. .#. ...",
          DEFAULT,
          0},
         {"a pattern symmetric under a half turn matches at 90 and 270: 270 wins",
-         {rule("?#? ??? ?#?", Rotate, 3)},
+         {rule("?#? ??? ?#?", ROTATE, 3)},
          "... ### ...",
          3,
          270},
         {"a Fixed rule that would match only turned does not match",
-         {rule("?#? ??? ???", Fixed, 4)},
+         {rule("?#? ??? ???", FIXED, 4)},
          "... .## ...",
          DEFAULT,
          0},
         {"a turned match of the default id records its angle for a later unturned match",
-         {rule("?#? ??? ?.?", Rotate, DEFAULT), rule("??? ??? ?#?", Fixed, 5)},
+         {rule("?#? ??? ?.?", ROTATE, DEFAULT), rule("??? ??? ?#?", FIXED, 5)},
          "... .#. .#.",
          5,
          180},
         {"a turned match of the default id, then nothing: the default with that angle",
-         {rule("?#? ??? ???", Rotate, DEFAULT)},
+         {rule("?#? ??? ???", ROTATE, DEFAULT)},
          "... ..# ...",
          DEFAULT,
          90},
         {"a later turned match overwrites the recorded angle",
-         {rule("?#? .?. ?.?", Rotate, DEFAULT), rule("??? #?? ???", Rotate, 6)},
+         {rule("?#? .?. ?.?", ROTATE, DEFAULT), rule("??? #?? ???", ROTATE, 6)},
          "... .#. .#.",
          6,
          270},
-        {"a rule with a short grid cannot match", {rule("??? ?", Rotate, 7)}, "### ### ###", DEFAULT, 0},
+        {"a rule with a short grid cannot match", {rule("??? ?", ROTATE, 7)}, "### ### ###", DEFAULT, 0},
     };
     for (const ChoiceCase& c : cases) {
         engine::Engine engine;
@@ -100,7 +100,7 @@ TEST(BlockRuleSet, TheYieldedTurnCarriesTheAuthoredPatternOntoTheRealNeighbourho
         auto& set = engine::GameObject::Create("rules").AddComponent<TestRuleSet>();
         std::string picture = "?????????";
         picture[c.asked] = '#';
-        set.rules.push_back(MakeRule(picture, Rotate, 1));
+        set.rules.push_back(MakeRule(picture, ROTATE, 1));
         std::string real = ".........";
         real[c.real] = '#';
         Ring ring(set);
@@ -118,8 +118,8 @@ TEST(BlockRuleSet, TheYieldedTurnCarriesTheAuthoredPatternOntoTheRealNeighbourho
         centre.UpdateMeshId(ring.From(real));
         ASSERT_NE(centre.CurrentMesh(), nullptr) << c.asked << " -> " << c.real;
         const glm::vec3 turned = centre.CurrentMesh()->GetTransform().TransformDirection(
-            glm::vec3(BlockRule::Neighbours[c.asked]));
-        EXPECT_EQ(glm::ivec3(glm::round(turned)), BlockRule::Neighbours[c.real])
+            glm::vec3(BlockRule::NEIGHBOURS[c.asked]));
+        EXPECT_EQ(glm::ivec3(glm::round(turned)), BlockRule::NEIGHBOURS[c.real])
             << c.asked << " -> " << c.real;
     }
 }
@@ -159,7 +159,7 @@ TEST(BlockRuleSet, OnlyLiveSwitchedOnBlocksOfTheSameRuleSetClassAreTheSameKind) 
     for (const Case& c : cases) {
         engine::Engine engine;
         auto& set = engine::GameObject::Create("rules").AddComponent<TestRuleSet>();
-        set.rules = {MakeRule("?#? ??? ???", Fixed, 1), MakeRule("?.? ??? ???", Fixed, 2)};
+        set.rules = {MakeRule("?#? ??? ???", FIXED, 1), MakeRule("?.? ??? ???", FIXED, 2)};
         Ring ring(set);
         const BlockNeighbours neighbours = ring.From("?#? ??? ???");
         c.prepare(*ring.blocks[1]);
@@ -173,7 +173,7 @@ TEST(BlockRuleSet, OnlyLiveSwitchedOnBlocksOfTheSameRuleSetClassAreTheSameKind) 
 TEST(BlockRuleSet, ACellOutsideTheEnumerationIsAnErrorOnceReached) {
     engine::Engine engine;
     auto& set = engine::GameObject::Create("rules").AddComponent<TestRuleSet>();
-    auto rule = MakeRule("?#? ??? ???", Fixed, 1);
+    auto rule = MakeRule("?#? ??? ???", FIXED, 1);
     rule->grid[3] = static_cast<BlockCellRule>(7);
     set.rules.push_back(rule);
     Ring ring(set);

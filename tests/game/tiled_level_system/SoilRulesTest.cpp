@@ -144,7 +144,7 @@ TYPED_TEST(SoilRules, EveryNeighbourhoodShowsAVariantTurnedOntoIt) {
     const BlockNeighbours neighbours = ring.From("### ### ###");
     const auto indexOf = [](glm::ivec3 offset) {
         for (int k = 0; k < 9; ++k) {
-            if (BlockRule::Neighbours[k] == offset) {
+            if (BlockRule::NEIGHBOURS[k] == offset) {
                 return k;
             }
         }
@@ -180,7 +180,7 @@ TYPED_TEST(SoilRules, EveryNeighbourhoodShowsAVariantTurnedOntoIt) {
                 continue;
             }
             const int real =
-                indexOf(glm::ivec3(glm::round(mesh.TransformDirection(glm::vec3(BlockRule::Neighbours[k])))));
+                indexOf(glm::ivec3(glm::round(mesh.TransformDirection(glm::vec3(BlockRule::NEIGHBOURS[k])))));
             ASSERT_GE(real, 0);
             EXPECT_EQ(rule.grid[k] == BlockCellRule::Same, picture[real] == '#')
                 << picture << " shows " << Kind::NAMES[id] << " turned " << rotation.y << ": its cell " << k

@@ -163,7 +163,7 @@ TEST(TileableLevelMap, UpdateMapGivesEveryBlockItsNeighboursFromTheMap) {
         for (int z = 0; z < 3; ++z) {
             const BlockNeighbours& seen = f.spy.seen.at(f.At(x, z));
             for (std::size_t k = 0; k < 9; ++k) {
-                const glm::ivec3 cell = glm::ivec3(x, 0, z) + BlockRule::Neighbours[k];
+                const glm::ivec3 cell = glm::ivec3(x, 0, z) + BlockRule::NEIGHBOURS[k];
                 EXPECT_EQ(seen[k].Get(), f.At(cell.x, cell.z)) << x << "," << z << " element " << k;
             }
         }

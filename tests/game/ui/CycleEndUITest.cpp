@@ -24,9 +24,9 @@ using Pelloria::FarmLand::Trees;
 using Pelloria::FarmLand::TreeType;
 using Pelloria::Level::LevelStateCollection;
 
-constexpr const char* kGainPrefix = "<voffset=-4rm><size=+8><sprite=1></size></voffset><space=10rm>";
-constexpr const char* kHeadlinePrefix = "已收集: <color=#33ECAA><size=+15><sprite=1><space=10rm>";
-constexpr float kShowDuration = 0.3f;
+constexpr const char* GAIN_PREFIX = "<voffset=-4rm><size=+8><sprite=1></size></voffset><space=10rm>";
+constexpr const char* HEADLINE_PREFIX = "已收集: <color=#33ECAA><size=+15><sprite=1><space=10rm>";
+constexpr float SHOW_DURATION = 0.3f;
 
 // A tree template with `pieces` collectables worth `value` each, as the report reads it.
 void RegisterTree(const std::string& name, int pieces, int value) {
@@ -74,7 +74,7 @@ struct CycleEndScene : hud_test::HudScene {
 
         screen = &hud_test::MakePanel<CycleEndUI>("CycleEnd", [&](CycleEndUI& panel,
                                                                   engine::GameObject& content) {
-            panel.m_AnimateInDuration = kShowDuration;
+            panel.m_AnimateInDuration = SHOW_DURATION;
             panel.m_AnimateOutDuration = 0.2f;
             panel.m_CycleEndReportData = data;
             panel.m_Text =
@@ -176,14 +176,14 @@ TEST_P(CycleEndReportTest, ListsEachHarvestedTypeInFirstCountedOrderThenOffersCo
     scene.PlayCycle(c.harvested, c.gain);
 
     ASSERT_TRUE(scene.screen->IsVisible());
-    EXPECT_EQ(scene.screen->m_Text->Text(), kHeadlinePrefix + c.headline);
+    EXPECT_EQ(scene.screen->m_Text->Text(), HEADLINE_PREFIX + c.headline);
     EXPECT_EQ(scene.ActiveRows(), 0);
     EXPECT_EQ(scene.ContinueScale(), 0.0f);
     EXPECT_EQ(scene.TotalScale(), 0.0f);
     EXPECT_FALSE(scene.Continue().Interactable());
     EXPECT_TRUE(scene.layout->Enabled());
 
-    const float firstRow = kShowDuration + 0.2f;
+    const float firstRow = SHOW_DURATION + 0.2f;
     float now = 0.0f;
     auto waitUntil = [&](float t) {
         scene.Wait(t - now);
@@ -225,21 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   TreeType::Money},
                                  160,
                                  "160",
-                                 {{"+12", std::string(kGainPrefix) + "60", "Apple", "apple-icon"},
-                                  {"+2", std::string(kGainPrefix) + "100", "Money", "money-icon"}}},
+                                 {{"+12", std::string(GAIN_PREFIX) + "60", "Apple", "apple-icon"},
+                                  {"+2", std::string(GAIN_PREFIX) + "100", "Money", "money-icon"}}},
                       ReportCase{"NothingHarvested", {}, 0, "0", {}},
                       ReportCase{"TypeMissingFromTheReportDataGetsNoRow",
                                  {TreeType::Peach, TreeType::Apple},
                                  20,
                                  "20",
-                                 {{"+4", std::string(kGainPrefix) + "20", "Apple", "apple-icon"}}},
+                                 {{"+4", std::string(GAIN_PREFIX) + "20", "Apple", "apple-icon"}}},
                       ReportCase{"RoundedMoney",
                                  {TreeType::Diamond, TreeType::Money, TreeType::Diamond, TreeType::Diamond,
                                   TreeType::Diamond},
                                  12345,
                                  "12.3K",
-                                 {{"+12", std::string(kGainPrefix) + "12K", "Diamond", "diamond-icon"},
-                                  {"+1", std::string(kGainPrefix) + "50", "Money", "money-icon"}}}),
+                                 {{"+12", std::string(GAIN_PREFIX) + "12K", "Diamond", "diamond-icon"},
+                                  {"+1", std::string(GAIN_PREFIX) + "50", "Money", "money-icon"}}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 // Continue starts the next cycle once: the screen goes away and its button stays dead, so a
@@ -272,13 +272,13 @@ TEST(CycleEndUITest, ContinueStartsTheNextCycleOnceAndTheNextReportStartsAfresh)
     scene.currency->AddCurrencyToAccount(50);
     scene.Harvest(TreeType::Money);
     scene.level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
-    EXPECT_EQ(scene.screen->m_Text->Text(), std::string(kHeadlinePrefix) + "50");
+    EXPECT_EQ(scene.screen->m_Text->Text(), std::string(HEADLINE_PREFIX) + "50");
     EXPECT_EQ(scene.ContinueScale(), 0.0f);
     EXPECT_FALSE(scene.Continue().Interactable());
     EXPECT_TRUE(scene.layout->Enabled());
     scene.Wait(0.55);
     EXPECT_EQ(scene.ActiveRows(), 1);
-    EXPECT_EQ(scene.Shown(0), (Row{"+1", std::string(kGainPrefix) + "50", "Money", "money-icon"}));
+    EXPECT_EQ(scene.Shown(0), (Row{"+1", std::string(GAIN_PREFIX) + "50", "Money", "money-icon"}));
     scene.Wait(0.5);
     EXPECT_EQ(scene.ActiveRows(), 1) << "the second slot of the last report stays off";
 }
@@ -297,10 +297,10 @@ TEST(CycleEndUITest, TheRowsShowWhatWasCreditedNotWhatTheTreesAreWorth) {
     scene.tree->OnTreeChopped.Raise(TreeType::Apple);
     scene.farm->RecordCredit(TreeType::Money, 50);
     scene.level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
-    scene.Wait(kShowDuration + 0.2f + 0.3f + 0.05f);
+    scene.Wait(SHOW_DURATION + 0.2f + 0.3f + 0.05f);
     ASSERT_EQ(scene.ActiveRows(), 2);
-    EXPECT_EQ(scene.Shown(0), (Row{"+3", std::string(kGainPrefix) + "15", "Apple", "apple-icon"}));
-    EXPECT_EQ(scene.Shown(1), (Row{"+1", std::string(kGainPrefix) + "50", "Money", "money-icon"}));
+    EXPECT_EQ(scene.Shown(0), (Row{"+3", std::string(GAIN_PREFIX) + "15", "Apple", "apple-icon"}));
+    EXPECT_EQ(scene.Shown(1), (Row{"+1", std::string(GAIN_PREFIX) + "50", "Money", "money-icon"}));
 }
 
 } // namespace

@@ -92,7 +92,7 @@ const LevelState* const Idle = LevelStateCollectionBase::Idle;
 const LevelState* const Started = LevelStateCollectionBase::Started;
 const LevelState* const Completed = LevelStateCollectionBase::Completed;
 const LevelState* const Failed = LevelStateCollectionBase::Failed;
-const LevelState* const Offer = nullptr;
+const LevelState* const OFFER = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(
     States, HudVisibilityTest,
@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NewPlayerAtStart", true, {}, {1, 1, 1, 0, 1, 0}, 0.0f},
         Case{"ReturningAtStart", false, {}, {1, 1, 1, 1, 0, 0}, 0.0f},
         Case{"NewPlayerStarted", true, {Started}, {1, 1, 1, 0, 1, 0}, 0.85f},
-        Case{"ReturningStartedAndOffered", false, {Started, Offer}, {1, 1, 1, 0, 1, 1}, 0.85f},
+        Case{"ReturningStartedAndOffered", false, {Started, OFFER}, {1, 1, 1, 0, 1, 1}, 0.85f},
         Case{"CycleEndKeepsTheOffer",
              false,
-             {Started, Offer, LevelStateCollection::CycleEnd},
+             {Started, OFFER, LevelStateCollection::CycleEnd},
              {0, 0, 0, 0, 0, 1},
              0.85f},
         Case{"NewPlayerBackAtIdleWithoutCycleEnd", true, {Started, Idle}, {1, 1, 1, 0, 1, 0}, 0.85f},

@@ -25,7 +25,7 @@ namespace {
 using Corvane::Core::LevelStateCollectionBase;
 using Pelloria::Level::LevelController;
 
-constexpr const char* kRewardPrefix = "<size=1.3em><voffset=-5rm><sprite=1><space=12rm></size>";
+constexpr const char* REWARD_PREFIX = "<size=1.3em><voffset=-5rm><sprite=1><space=12rm></size>";
 
 // Degrees the transform is turned about its z axis, 0..180.
 float TurnAboutZ(const engine::Transform& t) {
@@ -137,7 +137,7 @@ TEST_F(LevelCompletedUITest, PresentsTheRewardThenCollectsItAndLoadsTheNextLevel
     Launch(2500);
     LevelController::Current()->SetCurrentLevelState(LevelStateCollectionBase::Completed);
     ASSERT_TRUE(screen->IsVisible());
-    EXPECT_EQ(screen->m_TotalRewardedAmountText->Text(), std::string(kRewardPrefix) + "1K");
+    EXPECT_EQ(screen->m_TotalRewardedAmountText->Text(), std::string(REWARD_PREFIX) + "1K");
     EXPECT_EQ(screen->m_TotalCurrencyText->Text(), "$2.5K");
     EXPECT_EQ(Scale(Next().GetTransform()), 0.0f);
     EXPECT_FALSE(Next().Interactable());

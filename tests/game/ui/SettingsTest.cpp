@@ -20,9 +20,9 @@ using Corvane::Core::LevelStateCollectionBase;
 using Corvane::Utilities::VibrationController;
 using Pelloria::Level::LevelStateCollection;
 
-const glm::vec4 OnColor{0.2f, 0.8f, 0.3f, 1.0f};
-const glm::vec4 OffColor{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr float KnobOffset = 40.0f;
+const glm::vec4 ON_COLOR{0.2f, 0.8f, 0.3f, 1.0f};
+const glm::vec4 OFF_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float KNOB_OFFSET = 40.0f;
 
 // A switch as the scene builds it: a track image with its button, and a knob inside.
 CustomToggleButton& MakeSwitch(const char* name, engine::Transform& parent, glm::vec2 position) {
@@ -31,9 +31,9 @@ CustomToggleButton& MakeSwitch(const char* name, engine::Transform& parent, glm:
     toggle.m_ToggleButton = track.GetGameObject().AddComponent<engine::Button>();
     toggle.m_ToggleImage = track;
     toggle.m_Handles = uitest::MakeElement("Knob", track.GetTransform(), {.size = {60, 60}});
-    toggle.m_HandlesXOffset = KnobOffset;
-    toggle.m_ToggleOnColor = OnColor;
-    toggle.m_ToggleOffColor = OffColor;
+    toggle.m_HandlesXOffset = KNOB_OFFSET;
+    toggle.m_ToggleOnColor = ON_COLOR;
+    toggle.m_ToggleOffColor = OFF_COLOR;
     return toggle;
 }
 
@@ -147,13 +147,13 @@ TEST_F(SettingsTest, AFreshInstallHasSoundOnAndHapticsOffAndTheSwitchesShowIt) {
     OpenScreen();
     EXPECT_TRUE(settings->IsVisible());
     EXPECT_TRUE(sound->IsOn());
-    EXPECT_FLOAT_EQ(KnobX(*sound), KnobOffset);
-    EXPECT_TRUE(TrackIs(*sound, OnColor));
+    EXPECT_FLOAT_EQ(KnobX(*sound), KNOB_OFFSET);
+    EXPECT_TRUE(TrackIs(*sound, ON_COLOR));
     // The haptics switch was set to off before its own start ran (its object was switched on
     // only now); it still reads off, and its first tap turns haptics on.
     EXPECT_FALSE(haptic->IsOn());
-    EXPECT_FLOAT_EQ(KnobX(*haptic), -KnobOffset);
-    EXPECT_TRUE(TrackIs(*haptic, OffColor));
+    EXPECT_FLOAT_EQ(KnobX(*haptic), -KNOB_OFFSET);
+    EXPECT_TRUE(TrackIs(*haptic, OFF_COLOR));
 
     Tap(hapticAt);
     Wait(0.2);
@@ -216,10 +216,10 @@ TEST_F(SettingsTest, SoundTurnedOffIsSavedAndStaysOffAfterARestart) {
     Wait(0.3);
     EXPECT_EQ(audio.Played("click").size(), clicksBefore) << "no sound after the restart";
     EXPECT_FALSE(sound->IsOn());
-    EXPECT_FLOAT_EQ(KnobX(*sound), -KnobOffset);
-    EXPECT_TRUE(TrackIs(*sound, OffColor));
+    EXPECT_FLOAT_EQ(KnobX(*sound), -KNOB_OFFSET);
+    EXPECT_TRUE(TrackIs(*sound, OFF_COLOR));
     EXPECT_TRUE(haptic->IsOn());
-    EXPECT_FLOAT_EQ(KnobX(*haptic), KnobOffset);
+    EXPECT_FLOAT_EQ(KnobX(*haptic), KNOB_OFFSET);
 
     Tap(soundAt); // the first tap after the restart turns sound back on
     EXPECT_EQ(soundFlips, std::vector<bool>{true});
@@ -270,15 +270,15 @@ TEST_F(SettingsTest, TwoSwitchTapsWithinATenthOfASecondEndInTheSecondTapsState) 
     Tap(soundAt);
     Wait(0.03);
     const float midway = KnobX(*sound);
-    EXPECT_LT(midway, KnobOffset);
-    EXPECT_GT(midway, -KnobOffset);
+    EXPECT_LT(midway, KNOB_OFFSET);
+    EXPECT_GT(midway, -KNOB_OFFSET);
     Tap(soundAt);
     Wait(0.02);
     EXPECT_GT(KnobX(*sound), midway) << "the second tap turned the knob back at once";
     Wait(0.2);
     EXPECT_TRUE(sound->IsOn());
-    EXPECT_FLOAT_EQ(KnobX(*sound), KnobOffset);
-    EXPECT_TRUE(TrackIs(*sound, OnColor));
+    EXPECT_FLOAT_EQ(KnobX(*sound), KNOB_OFFSET);
+    EXPECT_TRUE(TrackIs(*sound, ON_COLOR));
     EXPECT_EQ(soundFlips, (std::vector<bool>{false, true}));
     EXPECT_TRUE(CVMasterAudio::_audioEnabled);
     EXPECT_EQ(save.Store().GetInt(SettingUI::CURRENT_SOUND_STATUS, -1), 1);

@@ -17,7 +17,7 @@ namespace Helper = Corvane::Utilities::Helper;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 struct MoneyCase {
     std::int64_t number;
@@ -27,7 +27,7 @@ struct MoneyCase {
 
 // Rounding is always downwards, to one decimal of K, M or B; below 1,000 (and every negative
 // amount) numbers stay as they are. In billions single precision rounds the remainder first.
-const MoneyCase kMoney[] = {
+const MoneyCase MONEY[] = {
     {0, 0, "0"},
     {999, 999, "999"},
     {-1, -1, "-1"},
@@ -49,7 +49,7 @@ const MoneyCase kMoney[] = {
 };
 
 TEST(HelperText, MoneyIsRoundedDownToOneDecimalOfItsUnit) {
-    for (const MoneyCase& c : kMoney) {
+    for (const MoneyCase& c : MONEY) {
         EXPECT_EQ(Helper::GetRoundUpNumbers(c.number), c.rounded) << c.number;
         EXPECT_EQ(Helper::GetRoundUpNumbersAsString(c.number), c.text) << c.number;
     }
@@ -140,12 +140,12 @@ protected:
 
 TEST_F(HelperCountUp, AnimateNumberForTextWritesEveryStepWithPrefixAndSuffix) {
     Helper::AnimateNumberForText(label, 0, 100, 1.0f, "$", " pts", [&] { ++completions; });
-    engine.Run(30, kFrame);
+    engine.Run(30, FRAME);
     EXPECT_EQ(label.Text(), "$75 pts") << "the default ease, OutQuad, is three quarters there at half time";
     int last = 75;
     const std::regex step(R"(\$(\d+) pts)");
     while (completions == 0 && engine::Time::FrameCount() < 200) {
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         std::smatch m;
         ASSERT_TRUE(std::regex_match(label.Text(), m, step)) << label.Text();
         const int value = std::stoi(m[1]);
@@ -160,9 +160,9 @@ TEST_F(HelperCountUp, TheRoundUpCountPrintsMoneyText) {
     engine::Tween tween =
         Helper::AnimateNumberForTextRoundUp(label, 0, 1'550'000, 0.2f, "$", "", [&] { ++completions; });
     EXPECT_TRUE(tween.IsActive()) << "the caller gets the running tween";
-    engine.Run(3, kFrame);
+    engine.Run(3, FRAME);
     EXPECT_TRUE(std::regex_match(label.Text(), std::regex(R"(\$\d+(\.\d)?[KM]?)"))) << label.Text();
-    engine.Run(20, kFrame);
+    engine.Run(20, FRAME);
     EXPECT_EQ(label.Text(), "$1.5M");
     EXPECT_EQ(completions, 1);
 }
@@ -172,9 +172,9 @@ TEST_F(HelperCountUp, ACountWhoseLabelDiesStopsSilently) {
     engine::GameObject* other = &engine::CreateUIObject("Other");
     engine::Label& survivor = other->AddComponent<engine::Label>();
     Helper::AnimateNumberForTextRoundUp(survivor, 0, 100, 1.0f, "", "", [&] { completions += 10; });
-    engine.Run(10, kFrame);
+    engine.Run(10, FRAME);
     engine::Object::Destroy(&label.GetGameObject());
-    engine.Run(120, kFrame);
+    engine.Run(120, FRAME);
     EXPECT_EQ(completions, 10) << "only the count whose label lives completes";
 }
 
@@ -183,27 +183,27 @@ struct Host : engine::Component {};
 
 TEST_F(HelperCountUp, TheCountRoutineInterpolatesOnScaledTimeAndEndsOnTheTarget) {
     Host& host = engine::GameObject::Create("Host").AddComponent<Host>();
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     host.StartRoutine(
         Helper::AnimateNumberForTextCorutine(label, 100, 200, 1.0f, "+", [&] { ++completions; }));
     EXPECT_EQ(label.Text(), "+100");
-    engine.Run(30, kFrame);
+    engine.Run(30, FRAME);
     const int halfway = std::stoi(label.Text().substr(1));
     EXPECT_NEAR(halfway, 150, 2) << "linear in time";
     engine::Time::SetTimeScale(0.0f);
-    engine.Run(60, kFrame);
+    engine.Run(60, FRAME);
     EXPECT_EQ(std::stoi(label.Text().substr(1)), halfway) << "scaled time stands still";
     EXPECT_EQ(completions, 0);
     engine::Time::SetTimeScale(1.0f);
-    EXPECT_TRUE(engine.RunUntil([&] { return completions == 1; }, 40, kFrame));
+    EXPECT_TRUE(engine.RunUntil([&] { return completions == 1; }, 40, FRAME));
     EXPECT_EQ(label.Text(), "+200");
 
     // A label destroyed mid-way ends the routine without its callback.
     engine::Label& doomed = engine::CreateUIObject("Doomed").AddComponent<engine::Label>();
     host.StartRoutine(Helper::AnimateNumberForTextCorutine(doomed, 0, 10, 1.0f, "", [&] { ++completions; }));
-    engine.Run(5, kFrame);
+    engine.Run(5, FRAME);
     engine::Object::Destroy(&doomed.GetGameObject());
-    engine.Run(90, kFrame);
+    engine.Run(90, FRAME);
     EXPECT_EQ(completions, 1);
 }
 

@@ -9,7 +9,7 @@ namespace Helper = Corvane::Utilities::Helper;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME = 1.0 / 60.0;
 
 class HelperTimeTest : public ::testing::Test {
 protected:
@@ -19,31 +19,31 @@ protected:
 
 TEST_F(HelperTimeTest, PauseTimeRunsOnRealTimeToZeroAndThenCallsBack) {
     Helper::PauseTime(0.5f, [&] { ++calls; });
-    engine.Run(15, kFrame);
+    engine.Run(15, FRAME);
     const float halfway = engine::Time::TimeScale();
     EXPECT_GT(halfway, 0.0f);
     EXPECT_LT(halfway, 1.0f);
     // The tween slows scaled time down to nothing, so only real time can take it to the end.
-    EXPECT_TRUE(engine.RunUntil([&] { return calls == 1; }, 20, kFrame));
+    EXPECT_TRUE(engine.RunUntil([&] { return calls == 1; }, 20, FRAME));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    engine.Run(30, kFrame);
+    engine.Run(30, FRAME);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HelperTimeTest, APauseOfNoDurationStopsTimeAtTheNextStep) {
     Helper::PauseTime(0.0f, [&] { ++calls; });
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    engine.Tick(kFrame);
+    engine.Tick(FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HelperTimeTest, UnPauseTimeCancelsThePauseWithoutItsCallback) {
     Helper::PauseTime(1.0f, [&] { ++calls; });
-    engine.Run(20, kFrame);
+    engine.Run(20, FRAME);
     Helper::UnPauseTime();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    engine.Run(90, kFrame);
+    engine.Run(90, FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(calls, 0);
 
@@ -56,11 +56,11 @@ TEST_F(HelperTimeTest, UnPauseTimeCancelsThePauseWithoutItsCallback) {
 TEST_F(HelperTimeTest, ANewPauseReplacesTheRunningOneSoOneResumeIsEnough) {
     int firstCalls = 0;
     Helper::PauseTime(1.0f, [&] { ++firstCalls; });
-    engine.Run(10, kFrame);
+    engine.Run(10, FRAME);
     Helper::PauseTime(1.0f, [&] { ++calls; });
-    engine.Run(10, kFrame);
+    engine.Run(10, FRAME);
     Helper::UnPauseTime();
-    engine.Run(90, kFrame);
+    engine.Run(90, FRAME);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "no forgotten pause drags time down again";
     EXPECT_EQ(firstCalls, 0);
     EXPECT_EQ(calls, 0);

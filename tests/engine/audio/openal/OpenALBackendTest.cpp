@@ -35,13 +35,13 @@ const bool NULL_DRIVER = [] {
     return drivers == nullptr;
 }();
 
-constexpr int kRate = 44100;
+constexpr int RATE = 44100;
 
 std::vector<float> SineClip(int samples, double frequency, float level = 0.5f) {
     std::vector<float> pcm(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {
         pcm[static_cast<std::size_t>(i)] =
-            level * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * i / kRate));
+            level * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * i / RATE));
     }
     return pcm;
 }
@@ -50,7 +50,7 @@ AudioClipId AddClip(OpenALBackend& backend, const std::vector<float>& pcm, const
     AudioClipDesc desc;
     desc.group = name;
     desc.lengthSamples = static_cast<std::int64_t>(pcm.size());
-    desc.sampleRate = kRate;
+    desc.sampleRate = RATE;
     desc.samples = pcm;
     return backend.CreateClip(desc);
 }
@@ -103,7 +103,7 @@ TEST_F(OpenALDeviceTest, PlaysAClipForItsLengthOnTheDevicesClock) {
     ASSERT_TRUE(RunUntil([&] { return backend->AudioTime() > opened + 0.02; }))
         << "the audio clock stands still";
 
-    const AudioClipId clip = AddClip(*backend, SineClip(kRate / 10, 440)); // 0.1 s
+    const AudioClipId clip = AddClip(*backend, SineClip(RATE / 10, 440)); // 0.1 s
     ASSERT_NE(clip, 0u);
     const double started = backend->AudioTime();
     const AudioVoiceId voice = backend->StartVoice(clip, 1.0f, 1.0f, false, 0.0); // a past time: at once
@@ -122,7 +122,7 @@ TEST_F(OpenALDeviceTest, PlaysAClipForItsLengthOnTheDevicesClock) {
 }
 
 TEST_F(OpenALDeviceTest, ScheduledVoicesWaitForTheirAbsoluteStart) {
-    const AudioClipId clip = AddClip(*backend, SineClip(kRate / 20, 660)); // 0.05 s
+    const AudioClipId clip = AddClip(*backend, SineClip(RATE / 20, 660)); // 0.05 s
     const double now = backend->AudioTime();
     // Within reach: takes its source at once, silence queued in front of the clip.
     const AudioVoiceId near = backend->StartVoice(clip, 1.0f, 1.0f, false, now + 0.3);
@@ -151,7 +151,7 @@ TEST_F(OpenALDeviceTest, ScheduledVoicesWaitForTheirAbsoluteStart) {
 }
 
 TEST_F(OpenALDeviceTest, LoopsPlayUntilStoppedAndGiveTheirSourceBack) {
-    const AudioClipId clip = AddClip(*backend, SineClip(kRate / 50, 500)); // 0.02 s
+    const AudioClipId clip = AddClip(*backend, SineClip(RATE / 50, 500)); // 0.02 s
     const double now = backend->AudioTime();
     const AudioVoiceId atOnce = backend->StartVoice(clip, 1.0f, 1.0f, true, now);
     const AudioVoiceId chained = backend->StartVoice(clip, 1.0f, 1.0f, true, now + 0.05); // behind silence
@@ -169,8 +169,8 @@ TEST_F(OpenALDeviceTest, LoopsPlayUntilStoppedAndGiveTheirSourceBack) {
 }
 
 TEST_F(OpenALDeviceTest, RunningOutOfSourcesRefusesAndEndedVoicesAreTakenBack) {
-    const AudioClipId shortClip = AddClip(*backend, SineClip(kRate / 100, 800)); // 0.01 s
-    const AudioClipId hum = AddClip(*backend, SineClip(kRate / 10, 200));
+    const AudioClipId shortClip = AddClip(*backend, SineClip(RATE / 100, 800)); // 0.01 s
+    const AudioClipId hum = AddClip(*backend, SineClip(RATE / 10, 200));
     std::vector<AudioVoiceId> loops;
     for (int i = 0; i < OpenALBackend::MAX_SOURCES - 1; ++i) {
         loops.push_back(backend->StartVoice(hum, 0.01f, 1.0f, true, 0.0));
@@ -218,7 +218,7 @@ TEST_F(OpenALDeviceTest, TakesTheGamesSoundsThroughTheSoundManager) {
     EXPECT_EQ(audio.ActiveCount("SawBladeLoop"), 0);
 
     // A clip without samples has nothing for this back end to play.
-    EXPECT_NE(audio.RegisterGroup({"Silent", 1.0f, false, {{"silent", 4410, kRate, {}}}}), "");
+    EXPECT_NE(audio.RegisterGroup({"Silent", 1.0f, false, {{"silent", 4410, RATE, {}}}}), "");
 }
 
 TEST(OpenALDeviceless, WithoutAnOutputDeviceOpenSaysWhyOnceAndGivesNothing) {
@@ -245,7 +245,7 @@ class OpenALMixTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        backend = OpenALBackend::OpenLoopback(kRate, &reason);
+        backend = OpenALBackend::OpenLoopback(RATE, &reason);
         ASSERT_NE(backend, nullptr) << reason;
     }
 
@@ -283,7 +283,7 @@ TEST_F(OpenALMixTest, AVoiceSoundsItsClipAndAChainedOneStartsOnTheSampleItEnds) 
 
     const double now = backend->AudioTime();
     ASSERT_NE(backend->StartVoice(a, 1.0f, 1.0f, false, now), 0u);
-    ASSERT_NE(backend->StartVoice(b, 1.0f, 1.0f, false, now + 300.0 / kRate), 0u);
+    ASSERT_NE(backend->StartVoice(b, 1.0f, 1.0f, false, now + 300.0 / RATE), 0u);
     const std::vector<float> mix = Render(700);
     EXPECT_LT(Mismatch(mix, 0, first, 300), 1e-4f);
     EXPECT_LT(Mismatch(mix, 300, second, 200), 1e-4f);

@@ -24,11 +24,11 @@ namespace MouseButton = engine::MouseButton;
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-constexpr int kFps = 60;
-const glm::vec2 kCorner{30.0f, kHeight - 30.0f}; // top left, inside 8 % of each side
-const glm::vec2 kMiddle{kWidth / 2.0f, kHeight / 2.0f};
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
+constexpr int FPS = 60;
+const glm::vec2 CORNER{30.0f, HEIGHT - 30.0f}; // top left, inside 8 % of each side
+const glm::vec2 MIDDLE{WIDTH / 2.0f, HEIGHT / 2.0f};
 
 struct Values {
     int clicks = 0;
@@ -69,10 +69,10 @@ protected:
         engine::Time::SetTimeScale(1.0f);
     }
 
-    void Frames(int n) { engine.Run(n, 1.0 / kFps); }
+    void Frames(int n) { engine.Run(n, 1.0 / FPS); }
     // Delivers everything scripted, then one more frame so the last event is seen.
     void Play() {
-        ASSERT_TRUE(engine.RunUntil([this] { return script.Idle(); }, 1000, 1.0 / kFps));
+        ASSERT_TRUE(engine.RunUntil([this] { return script.Idle(); }, 1000, 1.0 / FPS));
         Frames(1);
     }
     void Open() {
@@ -86,11 +86,11 @@ protected:
         return rect ? rect->Center() : glm::vec2(-1.0f);
     }
     void Click(const std::string& id) {
-        script.Click(MouseButton::Left, Center(id));
+        script.Click(MouseButton::LEFT, Center(id));
         Play();
     }
 
-    test::ScreenSize screen{kWidth, kHeight};
+    test::ScreenSize screen{WIDTH, HEIGHT};
     engine::Engine engine;
     engine::InputSystem input;
     engine::ScriptedInput script{input};
@@ -107,32 +107,32 @@ struct Gesture {
 };
 
 TEST_F(DebugPanelWindowTest, KeyCornerLongPressAndThreeFingersToggleThePanel) {
-    const int second = kFps;
+    const int second = FPS;
     const std::vector<Gesture> gestures = {
         {"F1", [](auto& s) { s.KeyPress(KeyCode::F1); }, true},
         {"F1 twice", [](auto& s) { s.KeyPress(KeyCode::F1, 1, 0), s.KeyPress(KeyCode::F1, 1, 4); }, false},
         {"finger held 1.2 s in the corner",
-         [=](auto& s) { s.Press(0, kCorner), s.Release(0, kCorner, second * 6 / 5); }, true},
+         [=](auto& s) { s.Press(0, CORNER), s.Release(0, CORNER, second * 6 / 5); }, true},
         {"held 2.5 s toggles once",
-         [=](auto& s) { s.Press(0, kCorner), s.Release(0, kCorner, second * 5 / 2); }, true},
+         [=](auto& s) { s.Press(0, CORNER), s.Release(0, CORNER, second * 5 / 2); }, true},
         {"mouse held 1 s in the corner",
          [=](auto& s) {
-             s.MouseDown(MouseButton::Left, kCorner), s.MouseUp(MouseButton::Left, kCorner, second);
+             s.MouseDown(MouseButton::LEFT, CORNER), s.MouseUp(MouseButton::LEFT, CORNER, second);
          },
          true},
         {"held 1.2 s while the game is paused",
-         [=](auto& s) { s.Press(0, kCorner), s.Release(0, kCorner, second * 6 / 5); }, true, 0.0f},
-        {"short press in the corner",
-         [=](auto& s) { s.Press(0, kCorner), s.Release(0, kCorner, second / 2); }, false},
+         [=](auto& s) { s.Press(0, CORNER), s.Release(0, CORNER, second * 6 / 5); }, true, 0.0f},
+        {"short press in the corner", [=](auto& s) { s.Press(0, CORNER), s.Release(0, CORNER, second / 2); },
+         false},
         {"long press outside the corner",
          [=](auto& s) {
-             s.Press(0, {200, kHeight - 30.0f}), s.Release(0, {200, kHeight - 30.0f}, second * 2);
+             s.Press(0, {200, HEIGHT - 30.0f}), s.Release(0, {200, HEIGHT - 30.0f}, second * 2);
          },
          false},
         {"long press that slides out of the corner",
          [=](auto& s) {
-             s.Press(0, kCorner), s.Move(0, {300, kHeight - 300.0f}, second / 2),
-                 s.Release(0, {300, kHeight - 300.0f}, second * 2);
+             s.Press(0, CORNER), s.Move(0, {300, HEIGHT - 300.0f}, second / 2),
+                 s.Release(0, {300, HEIGHT - 300.0f}, second * 2);
          },
          false},
         {"three fingers",
@@ -189,16 +189,16 @@ TEST_F(DebugPanelWindowTest, AClickOrATapOnAnActionButtonInvokesItOnce) {
     Play();
     EXPECT_EQ(values.clicks, 1) << "a cancelled touch is no click";
 
-    script.MouseDown(MouseButton::Left, button);
+    script.MouseDown(MouseButton::LEFT, button);
     Frames(2);
     EXPECT_EQ(values.clicks, 1) << "a button acts on release";
     EXPECT_TRUE(panel.WantsInput()) << "the pressed pointer is the panel's";
-    script.MouseUp(MouseButton::Left, button);
+    script.MouseUp(MouseButton::LEFT, button);
     Play();
     EXPECT_EQ(values.clicks, 2);
     EXPECT_TRUE(panel.WantsInput()) << "the mouse still hovers the window";
 
-    script.MouseMove({kWidth / 2.0f, 40.0f}); // below the window
+    script.MouseMove({WIDTH / 2.0f, 40.0f}); // below the window
     Play();
     EXPECT_FALSE(panel.WantsInput());
 }
@@ -206,7 +206,7 @@ TEST_F(DebugPanelWindowTest, AClickOrATapOnAnActionButtonInvokesItOnce) {
 TEST_F(DebugPanelWindowTest, APressBelongsToWhereItLandedUntilItLifts) {
     Open();
     const glm::vec2 button = Center("Click");
-    const glm::vec2 outside{kWidth / 2.0f, 40.0f}; // below the window
+    const glm::vec2 outside{WIDTH / 2.0f, 40.0f}; // below the window
     // Each frame's WantsInput for: down, moved across, lifted there.
     const auto owned = [&](glm::vec2 from, glm::vec2 to) {
         std::vector<bool> frames;
@@ -315,7 +315,7 @@ TEST_F(DebugPanelWindowTest, AnActionMayTakeItsOwnContainerOffThePanel) {
 
 TEST(DebugPanelWindowFontTest, TheAtlasHoldsTheLabelsCharactersAndFollowsNewOnes) {
     engine::DebugPanel::Current().Clear();
-    test::ScreenSize screen{kWidth, kHeight};
+    test::ScreenSize screen{WIDTH, HEIGHT};
     engine::Engine engine;
     engine::InputSystem input;
     DebugPanelWindow panel;
@@ -354,7 +354,7 @@ TEST(DebugPanelWindowFontTest, TheAtlasHoldsTheLabelsCharactersAndFollowsNewOnes
 
     const float denseScale = panel.Scale();
     const int denseHeight = panel.FontAtlas().height;
-    engine::Screen::Set(kWidth, kHeight, 160.0f); // a screen of a quarter of the density
+    engine::Screen::Set(WIDTH, HEIGHT, 160.0f); // a screen of a quarter of the density
     engine.Run(1);
     EXPECT_GT(panel.FontAtlas().version, version);
     EXPECT_FLOAT_EQ(panel.Scale(), 1.0f);

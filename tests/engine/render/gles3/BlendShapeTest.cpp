@@ -82,10 +82,10 @@ TEST_F(BlendShapes, AShapeThatDoesNotFitItsMeshIsRefused) {
     bad.blendShapes = {{"Short", {glm::vec3(0.0f)}}};
     EXPECT_NE(bad.Problem().find("\"Short\" has 1 positions for 3 vertices"), std::string::npos)
         << bad.Problem();
-    bad.blendShapes.assign(MeshData::kMaxBlendShapes + 1,
+    bad.blendShapes.assign(MeshData::MAX_BLEND_SHAPES + 1,
                            {"Many", {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)}});
     EXPECT_NE(bad.Problem(), "");
-    bad.blendShapes.resize(MeshData::kMaxBlendShapes);
+    bad.blendShapes.resize(MeshData::MAX_BLEND_SHAPES);
     EXPECT_EQ(bad.Problem(), "");
 }
 

@@ -22,11 +22,11 @@ namespace gltest {
 
 class OffscreenScene : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 270;
-    static constexpr int kHeight = 480;
+    static constexpr int WIDTH = 270;
+    static constexpr int HEIGHT = 480;
 
     void SetUp() override {
-        context = engine::gles3::EglOffscreenContext::Create(kWidth, kHeight);
+        context = engine::gles3::EglOffscreenContext::Create(WIDTH, HEIGHT);
         ASSERT_NE(context, nullptr) << "no offscreen GLES 3 context (run scripts/deps.sh)";
         renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
         ASSERT_TRUE(renderer->IsReady());
@@ -71,7 +71,7 @@ protected:
     }
     bool IsBackground(glm::u8vec4 pixel) const { return Near(pixel, glm::vec3(renderer->ClearColor), 3.0f); }
 
-    test::ScreenSize screen{kWidth, kHeight};
+    test::ScreenSize screen{WIDTH, HEIGHT};
     std::unique_ptr<engine::gles3::EglOffscreenContext> context;
     std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
     std::unique_ptr<engine::Engine> engine;

@@ -25,29 +25,28 @@ protected:
         renderer->SharedMaterial()->SetColor(color);
         return *renderer;
     }
-    glm::u8vec4 Centre(const PixelImage& image) const { return image.AtScreen(kWidth / 2, kHeight / 2); }
+    glm::u8vec4 Centre(const PixelImage& image) const { return image.AtScreen(WIDTH / 2, HEIGHT / 2); }
 };
 
 TEST_F(SceneRender, ACubeInFrontOfTheCameraCoversTheMiddleAndNothingElse) {
     AddSun({0.0f, 0.0f, 1.0f}); // straight onto the face the camera sees
     AddCube({1.0f, 0.0f, 0.0f, 1.0f});
     const PixelImage image = Frame();
-    ASSERT_EQ(image.width, kWidth);
-    ASSERT_EQ(image.height, kHeight);
+    ASSERT_EQ(image.width, WIDTH);
+    ASSERT_EQ(image.height, HEIGHT);
     EXPECT_TRUE(Near(Centre(image), {1.0f, 0.0f, 0.0f}, 8.0f)) << Str(Rgb(Centre(image)));
     // A unit cube 5 units away under a 60 degree view spans about 1/5.8 of the frame's height.
-    const float halfSide = 0.5f / (4.5f * std::tan(glm::radians(30.0f))) * 0.5f * kHeight;
+    const float halfSide = 0.5f / (4.5f * std::tan(glm::radians(30.0f))) * 0.5f * HEIGHT;
     for (glm::ivec2 inside : {glm::ivec2(-1, -1), glm::ivec2(1, 1), glm::ivec2(-1, 1)}) {
-        const glm::ivec2 p = glm::ivec2(kWidth / 2, kHeight / 2) + inside * static_cast<int>(halfSide * 0.8f);
+        const glm::ivec2 p = glm::ivec2(WIDTH / 2, HEIGHT / 2) + inside * static_cast<int>(halfSide * 0.8f);
         EXPECT_TRUE(Near(image.AtScreen(p.x, p.y), {1.0f, 0.0f, 0.0f}, 8.0f)) << p.x << "," << p.y;
     }
     for (glm::ivec2 outside : {glm::ivec2(0, 2), glm::ivec2(2, 0), glm::ivec2(-2, -2)}) {
-        const glm::ivec2 p =
-            glm::ivec2(kWidth / 2, kHeight / 2) + outside * static_cast<int>(halfSide * 1.3f);
+        const glm::ivec2 p = glm::ivec2(WIDTH / 2, HEIGHT / 2) + outside * static_cast<int>(halfSide * 1.3f);
         EXPECT_TRUE(IsBackground(image.AtScreen(p.x, p.y))) << p.x << "," << p.y;
     }
     EXPECT_TRUE(IsBackground(image.AtScreen(2, 2)));
-    EXPECT_TRUE(IsBackground(image.AtScreen(kWidth - 3, kHeight - 3)));
+    EXPECT_TRUE(IsBackground(image.AtScreen(WIDTH - 3, HEIGHT - 3)));
 }
 
 TEST_F(SceneRender, TheFaceTowardsTheLightIsLitAndTheOtherSideGetsAmbientOnly) {
@@ -111,7 +110,7 @@ TEST_F(SceneRender, MarkedMeshesGetARimWhileTheCamerasOutlineEffectIsOn) {
     ASSERT_TRUE(OutlineEffect::SetOnMainCamera(true));
     // The cube's top edge on screen, and a point 3 pixels above it.
     const int top = static_cast<int>(camera->WorldToScreenPoint({0.0f, 0.5f, -0.5f}).y);
-    const glm::ivec2 rim{kWidth / 2, top + 3};
+    const glm::ivec2 rim{WIDTH / 2, top + 3};
     struct Case {
         const char* what;
         bool effect;
@@ -294,7 +293,7 @@ TEST_F(SceneRender, ProceduralMeshesDrawByNameAndBadDataIsRefused) {
     PixelImage image = Frame();
     EXPECT_TRUE(Near(Centre(image), {1, 1, 0}));
     // The triangle's upper corners are empty, where the cube would have drawn.
-    EXPECT_TRUE(IsBackground(image.AtScreen(kWidth / 2 - 40, kHeight / 2 + 40)));
+    EXPECT_TRUE(IsBackground(image.AtScreen(WIDTH / 2 - 40, HEIGHT / 2 + 40)));
 
     Log::SetEcho(false);
     MeshData broken = triangle;
@@ -321,8 +320,8 @@ TEST_F(SceneRender, ParticlesDrawAsCameraFacingQuadsInOneDraw) {
     EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
     EXPECT_TRUE(Near(Centre(image), {0, 1, 0}, 8.0f)) << Str(Rgb(Centre(image)));
     // The particle's footprint is round: a unit quad's corner stays background.
-    const int half = static_cast<int>(0.5f / (5.0f * std::tan(glm::radians(30.0f))) * 0.5f * kHeight);
-    EXPECT_TRUE(IsBackground(image.AtScreen(kWidth / 2 + half - 2, kHeight / 2 + half - 2)));
+    const int half = static_cast<int>(0.5f / (5.0f * std::tan(glm::radians(30.0f))) * 0.5f * HEIGHT);
+    EXPECT_TRUE(IsBackground(image.AtScreen(WIDTH / 2 + half - 2, HEIGHT / 2 + half - 2)));
 
     emitter.GetComponent<ParticleSystemRenderer>()->SetEnabled(false);
     EXPECT_TRUE(IsBackground(Centre(Frame())));
@@ -342,8 +341,8 @@ TEST_F(SceneRender, ATrailDrawsARibbonThroughItsPoints) {
     const PixelImage image = Frame();
     EXPECT_EQ(renderer->LastFrame().trailSegments, 4);
     EXPECT_TRUE(Near(Centre(image), {1, 0, 1}));
-    EXPECT_TRUE(Near(image.AtScreen(kWidth / 2 + 30, kHeight / 2), {1, 0, 1})) << "along the trail";
-    EXPECT_TRUE(IsBackground(image.AtScreen(kWidth / 2, kHeight / 2 + 30))) << "across it, beyond its width";
+    EXPECT_TRUE(Near(image.AtScreen(WIDTH / 2 + 30, HEIGHT / 2), {1, 0, 1})) << "along the trail";
+    EXPECT_TRUE(IsBackground(image.AtScreen(WIDTH / 2, HEIGHT / 2 + 30))) << "across it, beyond its width";
 }
 
 TEST_F(SceneRender, TheFrameFollowsTheContextSizeAndTheScreen) {

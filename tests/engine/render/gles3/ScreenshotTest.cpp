@@ -50,8 +50,8 @@ TEST_F(Screenshot, APngHoldsTheFrameTopRowFirst) {
     int w = 0, h = 0, channels = 0;
     unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(png, nullptr);
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
+    ASSERT_EQ(w, WIDTH);
+    ASSERT_EQ(h, HEIGHT);
     const PixelImage frame = renderer->ReadPixels();
     EXPECT_TRUE(std::equal(frame.rgba.begin(), frame.rgba.end(), png));
     auto pngAt = [&](int x, int row) {

@@ -48,15 +48,15 @@ protected:
     int InkInside(const PixelImage& image, const Rect& r) const {
         int count = 0;
         for (int y = std::max(0, static_cast<int>(r.y));
-             y < std::min(kHeight, static_cast<int>(r.y + r.height)); ++y) {
+             y < std::min(HEIGHT, static_cast<int>(r.y + r.height)); ++y) {
             for (int x = std::max(0, static_cast<int>(r.x));
-                 x < std::min(kWidth, static_cast<int>(r.x + r.width)); ++x) {
+                 x < std::min(WIDTH, static_cast<int>(r.x + r.width)); ++x) {
                 count += IsBackground(image.AtScreen(x, y)) ? 0 : 1;
             }
         }
         return count;
     }
-    int InkTotal(const PixelImage& image) const { return InkInside(image, {0, 0, kWidth, kHeight}); }
+    int InkTotal(const PixelImage& image) const { return InkInside(image, {0, 0, WIDTH, HEIGHT}); }
 
     Canvas* canvas = nullptr;
 };
@@ -96,7 +96,7 @@ TEST_F(UiRender, AHoleMaskCoversTheScreenButARoundHoleOfItsDeclaredRadius) {
     Image& image = MakeImage(canvas->GetTransform(), {100, 100}, {0, 0, 0, 1});
     image.SetMaterial(Material::Create("Iris", "UI/Iris"));
     const glm::vec2 centre = image.GetComponent<RectTransform>()->ScreenRect().Center();
-    const float diagonal = std::hypot(float(kWidth), float(kHeight));
+    const float diagonal = std::hypot(float(WIDTH), float(HEIGHT));
     image.GetMaterial()->SetFloat(openMax, diagonal);
     auto covered = [&](const PixelImage& frame, glm::vec2 p) {
         return Near(frame.AtScreen(int(p.x), int(p.y)), {0, 0, 0});
@@ -111,7 +111,7 @@ TEST_F(UiRender, AHoleMaskCoversTheScreenButARoundHoleOfItsDeclaredRadius) {
     EXPECT_TRUE(covered(frame, {2.0f, 2.0f})) << "the far corner";
 
     image.GetMaterial()->SetFloat(open, 0.0f);
-    EXPECT_EQ(InkTotal(Frame()), kWidth * kHeight) << "closed: the whole screen";
+    EXPECT_EQ(InkTotal(Frame()), WIDTH * HEIGHT) << "closed: the whole screen";
 
     ImageEffects::Clear(); // a shader that declares no mask: the plain image
     frame = Frame();
@@ -132,7 +132,7 @@ TEST_F(UiRender, CanvasGroupAlphaFadesAndHidesItsSubtree) {
          {Case{1.0f, glm::vec3(1)}, Case{0.5f, 0.5f * glm::vec3(1) + 0.5f * sky}, Case{0.0f, sky}}) {
         group.Alpha = c.alpha;
         const PixelImage frame = Frame();
-        EXPECT_TRUE(Near(frame.AtScreen(kWidth / 2, kHeight / 2), c.expected)) << "alpha " << c.alpha;
+        EXPECT_TRUE(Near(frame.AtScreen(WIDTH / 2, HEIGHT / 2), c.expected)) << "alpha " << c.alpha;
         if (c.alpha == 0.0f) {
             EXPECT_EQ(InkTotal(frame), 0);
             EXPECT_EQ(renderer->LastFrame().uiQuads, 0);
@@ -146,8 +146,8 @@ TEST_F(UiRender, HigherSortOrdersAndLaterSiblingsDrawOnTop) {
     MakeImage(canvas->GetTransform(), {400, 400}, {0, 1, 0, 1});
     MakeImage(canvas->GetTransform(), {300, 300}, {0, 0, 1, 1});
     const PixelImage frame = Frame();
-    const int cx = kWidth / 2;
-    const int cy = kHeight / 2;
+    const int cx = WIDTH / 2;
+    const int cy = HEIGHT / 2;
     EXPECT_TRUE(Near(frame.AtScreen(cx, cy), {1, 0, 0}));
     EXPECT_TRUE(Near(frame.AtScreen(cx + 30, cy), {0, 0, 1})); // 300 units = 75 px wide
     EXPECT_TRUE(Near(frame.AtScreen(cx + 45, cy), {0, 1, 0}));

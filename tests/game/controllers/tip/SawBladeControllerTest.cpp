@@ -39,7 +39,7 @@ TEST(SawBladeControllerTest, SizeValueScalesTheBladeBetweenOneAndItsLargest) {
 
 TEST(SawBladeControllerTest, PulsesPastTheNewScaleAndSettlesKeepingItsDepth) {
     SawScene scene;
-    scene.rig.engine.Tick(TipRig::kFrame); // the start applies no upgrade: no manager
+    scene.rig.engine.Tick(TipRig::FRAME); // the start applies no upgrade: no manager
     scene.saw->IncreaseSize(50.0f);
     scene.rig.engine.Run(5, 0.01); // 0.05 s: at the peak
     EXPECT_NEAR(scene.blade->LocalScale().x, 2.6f, 1e-3f);
@@ -55,7 +55,7 @@ TEST(SawBladeControllerTest, SpinsAboutItsOwnAxisOnlyWhileInUse) {
     scene.saw->m_RotateSpeed = 90.0f;
     scene.saw->m_RotationAxis = {0.0f, 0.0f, 2.0f}; // not normalised on purpose
     scene.rig.arm->SetActiveArm(ArmType::SawBlade);
-    scene.rig.engine.Tick(TipRig::kFrame);
+    scene.rig.engine.Tick(TipRig::FRAME);
     scene.rig.level->SetCurrentLevelState(LevelStateCollectionBase::Started);
     scene.rig.Frames(10); // standing still: no spin
     EXPECT_NEAR(glm::angle(scene.blade->LocalRotation()), 0.0f, 1e-5f);

@@ -85,7 +85,7 @@ TEST_F(TipControllerBaseTest, InUseOnlyWhileStartedActiveAndSteering) {
         auto& tip = engine::GameObject::Create("Saw").AddComponent<SawBladeController>();
         local.arm->SetActiveArm(c.tool);
         local.target->SetIsMoving(c.moving);
-        local.engine.Tick(TipRig::kFrame);
+        local.engine.Tick(TipRig::FRAME);
         if (c.started) {
             local.level->SetCurrentLevelState(LevelStateCollectionBase::Started);
         }
@@ -131,7 +131,7 @@ TEST(TipControllerBaseUpgradeTest, FollowsTheSizeUpgradeFromStart) {
     button.m_UpgradeType = UpgradeType::Size;
     auto& saw = engine::GameObject::Create("Saw").AddComponent<SawBladeController>();
     saw.m_MaxBladeSize = 3.0f;
-    rig.engine.Tick(TipRig::kFrame);
+    rig.engine.Tick(TipRig::FRAME);
     EXPECT_FLOAT_EQ(saw.m_BladeRadius, 2.0f) << "tier 0's size 50, applied at start";
 
     button.SetCurrentTierNumber(1);

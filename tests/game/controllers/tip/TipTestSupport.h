@@ -63,10 +63,10 @@ public:
     void Play(ArmType tool) {
         arm->SetActiveArm(tool);
         target->SetIsMoving(true);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         level->SetCurrentLevelState(LevelStateCollectionBase::Started);
     }
-    void Frames(int count) { engine.Run(count, kFrame); }
+    void Frames(int count) { engine.Run(count, FRAME); }
 
     int Starts(const std::string& group) const {
         int n = 0;
@@ -76,7 +76,7 @@ public:
         return n;
     }
 
-    static constexpr double kFrame = 0.02; // one unit of a rate-1 tank per frame
+    static constexpr double FRAME = 0.02; // one unit of a rate-1 tank per frame
 
     engine::Engine engine;
     engine::NullAudioBackend backend;

@@ -47,7 +47,7 @@ struct PipeScene {
 
 TEST(WaterPipeControllerTest, SizeValueGrowsHeadSprayAndJet) {
     PipeScene scene;
-    scene.rig.engine.Tick(TipRig::kFrame);
+    scene.rig.engine.Tick(TipRig::FRAME);
     scene.pipe->IncreaseSize(40.0f);
     EXPECT_FLOAT_EQ(scene.pipe->m_HushPipeSize, 1.44f);
     EXPECT_FLOAT_EQ(scene.pipe->m_SphereCollider->Radius(), 1.05f);
