@@ -52,6 +52,12 @@ std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& op
     if (!(p.view = GameView::Create(game, *p.context, error))) {
         return fail("the renderer could not start on WebGL 2");
     }
+    // Cheaper shadows than the desktop's: the browser's frame is small (a CSS pixel or less per
+    // buffer pixel), so a 512 map still has more texels than the field has pixels, and its one
+    // filtered lookup gives about the soft edge four lookups give on the 1024 map. Under a
+    // software rasteriser the two save a tenth of the frame.
+    p.view->Renderer().ShadowMapSize = 512;
+    p.view->Renderer().HardShadowsOnly = true;
     p.input = std::make_unique<engine::PageInput>(game.Input(), options.canvas);
     p.previousHaptics = engine::Haptics::SetCurrent(&p.haptics);
     p.attached = true;

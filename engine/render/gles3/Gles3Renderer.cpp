@@ -217,6 +217,9 @@ void Gles3Renderer::Render() {
     if (!_target.Resize(size)) {
         return;
     }
+    if (_shadows->Size() != std::clamp(ShadowMapSize, 64, 4096)) {
+        _shadows = std::make_unique<ShadowMap>(ShadowMapSize); // before binding the target: it binds its own
+    }
     _stats = {};
     _target.Bind();
     glViewport(0, 0, size.x, size.y);
@@ -563,7 +566,9 @@ int Gles3Renderer::ShadowModeOf(const SceneView& view) const {
     if (!view.sun || !_shadows->Valid() || _opaque.empty()) {
         return 0;
     }
-    return view.sun->Shadows == LightShadows::Hard ? 1 : view.sun->Shadows == LightShadows::Soft ? 2 : 0;
+    return view.sun->Shadows == LightShadows::Hard   ? 1
+           : view.sun->Shadows == LightShadows::Soft ? (HardShadowsOnly ? 1 : 2)
+                                                     : 0;
 }
 
 // Inputs: the opaque meshes (all of them fit the map) and the casters among them.
@@ -736,7 +741,7 @@ void Gles3Renderer::UseMeshProgram(const SceneView& view, bool flow) {
     glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
     glUniform3fv(u.ambient, 1, glm::value_ptr(AmbientColor));
     glUniform1f(u.time, view.time);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(_shadows->Size()));
     glUniform1i(u.shadowMap, 1);
 }
 

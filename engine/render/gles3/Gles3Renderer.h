@@ -102,6 +102,11 @@ public:
     glm::vec4 ClearColor{0.55f, 0.75f, 0.92f, 1.0f}; // the background where nothing is drawn
     glm::vec3 AmbientColor{0.4f};                    // light every lit surface gets
     bool SyncScreenSize = true;
+    // What shadows cost: texels along each side of the shadow map (64 to 4096), and whether a
+    // light's Soft shadows are drawn as Hard ones (one filtered lookup a pixel instead of four).
+    // On a software rasteriser each is about a tenth of a small frame's work.
+    int ShadowMapSize = ShadowMap::kDefaultSize;
+    bool HardShadowsOnly = false;
     // Drawn last, over the UI, into the frame of the given size before it is shown or read
     // back (the debug panel's pass, ImGuiPass.h).
     std::function<void(glm::ivec2 size)> AfterUi;

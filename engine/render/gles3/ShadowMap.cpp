@@ -5,18 +5,19 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::gles3 {
 
-ShadowMap::ShadowMap() {
+ShadowMap::ShadowMap(int size) : _size(std::clamp(size, 64, 4096)) {
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     // 24 bits of depth with the stencil's 8 beside them, cleared together each frame: the
     // software rasteriser then fills the map at once instead of keeping the spare bits of each
     // texel. The stencil is not used.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, SIZE, SIZE, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, _size, _size, 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
     // Linear filtering of a compared depth texture gives 2 x 2 percentage-closer filtering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -90,7 +91,7 @@ glm::mat4 ShadowMap::ViewProjection() const {
 
 void ShadowMap::BeginDepthPass() const {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, SIZE, SIZE);
+    glViewport(0, 0, _size, _size);
     glDepthMask(GL_TRUE);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -15,14 +15,15 @@ namespace engine::gles3 {
 
 class ShadowMap {
 public:
-    static constexpr int SIZE = 1024; // texels along each side
+    static constexpr int kDefaultSize = 1024; // texels along each side
 
-    ShadowMap();
+    explicit ShadowMap(int size = kDefaultSize); // size: texels along each side, 64 to 4096
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
     bool Valid() const { return _framebuffer != 0; }
+    int Size() const { return _size; }
     GLuint Texture() const { return _texture; }
 
     // Starts fitting the light's box for a light travelling along `direction`.
@@ -37,6 +38,7 @@ public:
     void BeginDepthPass() const;
 
 private:
+    int _size;
     GLuint _framebuffer = 0;
     GLuint _texture = 0;
     glm::mat4 _lightView{1.0f};

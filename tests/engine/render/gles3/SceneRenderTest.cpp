@@ -72,6 +72,7 @@ TEST_F(SceneRender, TheFaceTowardsTheLightIsLitAndTheOtherSideGetsAmbientOnly) {
     EXPECT_NEAR(Centre(Frame()).r / 255.0f, 0.25f, 0.03f);
 }
 
+// In every shadow mode, and with the browser's cheaper shadows (a smaller map, Soft drawn as Hard).
 TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
     renderer->AmbientColor = glm::vec3(0.2f);
     Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
@@ -92,13 +93,18 @@ TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
         LightShadows mode;
         float expectedShaded;
     };
-    for (const Case& c :
-         {Case{LightShadows::None, lit}, Case{LightShadows::Hard, 0.2f}, Case{LightShadows::Soft, 0.2f}}) {
-        sun.Shadows = c.mode;
-        const PixelImage image = Frame();
-        EXPECT_NEAR(brightness(image, shaded), c.expectedShaded, 0.03f) << static_cast<int>(c.mode);
-        EXPECT_NEAR(brightness(image, open), lit, 0.03f) << "no acne on the lit wall";
-        EXPECT_NEAR(brightness(image, {-1.0f, 0.0f, -0.5f}), lit, 0.03f) << "nor on the cube's lit face";
+    for (const int size : {1024, 256}) {
+        renderer->ShadowMapSize = size;
+        renderer->HardShadowsOnly = size < 1024;
+        for (const Case& c :
+             {Case{LightShadows::None, lit}, Case{LightShadows::Hard, 0.2f}, Case{LightShadows::Soft, 0.2f}}) {
+            sun.Shadows = c.mode;
+            const PixelImage image = Frame();
+            SCOPED_TRACE(testing::Message() << "map " << size << ", mode " << static_cast<int>(c.mode));
+            EXPECT_NEAR(brightness(image, shaded), c.expectedShaded, 0.03f);
+            EXPECT_NEAR(brightness(image, open), lit, 0.03f) << "no acne on the lit wall";
+            EXPECT_NEAR(brightness(image, {-1.0f, 0.0f, -0.5f}), lit, 0.03f) << "nor on the cube's lit face";
+        }
     }
 }
 
