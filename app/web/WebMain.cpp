@@ -10,7 +10,7 @@
 //   --levels N        the run ends once N levels are completed and the next one is in
 //   --trace           one JSON line per game event on the console
 //   --render-scale F  drawing-buffer pixels per device pixel in the page, 0.1 to 1 (default: one
-//                     per CSS pixel at most, lowered while frames come slower than 55 a second)
+//                     per CSS pixel at most, lowered while frames come slower than 56 a second)
 //   --screen WxH      headless only: the screen size the page had (default 1080x1920)
 //   --dpi D           headless only: the screen density the page had
 // At the end of a run the summary JSON is printed on a line of its own (as --summary writes it).
@@ -399,8 +399,10 @@ int main(int argc, char** argv) {
     if (run.inPage) {
         const float scale = run.options.renderScale.value_or(DefaultRenderScale());
         if (!run.options.renderScale) {
+            // Frames before pixels: a half-second with three frames of thirty late lowers the
+            // scale, so the page holds 56 a second or more wherever its floor allows.
             run.resolution.emplace(engine::DynamicResolution::Options{
-                .cap = scale, .floor = scale * LOWEST_SHARE_OF_THE_CAP, .lowFps = 52.0, .highFps = 58.0});
+                .cap = scale, .floor = scale * LOWEST_SHARE_OF_THE_CAP, .lowFps = 56.0, .highFps = 58.0});
         }
         run.shell = harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &error);
         if (!run.shell) {
