@@ -3,16 +3,16 @@
 // ?scale=F given as the first argument). Run by `make test-web` and `make bench-web` (which also
 // runs it limited to two cores with taskset).
 //
-//     node bench.mjs [SCALE]
+//     node bench.mjs [SCALE]      # DSF=1 for one device scale only, QUERY="&seed=3" for more switches
 import { serve, launch, openGame, status, waitForFrames } from "./tests/harness.mjs";
 
 const scale = process.argv[2];
 const server = await serve();
 const rows = [];
-for (const deviceScaleFactor of [1, 3]) {
+for (const deviceScaleFactor of (process.env.DSF ? [Number(process.env.DSF)] : [1, 3])) {
   const browser = await launch({ deviceScaleFactor });
   try {
-    const game = await openGame(browser.context, server.url + "?autoplay=1" + (scale ? `&scale=${scale}` : ""));
+    const game = await openGame(browser.context, server.url + "?autoplay=1" + (scale ? `&scale=${scale}` : "") + (process.env.QUERY || ""));
     await waitForFrames(game.page, 120, 60000); // past the start-up and into play
     await game.page.waitForTimeout(8000); // the dynamic resolution finds its scale
     const first = await status(game.page);
