@@ -105,7 +105,7 @@ public:
     // What shadows cost: texels along each side of the shadow map (64 to 4096), and whether a
     // light's Soft shadows are drawn as Hard ones (one filtered lookup a pixel instead of four).
     // On a software rasteriser each is about a tenth of a small frame's work.
-    int ShadowMapSize = ShadowMap::kDefaultSize;
+    int ShadowMapSize = ShadowMap::DEFAULT_SIZE;
     bool HardShadowsOnly = false;
     // Drawn last, over the UI, into the frame of the given size before it is shown or read
     // back (the debug panel's pass, ImGuiPass.h).

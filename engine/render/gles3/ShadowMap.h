@@ -15,9 +15,9 @@ namespace engine::gles3 {
 
 class ShadowMap {
 public:
-    static constexpr int kDefaultSize = 1024; // texels along each side
+    static constexpr int DEFAULT_SIZE = 1024; // texels along each side
 
-    explicit ShadowMap(int size = kDefaultSize); // size: texels along each side, 64 to 4096
+    explicit ShadowMap(int size = DEFAULT_SIZE); // size: texels along each side, 64 to 4096
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
