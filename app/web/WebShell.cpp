@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/haptics/web/WebHaptics.h"
 #include "engine/input/web/PageInput.h"
+#include "engine/render/gles3/Gles3Renderer.h"
 #include "engine/render/webgl/WebGlContext.h"
 
 #include <algorithm>
