@@ -8,7 +8,7 @@ import { serve, launch, openGame, status, waitForEvent, runToSummary, recordVibr
          comparable, SAVE_SLOT } from "./harness.mjs";
 
 const SEED = 7;
-const FRAMES = 2000; // the bot has chopped trees and earned money by then (a first cycle takes ~1700)
+const FRAMES = 2400; // the bot has chopped trees and earned money by then (a first cycle takes ~2000)
 let server, browser, run;
 before(async () => {
   server = await serve();

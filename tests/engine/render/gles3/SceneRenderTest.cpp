@@ -96,8 +96,8 @@ TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
     for (const int size : {1024, 256}) {
         renderer->ShadowMapSize = size;
         renderer->HardShadowsOnly = size < 1024;
-        for (const Case& c :
-             {Case{LightShadows::None, lit}, Case{LightShadows::Hard, 0.2f}, Case{LightShadows::Soft, 0.2f}}) {
+        for (const Case& c : {Case{LightShadows::None, lit}, Case{LightShadows::Hard, 0.2f},
+                              Case{LightShadows::Soft, 0.2f}}) {
             sun.Shadows = c.mode;
             const PixelImage image = Frame();
             SCOPED_TRACE(testing::Message() << "map " << size << ", mode " << static_cast<int>(c.mode));
