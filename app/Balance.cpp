@@ -102,7 +102,7 @@ bool RunAll(std::vector<Job>& jobs, const BalanceOptions& options, int levels, i
             Job& job = jobs[next++];
             std::string error;
             if (!PrepareSave(job, &error)) {
-                std::fprintf(stderr, "harvest-arm: %s: %s\n", job.save.c_str(), error.c_str());
+                fmt::print(stderr, "harvest-arm: {}: {}\n", job.save, error);
                 ok = false;
                 continue;
             }
@@ -117,7 +117,7 @@ bool RunAll(std::vector<Job>& jobs, const BalanceOptions& options, int levels, i
             }
             job.pid = Spawn(self, args, job.log);
             if (job.pid < 0) {
-                std::fprintf(stderr, "harvest-arm: could not start %s\n", self.c_str());
+                fmt::print(stderr, "harvest-arm: could not start {}\n", self);
                 ok = false;
                 continue;
             }
@@ -133,8 +133,8 @@ bool RunAll(std::vector<Job>& jobs, const BalanceOptions& options, int levels, i
                 job.status = status;
                 --running;
                 if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                    std::fprintf(stderr, "harvest-arm: the run of seed %d (%s) failed; see %s\n", job.seed,
-                                 job.strategy.c_str(), job.log.c_str());
+                    fmt::print(stderr, "harvest-arm: the run of seed {} ({}) failed; see {}\n", job.seed,
+                               job.strategy, job.log);
                     ok = false;
                 }
             }
@@ -624,8 +624,7 @@ int RunBalance(const BalanceOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     const int catalogue = CatalogueSize(options.root);
     if (catalogue == 0) {
-        std::fprintf(stderr, "harvest-arm: no level catalogue under %s/assets/levels\n",
-                     options.root.c_str());
+        fmt::print(stderr, "harvest-arm: no level catalogue under {}/assets/levels\n", options.root);
         return 1;
     }
     const int levels = options.levels > 0 ? std::min(options.levels, catalogue) : catalogue;
@@ -633,8 +632,7 @@ int RunBalance(const BalanceOptions& options) {
     std::error_code failed;
     fs::create_directories(out / "runs", failed);
     if (failed) {
-        std::fprintf(stderr, "harvest-arm: cannot make %s: %s\n", (out / "runs").c_str(),
-                     failed.message().c_str());
+        fmt::print(stderr, "harvest-arm: cannot make {}: {}\n", (out / "runs").string(), failed.message());
         return 1;
     }
     std::vector<Job> jobs;
@@ -654,8 +652,8 @@ int RunBalance(const BalanceOptions& options) {
         }
     }
     const int parallel = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    std::printf("Balance: %d levels, %d seeds, %zu runs, %d at a time, into %s\n", levels, options.seeds,
-                jobs.size(), parallel, out.c_str());
+    fmt::print("Balance: {} levels, {} seeds, {} runs, {} at a time, into {}\n", levels, options.seeds,
+               jobs.size(), parallel, out.string());
     std::fflush(stdout);
     const bool ran = RunAll(jobs, options, levels, parallel);
 
@@ -687,14 +685,14 @@ int RunBalance(const BalanceOptions& options) {
                                    Html(options.strategy, options.seeds, levels, bounds, charts, main, none));
     bool allHold = true;
     for (const BoundCheck& b : bounds) {
-        std::printf("  %-6s %s%s%s\n", b.holds ? "holds" : "FAILS", b.what.c_str(),
-                    b.detail.empty() ? "" : ": ", b.detail.c_str());
+        fmt::print("  {:<6} {}{}{}\n", b.holds ? "holds" : "FAILS", b.what, b.detail.empty() ? "" : ": ",
+                   b.detail);
         allHold = allHold && b.holds;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("Report: %s (%.1f s)\n", (out / "report.html").c_str(), seconds);
+    fmt::print("Report: {} ({:.1f} s)\n", (out / "report.html").string(), seconds);
     if (!written) {
-        std::fprintf(stderr, "harvest-arm: the report could not be written to %s\n", out.c_str());
+        fmt::print(stderr, "harvest-arm: the report could not be written to {}\n", out.string());
         return 1;
     }
     return !ran ? 1 : allHold ? 0 : 3;

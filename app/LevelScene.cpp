@@ -3,6 +3,7 @@
 #include "app/CameraFraming.h"
 #include "app/Screens.h"
 #include "app/UIBuild.h"
+#include "app/content/Look.h"
 #include "app/content/UiArt.h"
 
 #include "engine/core/GameObject.h"
@@ -108,7 +109,7 @@ void ComposeKeptObjects(const GameSettings& settings) {
     canvas.SetEnabled(false);
     GameObject& mask = engine::CreateUIObject("Mask", &overlay.GetTransform());
     auto& image = mask.AddComponent<engine::Image>();
-    image.SetMaterial(engine::Material::Create("SceneTransition", "UI/CircleMask"));
+    image.SetMaterial(engine::Material::Create("SceneTransition", content::TRANSITION_SHADER));
     image.Color = settings.transitionColor;
     auto& transition = overlay.AddComponent<CVF::SceneLoading::SceneTransition>();
     transition.m_Canvas = &canvas;

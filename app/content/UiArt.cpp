@@ -6,6 +6,7 @@
 #include "app/content/Look.h"
 #include "app/content/Palette.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -448,7 +449,7 @@ std::shared_ptr<const engine::SpriteSheet> InstallUiSheet() {
         auto sheet = engine::SpriteSheet::Pack(ATLAS_TEXTURE, ATLAS_SIZE, requests, &error);
         if (!sheet) {
             // The declarations above are this file's own: a failure is a programmer's error.
-            std::fprintf(stderr, "harvest-arm: the UI atlas cannot be packed: %s\n", error.c_str());
+            engine::Log::Error("the UI atlas cannot be packed: " + error);
             std::abort();
         }
         sheet->SetInlineIcons({sprites::DOLLAR, sprites::COIN, sprites::DROP, sprites::TREE, sprites::GEAR});
@@ -482,8 +483,8 @@ AtlasTimes PaintUiAtlas(engine::gles3::Gles3Renderer& renderer, const SceneAsset
         PaintGlyph(*texture, font, *sheet->Find(sprites::COIN), U'\uF155', 26.0f, {0.72f, 0.44f, 0.04f},
                    scratch);
     } else {
-        std::fprintf(stderr, "harvest-arm: the icon font %s cannot be read; the icons stay blank\n",
-                     ICON_FONT_PATH);
+        engine::Log::Warning(std::string("the icon font ") + ICON_FONT_PATH +
+                             " cannot be read; the icons stay blank");
     }
     times.shapesMs = MillisecondsSince(start);
 
