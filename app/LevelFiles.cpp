@@ -31,6 +31,20 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::vector<std::strin
         level.grassMoneyAmount =
             file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
     }
+    if (file.Has("drain") && file["drain"].IsObject()) {
+        using Pelloria::Level::LevelFileRules::MAX_DRAIN;
+        using Pelloria::Level::LevelFileRules::MIN_DRAIN;
+        const Node drain = file["drain"];
+        const std::pair<const char*, std::optional<float>*> rates[] = {
+            {"waterPipeRate", &level.waterPipeRate},
+            {"sawBladeRate", &level.sawBladeRate},
+            {"vacuumRate", &level.vacuumRate}};
+        for (const auto& [key, rate] : rates) {
+            if (drain.Has(key)) {
+                *rate = drain[key].Float(MIN_DRAIN, MAX_DRAIN);
+            }
+        }
+    }
     if (!document.Ok()) {
         document.AppendErrorsTo(errors);
         return false;

@@ -7,7 +7,9 @@
 //                                     "blocks": [...]},                 the built field
 //                                     "startUpMood": "Default" | "SawMode" | "VacuumMode",  optional
 //                                     "forceSawBladeMoodOnEachCycle": true | false,          optional
-//                                     "grass": {"moneyAmount": N}}                           optional
+//                                     "grass": {"moneyAmount": N},                           optional
+//                                     "drain": {"waterPipeRate": r, "sawBladeRate": r,
+//                                               "vacuumRate": r}}                            optional
 //
 // A level file is read whole at start-up and checked (a field with its size and blocks, every
 // block naming a registered template, the optional members' types); the level scene builds the
@@ -18,6 +20,7 @@
 //   environment templates are registered).
 #include "game/controllers/GameStartUpModeController.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,10 @@ struct LevelFile {
     int columns = 0;
     bool grass = false;        // a grass level
     int grassMoneyAmount = 50; // bundles the grass yields
+    // The level's own drain rates where its file sets them; the arm's tank block sets the rest.
+    std::optional<float> waterPipeRate;
+    std::optional<float> sawBladeRate;
+    std::optional<float> vacuumRate;
 };
 
 inline constexpr const char* CATALOGUE_FILE = "assets/levels/catalogue.json";

@@ -174,7 +174,7 @@ void ComposeCameras(const GameSettings& s, TipFollower& follower) {
     framing.m_FieldOfView = startView.FieldOfView;
 }
 
-World3D ComposeArmAndSteering(const SceneAssets& assets) {
+World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level) {
     const GameSettings& s = assets.settings;
     World3D world;
 
@@ -227,7 +227,13 @@ World3D ComposeArmAndSteering(const SceneAssets& assets) {
     followerObject.GetTransform().SetPosition({0.0f, s.followerToY.x, s.followerToZ.x});
 
     GameObject& tankObject = GameObject::Create("Tank");
-    ApplyTankSettings(assets.arm, tankObject.AddComponent<EnergyController>());
+    ArmSettings tank = assets.arm;
+    if (level) { // the level's own drain rates, where it has them
+        tank.waterPipeConsumptionRate = level->waterPipeRate.value_or(tank.waterPipeConsumptionRate);
+        tank.sawBladeConsumptionRate = level->sawBladeRate.value_or(tank.sawBladeConsumptionRate);
+        tank.vacuumConsumptionRate = level->vacuumRate.value_or(tank.vacuumConsumptionRate);
+    }
+    ApplyTankSettings(tank, tankObject.AddComponent<EnergyController>());
 
     if (s.touchStarter) {
         GameObject::Create("Input").AddComponent<InputController>();
@@ -778,7 +784,7 @@ void ComposeLevelScene(const SceneAssets& assets) {
     thrown.m_DiamondRing = assets.field.Collectable(TreeCollectablesType::Diamond).templateName;
     thrown.m_Force = assets.field.force;
 
-    World3D world = ComposeArmAndSteering(assets);
+    World3D world = ComposeArmAndSteering(assets, level);
     ComposeCameras(s, *world.follower);
 
     auto& startUp = levelObject.AddComponent<Pelloria::GameStartUpModeController>();

@@ -162,6 +162,9 @@ std::string Describe(const BuiltLevel& level, const Reach& reach, float baseX, f
     if (level.grassMoney > 0) {
         text += fmt::format(", grass worth {} money bundles", level.grassMoney);
     }
+    for (const auto& [member, rate] : level.drain) {
+        text += fmt::format(", {} {:g}", member, rate);
+    }
     float farthest = 0.0f;
     for (const auto& [x, z] : level.treePositions) {
         farthest = std::max(farthest, std::hypot(x - baseX, z - baseZ));

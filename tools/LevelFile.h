@@ -29,7 +29,8 @@ struct BuiltLevel {
     int income = 0;                   // money over all trees
     std::string startUpMood = "Default";
     bool forceSawBlade = false;
-    int grassMoney = 0; // the grass field's money bundles; 0: not a grass level
+    int grassMoney = 0;                 // the grass field's money bundles; 0: not a grass level
+    std::map<std::string, float> drain; // the level's own drain rates, by member ("waterPipeRate", ...)
     // The tree blocks' local positions (x, z) on the field.
     std::vector<std::pair<float, float>> treePositions;
 };

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -48,6 +49,22 @@ void CheckLevelMembers(const Node& root, int treeBlocks, const Node& counted) {
             for (const std::string& key : node.Keys()) {
                 if (key != "moneyAmount") {
                     node[key].Report("expected no member other than \"moneyAmount\"");
+                }
+            }
+        }
+    }
+    if (root.Has("drain")) {
+        const Node node = root["drain"];
+        if (!node.IsObject()) {
+            node.Report(R"(expected an object {"waterPipeRate": r, "sawBladeRate": r, "vacuumRate": r})");
+        } else {
+            for (const std::string& key : node.Keys()) {
+                const bool known = std::find(std::begin(DRAIN_MEMBERS), std::end(DRAIN_MEMBERS), key) !=
+                                   std::end(DRAIN_MEMBERS);
+                if (known) {
+                    node[key].Float(MIN_DRAIN, MAX_DRAIN);
+                } else {
+                    node[key].Report(R"(expected "waterPipeRate", "sawBladeRate" or "vacuumRate")");
                 }
             }
         }

@@ -7,6 +7,8 @@
 //   "startUpMood": "Default" | "SawMode" | "VacuumMode"   (absent: "Default")
 //   "forceSawBladeMoodOnEachCycle": true | false          (absent: false; true only with "SawMode")
 //   "grass": {"moneyAmount": N}                           (a grass level only; N from 1 to the limit)
+//   "drain": {"waterPipeRate": r, "sawBladeRate": r,      (absent: the arm's tank rates; each member
+//             "vacuumRate": r}                             optional, r from MIN_DRAIN to MAX_DRAIN)
 // A level that is not a grass level needs at least one tree block: without trees its cycles
 // could only end on an empty tank and the level could never be completed.
 //
@@ -27,7 +29,13 @@ namespace Pelloria::Level::LevelFileRules {
 // build-all finishes the replacement.
 inline constexpr const char* BUILD_JOURNAL = "assets/.build-all-journal.json";
 
-// Checks the three members above on the level's root. `treeBlocks`: the tree blocks the level
+// The level's own drain rates (units a frame of use, as the arm's tank block): a rate of 0 would
+// let a tool work for ever, so a cycle could never end on an empty tank.
+inline constexpr float MIN_DRAIN = 0.01f;
+inline constexpr float MAX_DRAIN = 10.0f;
+inline constexpr const char* DRAIN_MEMBERS[] = {"waterPipeRate", "sawBladeRate", "vacuumRate"};
+
+// Checks the four members above on the level's root. `treeBlocks`: the tree blocks the level
 // has, counted in `counted` (its layout for the tool, its built field for the game), where a
 // level without trees is reported.
 void CheckLevelMembers(const engine::data::Node& root, int treeBlocks, const engine::data::Node& counted);

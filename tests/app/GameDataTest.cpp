@@ -5,6 +5,7 @@
 #include "app/GameSettings.h"
 #include "engine/core/Template.h"
 #include "engine/data/Files.h"
+#include "game/controllers/EnergyController.h"
 #include "game/controllers/GameStartUpModeController.h"
 #include "game/core/LevelDataManager.h"
 #include "game/core/LevelFileRules.h"
@@ -124,6 +125,11 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
          "forceSawBladeMoodOnEachCycle: expected true only with \"startUpMood\": \"SawMode\""},
         {"assets/levels/level_01.json", [](Json& j) { j["field"]["blocks"][0]["template"] = "Tree/Fig"; },
          "field.blocks[0].template: expected the name of a registered block template, found \"Tree/Fig\""},
+        {"assets/levels/level_01.json",
+         [](Json& j) {
+             j["drain"] = {{"sawBladeRate", -1}};
+         },
+         "drain.sawBladeRate: expected a number from 0.01 to 10"},
         {"assets/levels/level_01.json", [](Json& j) { j["startUpMood"] = "Sleepy"; },
          "startUpMood: expected \"Default\", \"SawMode\" or \"VacuumMode\", found \"Sleepy\""},
         {"assets/tiers/energy.json", [](Json& j) { j["tiers"][1]["price"] = -5; },
@@ -174,6 +180,27 @@ TEST_F(GameDataTest, UnreadableFilesAreFaultsToo) {
     fs::remove(root / "assets/tiers/length.json");
     error = CreateFails();
     EXPECT_NE(error.find("assets/tiers/length.json: cannot read the file"), std::string::npos) << error;
+}
+
+// A level's own drain rates replace the arm's tank block for that level and that tool only.
+TEST_F(GameDataTest, ALevelsDrainRatesReplaceTheArmsForThatLevel) {
+    Edit("assets/levels/level_01.json", [](Json& j) { j["drain"] = {{"waterPipeRate", 0.5}}; });
+    float armWater = 0;
+    float armSaw = 0;
+    Edit("assets/arm/arm.json", [&](Json& j) {
+        armWater = j["tank"]["waterPipeRate"].get<float>();
+        armSaw = j["tank"]["sawBladeRate"].get<float>();
+    });
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        save.Store().SetInt(Corvane::Core::LevelDataManagerBase::CURRENT_LEVEL_INDEX, index);
+        auto game = app_test::MakeGame(1, root.string());
+        ASSERT_NE(game, nullptr);
+        auto* tank = Pelloria::Controllers::EnergyController::Instance.Get();
+        ASSERT_NE(tank, nullptr);
+        EXPECT_FLOAT_EQ(tank->WaterPipeEnergyConsumptionRate(), index == 0 ? 0.5f : armWater);
+        EXPECT_FLOAT_EQ(tank->SawBladeEnergyConsumptionRate(), armSaw);
+    }
 }
 
 // The start-up mode and the forcing switch come from the level the data manager builds: a stored

@@ -36,6 +36,11 @@ TEST_F(Content, BuildFieldChecksTheMembersTheGameReadsForTheLevel) {
         {R"("grass": {},)", apple, "grass.moneyAmount: missing"},
         {R"("grass": {"moneyAmount": 5, "money": 3},)", apple,
          R"(grass.money: expected no member other than "moneyAmount")"},
+        {R"("drain": 0.2,)", apple,
+         R"(drain: expected an object {"waterPipeRate": r, "sawBladeRate": r, "vacuumRate": r})"},
+        {R"("drain": {"vacuumRate": 0},)", apple, "drain.vacuumRate: expected a number from 0.01 to 10"},
+        {R"("drain": {"waterPipeRate": 0.2, "water": 0.1},)", apple,
+         R"(drain.water: expected "waterPipeRate", "sawBladeRate" or "vacuumRate")"},
         {"", R"([["", ""], ["", ""]])",
          "layout: expected at least one tree block (only a grass level may have none)"},
     };
