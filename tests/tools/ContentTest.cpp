@@ -236,7 +236,9 @@ TEST_F(Content, TheRepositorysContentIsUpToDateAndCoversEveryKindOfLevel) {
     EXPECT_GE(levels.size(), 10u);
     for (const json& entry : levels) {
         const json level = json::parse(ReadText(SOURCE + "/" + entry["file"].get<std::string>()));
-        EXPECT_LE(level["field"]["rows"].get<int>(), 7) << entry["file"];
+        // Eight rows put the outer trees at x = +-3.5, whose money may land 4.5 to the side: the
+        // most the tool reaches there (check-catalogue proves it tree by tree).
+        EXPECT_LE(level["field"]["rows"].get<int>(), 8) << entry["file"];
         EXPECT_LE(level["field"]["columns"].get<int>(), 10) << entry["file"];
         for (const json& block : level["field"]["blocks"]) {
             templates.insert(block["template"].get<std::string>());
