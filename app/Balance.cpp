@@ -18,6 +18,7 @@
 #include <numeric>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,7 +53,7 @@ std::string SelfPath() {
     return self.empty() ? std::string("harvest-arm") : self.string();
 }
 
-bool PrepareSave(const Job& job, std::string* error) {
+bool PrepareSave(const Job& job, std::vector<std::string>* errors) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::error_code ignored;
         fs::remove(job.save + suffix, ignored);
@@ -62,7 +63,9 @@ bool PrepareSave(const Job& job, std::string* error) {
     }
     auto opened = engine::SqliteStore::Open(job.save);
     if (!opened.store) {
-        *error = opened.message.value_or("the save could not be made");
+        if (errors) {
+            errors->push_back(opened.message.value_or("the save could not be made"));
+        }
         return false;
     }
     opened.store->SetInt("FIRSTPLAY", 1);
@@ -100,9 +103,9 @@ bool RunAll(std::vector<Job>& jobs, const BalanceOptions& options, int levels, i
     while (next < jobs.size() || running > 0) {
         while (next < jobs.size() && running < parallel) {
             Job& job = jobs[next++];
-            std::string error;
-            if (!PrepareSave(job, &error)) {
-                fmt::print(stderr, "harvest-arm: {}: {}\n", job.save, error);
+            std::vector<std::string> errors;
+            if (!PrepareSave(job, &errors)) {
+                fmt::print(stderr, "harvest-arm: {}: {}\n", job.save, errors.front());
                 ok = false;
                 continue;
             }

@@ -84,52 +84,55 @@ Game::~Game() {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& message) {
-    if (error) {
-        *error = message;
+bool Fail(std::vector<std::string>* errors, std::string message) {
+    if (errors) {
+        errors->push_back(std::move(message));
     }
     return false;
 }
 
 // Every data file, in the order their readers need: templates before the level files that name
 // them, environments before the catalogue that names them.
-bool ReadData(const std::string& root, SceneAssets& assets, std::string* error) {
-    std::string message;
+bool ReadData(const std::string& root, SceneAssets& assets, std::vector<std::string>* errors) {
     // A set of data files half replaced by a stopped build-all is neither the old game nor the new.
     if (std::error_code ec;
         std::filesystem::exists(root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL, ec)) {
-        return Fail(error, root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
-                               ": harvest-author build-all was stopped while it replaced the data files; run "
-                               "harvest-author build-all to finish it");
+        return Fail(errors,
+                    root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
+                        ": harvest-author build-all was stopped while it replaced the data files; run "
+                        "harvest-author build-all to finish it");
     }
     // Each loader appends every fault it found; start-up shows the first.
-    std::vector<std::string> errors;
-    if (!LoadGameSettings(root, assets.settings, &errors) ||
-        !Pelloria::FarmLand::RegisterFieldTemplates(root, &errors, &assets.field) ||
-        !Pelloria::Controllers::RegisterArmTemplates(root, &errors, &assets.arm) ||
-        !LoadTierTables(root, assets.tiers, &errors) || !LoadLevelFiles(root, assets.levels, &errors)) {
-        return Fail(error, errors.empty() ? root + "/assets: unreadable" : errors.front());
+    std::vector<std::string> found;
+    if (!LoadGameSettings(root, assets.settings, &found) ||
+        !Pelloria::FarmLand::RegisterFieldTemplates(root, &found, &assets.field) ||
+        !Pelloria::Controllers::RegisterArmTemplates(root, &found, &assets.arm) ||
+        !LoadTierTables(root, assets.tiers, &found) || !LoadLevelFiles(root, assets.levels, &found)) {
+        if (found.empty()) {
+            found.push_back(root + "/assets: unreadable");
+        }
+        if (errors) {
+            errors->insert(errors->end(), found.begin(), found.end());
+        }
+        return false;
     }
     RegisterEnvironmentTemplates(assets);
-    assets.catalogue = Pelloria::Level::LevelCollection::Load(root + "/" + CATALOGUE_FILE, &message);
-    if (!assets.catalogue) {
-        return Fail(error, message);
-    }
-    return true;
+    assets.catalogue = Pelloria::Level::LevelCollection::Load(root + "/" + CATALOGUE_FILE, errors);
+    return assets.catalogue != nullptr;
 }
 
 // With a back end that plays, the groups come synthesized from their recipes; a group the
 // settings name without a recipe (and every group on the null back end) gets a silent clip of
 // its length, so the game's timing is the same either way.
 bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, const GameOptions& options,
-                    std::string* error) {
+                    std::vector<std::string>* errors) {
     if (options.audioBackend) {
         const engine::SoundRecipes recipes = engine::LoadSoundRecipes(options.root + "/assets/sounds.json");
         if (!recipes.Ok()) {
-            return Fail(error, recipes.FirstError());
+            return Fail(errors, recipes.FirstError());
         }
         if (std::string refused = engine::RegisterSoundGroups(sound, recipes.groups); !refused.empty()) {
-            return Fail(error, "assets/sounds.json: " + refused);
+            return Fail(errors, "assets/sounds.json: " + refused);
         }
     }
     for (const SoundGroupSettings& group : settings.soundGroups) {
@@ -178,7 +181,7 @@ void ApplyLayerTable() {
 
 } // namespace
 
-std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
+std::unique_ptr<Game> Game::Create(const GameOptions& options, std::vector<std::string>* errors) {
     std::unique_ptr<Game> game(new Game(options.audioBackend));
     Impl& d = *game->_impl;
     d.options = options;
@@ -186,7 +189,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     // The engine exists first: templates registered from the data build into its world.
     d.engine = std::make_unique<engine::Engine>();
     engine::Templates::Clear();
-    if (!ReadData(options.root, d.assets, error)) {
+    if (!ReadData(options.root, d.assets, errors)) {
         return nullptr;
     }
 
@@ -199,7 +202,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     // collectables in flight.
     d.physics.SetSolverIterations(4);
 
-    if (!RegisterSounds(d.sound, d.assets.settings, options, error)) {
+    if (!RegisterSounds(d.sound, d.assets.settings, options, errors)) {
         return nullptr;
     }
     d.memorySink.SetLimit(options.analyticsEventsKept);

@@ -6,9 +6,9 @@
 // composed anew at every level change (LevelScene.h says what it holds).
 //
 //     engine::Store::SetCurrent(&save);                  // the save must outlive the game
-//     std::string error;
-//     auto game = harvest::Game::Create({.root = "."}, &error);
-//     if (!game) { fmt::print(stderr, "{}\n", error); return 1; }
+//     std::vector<std::string> errors;
+//     auto game = harvest::Game::Create({.root = "."}, &errors);
+//     if (!game) { fmt::print(stderr, "{}\n", errors.front()); return 1; }
 //     game->Finger().Tap(0, {540, 300});
 //     game->Tick();
 //
@@ -60,8 +60,10 @@ class Game {
 public:
     // Reads every data file, registers the templates, installs the platform systems and registers
     // and loads the level scene (no frame is run yet). engine::Store::Current() must be set and
-    // outlive the game. On bad data: nullptr and *error = "file: JSON path: what was expected".
-    static std::unique_ptr<Game> Create(const GameOptions& options, std::string* error);
+    // outlive the game. On bad data: nullptr, with "file: JSON path: what was expected" appended
+    // to `errors` for each fault found.
+    static std::unique_ptr<Game> Create(const GameOptions& options,
+                                        std::vector<std::string>* errors = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

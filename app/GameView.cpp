@@ -43,13 +43,13 @@ GameView::GameView(Game& game, engine::gles3::GlContext& context)
     : _game(game), _context(context), _parts(std::make_unique<Parts>()) {}
 
 std::unique_ptr<GameView> GameView::Create(Game& game, engine::gles3::GlContext& context,
-                                           std::string* error) {
+                                           std::vector<std::string>* errors) {
     std::unique_ptr<GameView> view(new GameView(game, context));
     Parts& p = *view->_parts;
     p.renderer = std::make_unique<engine::gles3::Gles3Renderer>(context);
     if (!p.renderer->IsReady()) {
-        if (error) {
-            *error = "the renderer could not start on this GL context";
+        if (errors) {
+            errors->push_back("the renderer could not start on this GL context");
         }
         return nullptr;
     }

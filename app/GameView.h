@@ -4,7 +4,7 @@
 // over the interface, and the gate that keeps the game's event system from the touches the
 // panel holds.
 //
-//     auto view = harvest::GameView::Create(game, *context, &error);   // after engine::Screen is set
+//     auto view = harvest::GameView::Create(game, *context, &errors);  // after engine::Screen is set
 //     ... game.Tick(seconds);                                           // draws into the context
 //     view.reset();                                                     // before the context and the game
 //
@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class DebugPanelWindow;
@@ -30,10 +31,10 @@ class Game;
 
 class GameView {
 public:
-    // nullptr and *error when the renderer cannot start on `context`. The game and the context
-    // must outlive the view.
+    // nullptr, with why appended to `errors`, when the renderer cannot start on `context`. The
+    // game and the context must outlive the view.
     static std::unique_ptr<GameView> Create(Game& game, engine::gles3::GlContext& context,
-                                            std::string* error);
+                                            std::vector<std::string>* errors = nullptr);
     ~GameView();
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;

@@ -41,6 +41,12 @@ nlohmann::json Optional(const std::optional<long long>& n) {
     return n ? nlohmann::json(*n) : nlohmann::json(nullptr);
 }
 
+void AddError(std::vector<std::string>* errors, std::string message) {
+    if (errors) {
+        errors->push_back(std::move(message));
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------- recording
@@ -54,10 +60,10 @@ InputRecorder::~InputRecorder() {
 }
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, const ReplaySettings& settings,
-                                                   std::string* error) {
+                                                   std::vector<std::string>* errors) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
-        *error = fmt::format("the replay cannot be written to {}", path);
+        AddError(errors, fmt::format("the replay cannot be written to {}", path));
         return nullptr;
     }
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(out));
@@ -124,12 +130,12 @@ void InputRecorder::BeginFrame() {
     ++_frame;
 }
 
-bool InputRecorder::Finish(long long frames, std::string* error) {
+bool InputRecorder::Finish(long long frames, std::vector<std::string>* errors) {
     Line(fmt::format(R"({{"frames":{}}})", frames));
     const bool closed = std::fclose(_out) == 0;
     _out = nullptr;
     if (_failed || !closed) {
-        *error = fmt::format("the replay could not be written completely to {}", _path);
+        AddError(errors, fmt::format("the replay could not be written completely to {}", _path));
         return false;
     }
     return true;
@@ -137,10 +143,10 @@ bool InputRecorder::Finish(long long frames, std::string* error) {
 
 // ---------------------------------------------------------------------------- playing back
 
-std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::string* error) {
+std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::vector<std::string>* errors) {
     std::ifstream in(path);
     if (!in) {
-        *error = fmt::format("the replay {} cannot be read", path);
+        AddError(errors, fmt::format("the replay {} cannot be read", path));
         return nullptr;
     }
     auto replay = std::make_unique<ReplayInput>();
@@ -149,7 +155,7 @@ std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::str
     int lineNumber = 0;
     bool ended = false;
     auto fail = [&](const std::string& what) {
-        *error = fmt::format("{}:{}: {}", path, lineNumber, what);
+        AddError(errors, fmt::format("{}:{}: {}", path, lineNumber, what));
         return nullptr;
     };
     while (std::getline(in, text)) {

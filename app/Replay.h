@@ -52,9 +52,10 @@ inline constexpr double REPLAY_FRAME = 1.0 / 60.0;
 
 class InputRecorder final : public engine::InputBackend, public engine::EngineSystem {
 public:
-    // Opens (truncates) `path` and writes the settings line; null with `error` set on failure.
+    // Opens (truncates) `path` and writes the settings line; null, with why appended to `errors`,
+    // on failure.
     static std::unique_ptr<InputRecorder> Open(const std::string& path, const ReplaySettings& settings,
-                                               std::string* error);
+                                               std::vector<std::string>* errors = nullptr);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -63,8 +64,9 @@ public:
     void FrameLength(double seconds);
     void Poll(engine::InputSystem& input) override;
     void BeginFrame() override;
-    // Writes the last line and closes the file; false with `error` when anything failed to write.
-    bool Finish(long long frames, std::string* error);
+    // Writes the last line and closes the file; false, with why appended to `errors`, when
+    // anything failed to write.
+    bool Finish(long long frames, std::vector<std::string>* errors = nullptr);
 
 private:
     explicit InputRecorder(std::FILE* out);
@@ -81,8 +83,10 @@ private:
 
 class ReplayInput final : public engine::InputBackend {
 public:
-    // Reads the whole file; null with `error` naming the line and what was wrong.
-    static std::unique_ptr<ReplayInput> Load(const std::string& path, std::string* error);
+    // Reads the whole file; null, with "path:line: what was wrong" appended to `errors`, on the
+    // first fault.
+    static std::unique_ptr<ReplayInput> Load(const std::string& path,
+                                             std::vector<std::string>* errors = nullptr);
 
     const ReplaySettings& Settings() const { return _settings; }
     long long Frames() const { return _frames; }

@@ -107,19 +107,19 @@ std::string ToText(const RunSummary& s) {
                        s.tierSize, s.tierEnergy, s.frames, s.simulatedSeconds, s.wallSeconds);
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::string* error) {
+bool WriteTextFile(const std::string& path, const std::string& text, std::vector<std::string>* errors) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        if (error) {
-            *error = fmt::format("cannot write '{}'", path);
+        if (errors) {
+            errors->push_back(fmt::format("cannot write '{}'", path));
         }
         return false;
     }
     const bool written =
         std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
     const bool closed = std::fclose(file) == 0;
-    if (!(written && closed) && error) {
-        *error = fmt::format("could not finish writing '{}'", path);
+    if (!(written && closed) && errors) {
+        errors->push_back(fmt::format("could not finish writing '{}'", path));
     }
     return written && closed;
 }

@@ -73,7 +73,8 @@ RunSummary CollectSummary(const ProgressTracker& tracker, engine::Store& store);
 std::string ToJson(const RunSummary& summary); // one line, without a line break
 std::string ToText(const RunSummary& summary); // a few lines for the player
 
-// Writes `text` and a line break to `path`; false with `error` set when it cannot.
-bool WriteTextFile(const std::string& path, const std::string& text, std::string* error);
+// Writes `text` and a line break to `path`; false, with why appended to `errors`, when it cannot.
+bool WriteTextFile(const std::string& path, const std::string& text,
+                   std::vector<std::string>* errors = nullptr);
 
 } // namespace harvest

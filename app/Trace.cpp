@@ -66,11 +66,11 @@ const char* UpgradeSuffix(UpgradeType upgradeType) {
     return "NONE";
 }
 
-std::unique_ptr<Trace> Trace::Open(const std::string& path, std::string* error) {
+std::unique_ptr<Trace> Trace::Open(const std::string& path, std::vector<std::string>* errors) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        if (error) {
-            *error = fmt::format("cannot write the trace file '{}'", path);
+        if (errors) {
+            errors->push_back(fmt::format("cannot write the trace file '{}'", path));
         }
         return nullptr;
     }

@@ -84,8 +84,8 @@ private:
 
 class Trace final : public engine::EngineSystem, public engine::AnalyticsSink {
 public:
-    // Opens (truncates) `path`; null with `error` set when it cannot be written.
-    static std::unique_ptr<Trace> Open(const std::string& path, std::string* error);
+    // Opens (truncates) `path`; null, with why appended to `errors`, when it cannot be written.
+    static std::unique_ptr<Trace> Open(const std::string& path, std::vector<std::string>* errors = nullptr);
     // Writes to `out`, which the caller keeps open for the recorder's life.
     explicit Trace(std::FILE* out);
     ~Trace() override;

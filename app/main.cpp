@@ -40,6 +40,7 @@
 #include <thread>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #ifndef HARVEST_DEFAULT_ROOT
 #define HARVEST_DEFAULT_ROOT "."
@@ -373,9 +374,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, Save& save,
 }
 
 bool Session::Start() {
-    std::string error;
-    if (!_options.tracePath.empty() && !(_trace = harvest::Trace::Open(_options.tracePath, &error))) {
-        Report(error);
+    std::vector<std::string> errors;
+    if (!_options.tracePath.empty() && !(_trace = harvest::Trace::Open(_options.tracePath, &errors))) {
+        Report(errors.front());
         return false;
     }
     harvest::DesktopOptions desktop;
@@ -400,12 +401,12 @@ bool Session::Start() {
     game.analyticsPath = _save.AnalyticsPath();
     game.developmentKeys = _options.dev;
     game.audioBackend = _sound.get();
-    if (!(_game = harvest::Game::Create(game, &error))) {
-        Report(error);
+    if (!(_game = harvest::Game::Create(game, &errors))) {
+        Report(errors.front());
         return false;
     }
-    if (drawn && !(_shell = harvest::DesktopShell::Create(*_game, desktop, &error))) {
-        Report(error + "; --headless runs the game without one");
+    if (drawn && !(_shell = harvest::DesktopShell::Create(*_game, desktop, &errors))) {
+        Report(errors.front() + "; --headless runs the game without one");
         _game.reset();
         return false;
     }
@@ -452,9 +453,9 @@ void Session::Observe() {
                                          .screenHeight = engine::Screen::Height(),
                                          .screenDpi = engine::Screen::Dpi(),
                                          .store = _save.Store().Entries()};
-        std::string error;
-        if (!(_recorder = harvest::InputRecorder::Open(_options.recordPath, settings, &error))) {
-            Report(error);
+        std::vector<std::string> errors;
+        if (!(_recorder = harvest::InputRecorder::Open(_options.recordPath, settings, &errors))) {
+            Report(errors.front());
             limits.frames = 0; // nothing to write the run down in: run none of it
         } else {
             // Polled after every other back end; counts after the input system and the renderer.
@@ -571,24 +572,23 @@ int Session::Finish(const Outcome& outcome) {
     summary.seed = _options.seed;
     summary.autoplay = _options.autoplay;
     fmt::print("{}", harvest::ToText(summary));
-    std::string error;
-    if (!_options.summaryPath.empty() &&
-        !harvest::WriteTextFile(_options.summaryPath, harvest::ToJson(summary), &error)) {
-        Report(error);
+    // Every file is written that can be; then each one that failed is reported, in this order.
+    std::vector<std::string> errors;
+    if (!_options.summaryPath.empty()) {
+        harvest::WriteTextFile(_options.summaryPath, harvest::ToJson(summary), &errors);
     }
     if (_shell && !_options.screenshotPath.empty()) {
         if (_shell->SaveScreenshot(_options.screenshotPath)) {
             fmt::print("Screenshot: {}\n", _options.screenshotPath);
         } else {
-            Report(fmt::format("the screenshot could not be written to {}", _options.screenshotPath));
+            errors.push_back(
+                fmt::format("the screenshot could not be written to {}", _options.screenshotPath));
         }
     }
     if (_recorder) {
         _game->Input().RemoveBackend(*_recorder);
         _game->GetEngine().RemoveSystem(*_recorder);
-        if (!_recorder->Finish(outcome.frames, &error)) {
-            Report(error);
-        }
+        _recorder->Finish(outcome.frames, &errors);
         _recorder.reset();
     }
     if (_cycleLog && !_options.cycleLogPath.empty()) {
@@ -596,9 +596,10 @@ int Session::Finish(const Outcome& outcome) {
         for (const harvest::CycleRow& row : _cycleLog->Rows()) {
             csv += "\n" + harvest::ToCsv(row);
         }
-        if (!harvest::WriteTextFile(_options.cycleLogPath, csv, &error)) {
-            Report(error);
-        }
+        harvest::WriteTextFile(_options.cycleLogPath, csv, &errors);
+    }
+    for (const std::string& error : errors) {
+        Report(error);
     }
     if (_trace && _trace->WriteErrors() > 0) {
         fmt::print(stderr, "harvest-arm: {} trace lines could not be written\n", _trace->WriteErrors());
@@ -610,9 +611,9 @@ int Session::Finish(const Outcome& outcome) {
 int Play(Options& options) {
     std::unique_ptr<harvest::ReplayInput> replay;
     if (!options.replayPath.empty()) {
-        std::string error;
-        if (!(replay = harvest::ReplayInput::Load(options.replayPath, &error))) {
-            fmt::print(stderr, "harvest-arm: {}\n", error);
+        std::vector<std::string> errors;
+        if (!(replay = harvest::ReplayInput::Load(options.replayPath, &errors))) {
+            fmt::print(stderr, "harvest-arm: {}\n", errors.front());
             return 1;
         }
         options.seed = replay->Settings().seed;

@@ -99,16 +99,16 @@ int Run(const std::vector<std::pair<std::string, int>>& stored, std::vector<Shot
     desktop.width = width;
     desktop.height = height;
     harvest::PrepareScreen(desktop);
-    std::string error;
+    std::vector<std::string> errors;
     harvest::GameOptions options;
     options.root = root;
-    auto game = harvest::Game::Create(options, &error);
+    auto game = harvest::Game::Create(options, &errors);
     std::unique_ptr<harvest::DesktopShell> shell;
     if (game) {
-        shell = harvest::DesktopShell::Create(*game, desktop, &error);
+        shell = harvest::DesktopShell::Create(*game, desktop, &errors);
     }
     if (!shell) {
-        fmt::print(stderr, "harvest-shots: {}\n", error);
+        fmt::print(stderr, "harvest-shots: {}\n", errors.front());
         return 1;
     }
     harvest::Bot bot(game->Finger(), 0);

@@ -205,10 +205,10 @@ struct Run {
             prepare(store);
         }
         engine::Store::SetCurrent(&store);
-        std::string error;
+        std::vector<std::string> errors;
         harvest::GameOptions options;
         options.root = root;
-        game = harvest::Game::Create(options, &error);
+        game = harvest::Game::Create(options, &errors);
         if (!game) {
             return;
         }

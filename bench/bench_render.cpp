@@ -156,13 +156,13 @@ void BM_RenderGame(benchmark::State& state) {
     std::unique_ptr<engine::Engine> bare;
     engine::Engine* engine = nullptr;
     if (game) {
-        std::string error;
+        std::vector<std::string> errors;
         harvest::GameOptions options;
         options.root = bench::GoalField::Path();
-        play = harvest::Game::Create(options, &error);
+        play = harvest::Game::Create(options, &errors);
         if (!play) {
             engine::Store::SetCurrent(nullptr);
-            state.SkipWithError(("the game could not be created: " + error).c_str());
+            state.SkipWithError(("the game could not be created: " + errors.front()).c_str());
             return;
         }
         harvest::content::InstallLook(*play);

@@ -44,12 +44,12 @@ struct LookedGame {
         }
         renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
         harvest::content::RegisterMeshes(renderer->Meshes());
-        std::string error;
+        std::vector<std::string> errors;
         harvest::GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
-        game = harvest::Game::Create(options, &error);
+        game = harvest::Game::Create(options, &errors);
         if (!game) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(errors.front().c_str());
             return false;
         }
         harvest::content::InstallLook(*game);

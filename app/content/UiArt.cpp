@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* ATLAS_TEXTURE = "UI Atlas";
 constexpr glm::ivec2 ATLAS_SIZE{1024, 1024};
+constexpr int ATLAS_PADDING = 2; // texels between pictures, so linear filtering never mixes neighbours
 constexpr const char* ICON_FONT_PATH = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 constexpr int ICON_CELL = 96;  // texels, every icon-font glyph
 constexpr int MESH_CELL = 128; // texels, every tree and tool picture
@@ -445,11 +446,11 @@ std::shared_ptr<const engine::SpriteSheet> InstallUiSheet() {
         for (ArmType tool : TOOLS) {
             requests.push_back({ToolIconName(tool), {MESH_CELL, MESH_CELL}, glm::vec4(0.0f), true});
         }
-        std::string error;
-        auto sheet = engine::SpriteSheet::Pack(ATLAS_TEXTURE, ATLAS_SIZE, requests, &error);
+        std::vector<std::string> errors;
+        auto sheet = engine::SpriteSheet::Pack(ATLAS_TEXTURE, ATLAS_SIZE, requests, ATLAS_PADDING, &errors);
         if (!sheet) {
             // The declarations above are this file's own: a failure is a programmer's error.
-            engine::Log::Error("the UI atlas cannot be packed: " + error);
+            engine::Log::Error("the UI atlas cannot be packed: " + errors.front());
             std::abort();
         }
         sheet->SetInlineIcons({sprites::DOLLAR, sprites::COIN, sprites::DROP, sprites::TREE, sprites::GEAR});

@@ -49,10 +49,10 @@ DesktopShell::DesktopShell(Game& game, DesktopOptions options)
     : _game(game), _options(std::move(options)), _parts(std::make_unique<Parts>()) {}
 
 std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOptions& options,
-                                                   std::string* error) {
-    auto fail = [error](const std::string& message) {
-        if (error) {
-            *error = message;
+                                                   std::vector<std::string>* errors) {
+    auto fail = [errors](std::string message) {
+        if (errors) {
+            errors->push_back(std::move(message));
         }
         return nullptr;
     };
@@ -81,7 +81,7 @@ std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOpti
     const float density = p.window ? static_cast<float>(drawable.x) / static_cast<float>(width) : 1.0f;
     engine::Screen::Set(drawable.x, drawable.y, DESKTOP_DPI * std::max(density, 1.0f));
 
-    if (!(p.view = GameView::Create(game, *p.context, error))) {
+    if (!(p.view = GameView::Create(game, *p.context, errors))) {
         return nullptr;
     }
     if (p.window) {

@@ -5,12 +5,12 @@
 //     harvest::PrepareScreen(desktopOptions);           // the screen the game is sized for
 //     auto sound = harvest::OpenSound();               // nullptr: no device, the game runs silent
 //     harvest::GameOptions options;                    // .audioBackend = sound.get()
-//     auto game = harvest::Game::Create(options, &error);
-//     auto shell = harvest::DesktopShell::Create(*game, {.window = true}, &error);
+//     auto game = harvest::Game::Create(options, &errors);
+//     auto shell = harvest::DesktopShell::Create(*game, {.window = true}, &errors);
 //     shell->RunWindow();                               // until the window is closed
 //
 //     // a picture after N frames, without a display server:
-//     auto shell = harvest::DesktopShell::Create(*game, {.window = false}, &error);
+//     auto shell = harvest::DesktopShell::Create(*game, {.window = false}, &errors);
 //     for (int i = 0; i < n; ++i) shell->Tick(1.0 / 60.0);
 //     shell->SaveScreenshot("frame.png");
 //
@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class DebugPanelWindow;
@@ -60,10 +61,10 @@ std::unique_ptr<engine::AudioBackend> OpenSound();
 
 class DesktopShell {
 public:
-    // nullptr and *error when neither the window nor the offscreen context can be made, or the
-    // renderer cannot start.
+    // nullptr, with why appended to `errors`, when neither the window nor the offscreen context
+    // can be made, or the renderer cannot start.
     static std::unique_ptr<DesktopShell> Create(Game& game, const DesktopOptions& options,
-                                                std::string* error);
+                                                std::vector<std::string>* errors = nullptr);
     ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;

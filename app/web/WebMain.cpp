@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -389,11 +390,11 @@ int main(int argc, char** argv) {
     gameOptions.root = ".";
     gameOptions.seed = run.options.seed;
     gameOptions.audioBackend = run.sound.get();
-    std::string error;
-    run.game = harvest::Game::Create(gameOptions, &error);
+    std::vector<std::string> errors;
+    run.game = harvest::Game::Create(gameOptions, &errors);
     if (!run.game) {
-        fmt::print(stderr, "harvest-arm: {}\n", error);
-        harvest_page_failed(("The game's data could not be read: " + error).c_str());
+        fmt::print(stderr, "harvest-arm: {}\n", errors.front());
+        harvest_page_failed(("The game's data could not be read: " + errors.front()).c_str());
         return 1;
     }
     if (run.inPage) {
@@ -404,9 +405,10 @@ int main(int argc, char** argv) {
             run.resolution.emplace(engine::DynamicResolution::Options{
                 .cap = scale, .floor = scale * LOWEST_SHARE_OF_THE_CAP, .lowFps = 56.0, .highFps = 58.0});
         }
-        run.shell = harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &error);
+        run.shell =
+            harvest::WebShell::Create(*run.game, {.canvas = "#canvas", .renderScale = scale}, &errors);
         if (!run.shell) {
-            fmt::print(stderr, "harvest-arm: {}\n", error);
+            fmt::print(stderr, "harvest-arm: {}\n", errors.front());
             harvest_page_failed("This browser cannot show the game: it has no WebGL 2.");
             return 1;
         }

@@ -33,10 +33,11 @@ struct WebShell::Parts {
 
 WebShell::WebShell(Game& game) : _game(game), _parts(std::make_unique<Parts>()) {}
 
-std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& options, std::string* error) {
-    auto fail = [error](const std::string& message) {
-        if (error) {
-            *error = message;
+std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& options,
+                                           std::vector<std::string>* errors) {
+    auto fail = [errors](std::string message) {
+        if (errors) {
+            errors->push_back(std::move(message));
         }
         return nullptr;
     };
@@ -50,7 +51,8 @@ std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& op
     const glm::ivec2 size = glm::max(p.context->DrawableSize(), glm::ivec2(1));
     engine::Screen::Set(size.x, size.y, PageDpi(p.context->DevicePixelRatio() * p.context->RenderScale()));
 
-    if (!(p.view = GameView::Create(game, *p.context, error))) {
+    // The page says what failed in its own words: the view's message would only restate it.
+    if (!(p.view = GameView::Create(game, *p.context))) {
         return fail("the renderer could not start on WebGL 2");
     }
     // Cheaper shadows than the desktop's: the browser's frame is small (a CSS pixel or less per

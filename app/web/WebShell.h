@@ -3,7 +3,7 @@
 // meshes and look, the debug panel drawn over it, the page's touches, mouse and keys as input,
 // and vibration through the browser.
 //
-//     auto shell = harvest::WebShell::Create(*game, {.renderScale = 0.5f}, &error);
+//     auto shell = harvest::WebShell::Create(*game, {.renderScale = 0.5f}, &errors);
 //     ... every animation frame: game->Tick(seconds);   // the renderer draws into the canvas
 //
 // The shell adds the renderer, the panel and its input gate (a GameView) to the game's engine,
@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace harvest {
 
@@ -27,8 +28,10 @@ struct WebShellOptions {
 
 class WebShell {
 public:
-    // nullptr and *error when the page has no WebGL 2 or the renderer cannot start.
-    static std::unique_ptr<WebShell> Create(Game& game, const WebShellOptions& options, std::string* error);
+    // nullptr, with why appended to `errors`, when the page has no WebGL 2 or the renderer cannot
+    // start.
+    static std::unique_ptr<WebShell> Create(Game& game, const WebShellOptions& options,
+                                            std::vector<std::string>* errors = nullptr);
     ~WebShell();
     WebShell(const WebShell&) = delete;
     WebShell& operator=(const WebShell&) = delete;

@@ -11,11 +11,10 @@ std::shared_ptr<const SpriteSheet>& CurrentSheet() {
     return sheet;
 }
 
-bool Fail(std::string* error, std::string message) {
-    if (error) {
-        *error = std::move(message);
+void Fail(std::vector<std::string>* errors, std::string message) {
+    if (errors) {
+        errors->push_back(std::move(message));
     }
-    return false;
 }
 
 } // namespace
@@ -24,8 +23,8 @@ SpriteSheet::SpriteSheet(std::string textureName, glm::ivec2 textureSize)
     : _textureName(std::move(textureName)), _textureSize(glm::max(textureSize, glm::ivec2(1))) {}
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ivec2 textureSize,
-                                               const std::vector<SpriteRequest>& requests, std::string* error,
-                                               int padding) {
+                                               const std::vector<SpriteRequest>& requests, int padding,
+                                               std::vector<std::string>* errors) {
     auto sheet = std::make_shared<SpriteSheet>(std::move(textureName), textureSize);
     padding = std::max(padding, 0);
     std::vector<std::size_t> order(requests.size());
@@ -39,7 +38,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ive
     for (std::size_t i : order) {
         const SpriteRequest& r = requests[i];
         if (r.size.x <= 0 || r.size.y <= 0) {
-            Fail(error, "sprite \"" + r.name + "\" has no size");
+            Fail(errors, "sprite \"" + r.name + "\" has no size");
             return nullptr;
         }
         if (x + r.size.x + padding > textureSize.x) {
@@ -48,12 +47,12 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ive
             shelf = 0;
         }
         if (x + r.size.x + padding > textureSize.x || y + r.size.y + padding > textureSize.y) {
-            Fail(error, "sprite \"" + r.name + "\" does not fit in the " + std::to_string(textureSize.x) +
-                            " x " + std::to_string(textureSize.y) + " texture");
+            Fail(errors, "sprite \"" + r.name + "\" does not fit in the " + std::to_string(textureSize.x) +
+                             " x " + std::to_string(textureSize.y) + " texture");
             return nullptr;
         }
         if (!sheet->Add({r.name, {x, y, r.size.x, r.size.y}, r.border, r.colored})) {
-            Fail(error, "sprite \"" + r.name + "\" is named twice");
+            Fail(errors, "sprite \"" + r.name + "\" is named twice");
             return nullptr;
         }
         x += r.size.x + padding;

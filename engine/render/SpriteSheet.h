@@ -2,9 +2,9 @@
 // SpriteSheet: named regions of one texture (an atlas), each with a nine-slice border, and the
 // inline icons a label shows with <sprite=N>.
 //
-//     std::string error;
+//     std::vector<std::string> errors;
 //     auto sheet = SpriteSheet::Pack("UI Atlas", {1024, 1024},
-//                                    {{"panel", {96, 96}, glm::vec4(32)}, {"coin", {64, 64}}}, &error);
+//                                    {{"panel", {96, 96}, glm::vec4(32)}, {"coin", {64, 64}}}, 2, &errors);
 //     sheet->SetInlineIcons({"coin", "drop"});   // <sprite=0> is the coin
 //     SpriteSheet::SetCurrent(sheet);            // what images and labels draw from
 //
@@ -46,11 +46,11 @@ public:
     SpriteSheet(std::string textureName, glm::ivec2 textureSize);
 
     // Packs the requests on shelves, tallest first, `padding` texels apart and from the edges
-    // (so linear filtering never mixes neighbours). nullptr with *error when they do not fit, a
-    // name repeats or a size is not positive.
+    // (so linear filtering never mixes neighbours). nullptr, with the fault appended to `errors`,
+    // when they do not fit, a name repeats or a size is not positive.
     static std::shared_ptr<SpriteSheet> Pack(std::string textureName, glm::ivec2 textureSize,
-                                             const std::vector<SpriteRequest>& requests,
-                                             std::string* error = nullptr, int padding = 2);
+                                             const std::vector<SpriteRequest>& requests, int padding = 2,
+                                             std::vector<std::string>* errors = nullptr);
 
     const std::string& TextureName() const { return _textureName; }
     glm::ivec2 TextureSize() const { return _textureSize; }

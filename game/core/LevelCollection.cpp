@@ -24,12 +24,11 @@ std::shared_ptr<LevelCollection> LevelCollection::Read(engine::data::Document& d
     return document.Ok() ? collection : nullptr;
 }
 
-std::shared_ptr<LevelCollection> LevelCollection::Load(const std::string& path, std::string* error) {
+std::shared_ptr<LevelCollection> LevelCollection::Load(const std::string& path,
+                                                       std::vector<std::string>* errors) {
     engine::data::Document document = engine::data::Document::Load(path);
     std::shared_ptr<LevelCollection> collection = Read(document);
-    if (error) {
-        *error = document.FirstError();
-    }
+    document.AppendErrorsTo(errors);
     return collection;
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Pelloria::Level {
 
@@ -19,9 +20,10 @@ class LevelCollection : public Corvane::Core::LevelCollectionBase {
 public:
     std::string Path() const override { return "Assets/Data/Level Data"; }
 
-    // Reads the catalogue file. On bad data returns nullptr and sets *error to the first fault,
+    // Reads the catalogue file. On bad data returns nullptr and appends each fault to `errors`,
     // "file: JSON path: expected …"; an empty catalogue is such a fault. Never throws.
-    static std::shared_ptr<LevelCollection> Load(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<LevelCollection> Load(const std::string& path,
+                                                 std::vector<std::string>* errors = nullptr);
     // The same, from a parsed document (faults are recorded in it; check document.Ok()).
     static std::shared_ptr<LevelCollection> Read(engine::data::Document& document);
 };

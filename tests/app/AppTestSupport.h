@@ -79,12 +79,12 @@ private:
 
 inline std::unique_ptr<harvest::Game> MakeGame(std::uint32_t seed = 1,
                                                std::string root = HARVEST_SOURCE_DIR) {
-    std::string error;
+    std::vector<std::string> errors;
     harvest::GameOptions options;
     options.root = std::move(root);
     options.seed = seed;
-    std::unique_ptr<harvest::Game> game = harvest::Game::Create(options, &error);
-    EXPECT_NE(game, nullptr) << error;
+    std::unique_ptr<harvest::Game> game = harvest::Game::Create(options, &errors);
+    EXPECT_NE(game, nullptr) << ::testing::PrintToString(errors);
     return game;
 }
 

@@ -28,10 +28,10 @@ public:
         harvest::GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
         options.seed = seed;
-        std::string error;
-        _game = harvest::Game::Create(options, &error);
+        std::vector<std::string> errors;
+        _game = harvest::Game::Create(options, &errors);
         if (!_game) {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << ::testing::PrintToString(errors);
             return;
         }
         _bot.emplace(_game->Finger(), seed);

@@ -35,13 +35,14 @@ protected:
 
     // Creating the game fails; returns the message.
     std::string CreateFails() {
-        std::string error;
+        std::vector<std::string> errors;
         harvest::GameOptions options;
         options.root = root.string();
-        auto game = harvest::Game::Create(options, &error);
+        auto game = harvest::Game::Create(options, &errors);
         EXPECT_EQ(game, nullptr);
         EXPECT_TRUE(engine::Templates::Names().empty()) << "a failed start leaves no templates";
-        return error;
+        EXPECT_FALSE(errors.empty()) << "a failed start says why";
+        return errors.empty() ? std::string() : errors.front();
     }
     std::string Path(const std::string& file) const { return (root / file).string(); }
 

@@ -64,9 +64,9 @@ TEST_F(SceneFlowTest, CompletionReportCarriesTheCompletedLevelsNumberThenTheStor
     harvest::GameOptions options;
     options.root = HARVEST_SOURCE_DIR;
     options.analyticsPath = (folder.Path() / "analytics" / "events.ndjson").string();
-    std::string error;
-    auto game = harvest::Game::Create(options, &error);
-    ASSERT_NE(game, nullptr) << error;
+    std::vector<std::string> errors;
+    auto game = harvest::Game::Create(options, &errors);
+    ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
     game->GetEngine().Run(3);
     CompleteTheLevel(game->GetEngine());
     ASSERT_EQ(State(), LevelStateCollectionBase::Completed);

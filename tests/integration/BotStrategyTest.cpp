@@ -78,12 +78,12 @@ Played PlayTwoCycles(const fs::path& root, BotStrategy strategy) {
     opened.store->SetInt("FIRSTPLAY", 1);
     engine::Store::SetCurrent(opened.store.get());
     {
-        std::string error;
+        std::vector<std::string> errors;
         GameOptions options;
         options.root = root.string();
         options.seed = 3;
-        auto game = Game::Create(options, &error);
-        EXPECT_TRUE(game) << error;
+        auto game = Game::Create(options, &errors);
+        EXPECT_TRUE(game) << ::testing::PrintToString(errors);
         if (game) {
             Bot bot(game->Finger(), 3, strategy);
             bot.OnCycleEnd = [&](CycleEnd end) { played.ends.push_back(end); };

@@ -176,14 +176,14 @@ public:
         }
         _store = std::move(opened.store);
         engine::Store::SetCurrent(_store.get());
-        std::string error;
-        _trace = Trace::Open(savePath + ".trace", &error);
+        _trace = Trace::Open(savePath + ".trace");
+        std::vector<std::string> errors;
         GameOptions options;
         options.root = root;
         options.seed = seed;
-        _game = Game::Create(options, &error);
+        _game = Game::Create(options, &errors);
         if (!_game) {
-            ADD_FAILURE() << "the game could not be created: " << error;
+            ADD_FAILURE() << "the game could not be created: " << ::testing::PrintToString(errors);
             return;
         }
         _game->GetEngine().AddSystem(_progress);

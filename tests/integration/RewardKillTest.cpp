@@ -41,9 +41,9 @@ TEST(RewardOnKill, KilledAtEveryFrameOfTheCompletionScreenTheRewardIsPaidOnce) {
     engine::Store::SetCurrent(&memory);
     GameOptions options;
     options.root = HARVEST_SOURCE_DIR;
-    std::string error;
-    auto game = Game::Create(options, &error);
-    ASSERT_NE(game, nullptr) << error;
+    std::vector<std::string> errors;
+    auto game = Game::Create(options, &errors);
+    ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
     Bot bot(game->Finger(), 0);
     auto frame = [&] {
         bot.Step();

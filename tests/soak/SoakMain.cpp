@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     harvest::GameOptions options;
     options.root = HARVEST_SOURCE_DIR;
     options.seed = seed;
-    std::string error;
-    auto game = harvest::Game::Create(options, &error);
+    std::vector<std::string> errors;
+    auto game = harvest::Game::Create(options, &errors);
     if (!game) {
-        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        std::fprintf(stderr, "soak: %s\n", errors.front().c_str());
         return 1;
     }
     harvest::ProgressTracker tracker;

@@ -84,11 +84,11 @@ protected:
         ASSERT_TRUE(renderer->IsReady());
         content::RegisterMeshes(renderer->Meshes());
         content::ConfigureRenderer(*renderer);
-        std::string error;
+        std::vector<std::string> errors;
         GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
-        game = Game::Create(options, &error);
-        ASSERT_NE(game, nullptr) << error;
+        game = Game::Create(options, &errors);
+        ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
         content::InstallLook(*game);
         content::PaintUiAtlas(*renderer, game->Assets());
         Draw(true);

@@ -38,11 +38,11 @@ protected:
         renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
         ASSERT_TRUE(renderer->IsReady());
         content::RegisterMeshes(renderer->Meshes());
-        std::string error;
+        std::vector<std::string> errors;
         GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
-        game = Game::Create(options, &error);
-        ASSERT_NE(game, nullptr) << error;
+        game = Game::Create(options, &errors);
+        ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
         content::InstallLook(*game);
         times = content::PaintUiAtlas(*renderer, game->Assets());
         RecordProperty("shapes_ms", std::to_string(times.shapesMs));

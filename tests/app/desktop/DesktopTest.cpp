@@ -54,7 +54,7 @@ class DesktopShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Store::SetCurrent(&_store);
-        std::string error;
+        std::vector<std::string> errors;
         DesktopOptions desktop;
         desktop.window = false;
         desktop.width = WIDTH;
@@ -62,10 +62,10 @@ protected:
         PrepareScreen(desktop);
         GameOptions options;
         options.root = HARVEST_SOURCE_DIR;
-        game = Game::Create(options, &error);
-        ASSERT_TRUE(game) << error;
-        shell = DesktopShell::Create(*game, desktop, &error);
-        ASSERT_TRUE(shell) << error;
+        game = Game::Create(options, &errors);
+        ASSERT_TRUE(game) << ::testing::PrintToString(errors);
+        shell = DesktopShell::Create(*game, desktop, &errors);
+        ASSERT_TRUE(shell) << ::testing::PrintToString(errors);
     }
     void TearDown() override {
         shell.reset();

@@ -41,10 +41,10 @@ Played Play(bool drawn) {
     }
     std::unique_ptr<harvest::DesktopShell> shell;
     if (drawn) {
-        std::string error;
-        shell = harvest::DesktopShell::Create(*game, desktop, &error);
+        std::vector<std::string> errors;
+        shell = harvest::DesktopShell::Create(*game, desktop, &errors);
         if (!shell) {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << ::testing::PrintToString(errors);
             return run;
         }
     }

@@ -39,13 +39,13 @@ TEST_F(SoundTest, WithADeviceTheGameStartsWithSynthesizedSound) {
             }
             engine::MemoryStore store;
             engine::Store::SetCurrent(&store);
-            std::string error;
+            std::vector<std::string> errors;
             harvest::GameOptions options;
             options.root = HARVEST_SOURCE_DIR;
             options.audioBackend = sound.get();
-            auto game = harvest::Game::Create(options, &error);
+            auto game = harvest::Game::Create(options, &errors);
             if (!game) {
-                std::fprintf(stderr, "failed: %s\n", error.c_str());
+                std::fprintf(stderr, "failed: %s\n", errors.front().c_str());
                 std::exit(1);
             }
             int failures = Check(&game->Sound().Backend() == sound.get(), "the game plays on the device");
@@ -76,11 +76,11 @@ TEST_F(SoundTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
             auto sound = harvest::OpenSound();
             engine::MemoryStore store;
             engine::Store::SetCurrent(&store);
-            std::string error;
+            std::vector<std::string> errors;
             harvest::GameOptions options;
             options.root = HARVEST_SOURCE_DIR;
             options.audioBackend = sound.get();
-            auto game = harvest::Game::Create(options, &error);
+            auto game = harvest::Game::Create(options, &errors);
             int failures = Check(sound == nullptr, "no device opens");
             failures += Check(game != nullptr, "the game starts anyway");
             if (game) {

@@ -26,11 +26,11 @@ TEST(WindowTest, TheWindowDrawsTheGameAndItsMouseIsTheFirstFinger) {
     harvest::PrepareScreen(desktop);
     harvest::GameOptions options;
     options.root = HARVEST_SOURCE_DIR;
-    std::string error;
-    auto game = harvest::Game::Create(options, &error);
-    ASSERT_TRUE(game) << error;
-    auto shell = harvest::DesktopShell::Create(*game, desktop, &error);
-    ASSERT_TRUE(shell) << error;
+    std::vector<std::string> errors;
+    auto game = harvest::Game::Create(options, &errors);
+    ASSERT_TRUE(game) << ::testing::PrintToString(errors);
+    auto shell = harvest::DesktopShell::Create(*game, desktop, &errors);
+    ASSERT_TRUE(shell) << ::testing::PrintToString(errors);
     ASSERT_TRUE(shell->HasWindow());
     shell->Tick();
     EXPECT_EQ(shell->Renderer().Size(), glm::ivec2(540, 960));

@@ -23,9 +23,9 @@ TEST(SpriteSheet, PackKeepsRegionsApartInsideTheTextureAndRefusesWhatCannotBe) {
         requests.push_back(
             {"s" + std::to_string(i), {10 + (i * 37) % 90, 8 + (i * 53) % 70}, glm::vec4(i % 3)});
     }
-    std::string error;
-    auto sheet = SpriteSheet::Pack("atlas", {512, 512}, requests, &error, 2);
-    ASSERT_NE(sheet, nullptr) << error;
+    std::vector<std::string> errors;
+    auto sheet = SpriteSheet::Pack("atlas", {512, 512}, requests, 2, &errors);
+    ASSERT_NE(sheet, nullptr) << ::testing::PrintToString(errors);
     ASSERT_EQ(sheet->Sprites().size(), requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const Sprite& a = sheet->Sprites()[i];
@@ -54,9 +54,10 @@ TEST(SpriteSheet, PackKeepsRegionsApartInsideTheTextureAndRefusesWhatCannotBe) {
         {{{"flat", {10, 0}}}, "no size"},
     };
     for (const Bad& b : bad) {
-        error.clear();
-        EXPECT_EQ(SpriteSheet::Pack("atlas", {512, 512}, b.requests, &error), nullptr) << b.says;
-        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+        errors.clear();
+        EXPECT_EQ(SpriteSheet::Pack("atlas", {512, 512}, b.requests, 2, &errors), nullptr) << b.says;
+        ASSERT_EQ(errors.size(), 1u) << b.says;
+        EXPECT_NE(errors.front().find(b.says), std::string::npos) << errors.front();
     }
 }
 

@@ -281,11 +281,12 @@ TEST(LevelCollectionFile, ReadsTheLevelsInOrderOrNamesTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(engine::data::WriteFileAtomically(path, c.text));
-        std::string error = "untouched";
-        std::shared_ptr<LevelCollection> loaded = LevelCollection::Load(path, &error);
+        // A fault is appended after what an earlier loader reported, never in its place.
+        std::vector<std::string> errors = {"earlier"};
+        std::shared_ptr<LevelCollection> loaded = LevelCollection::Load(path, &errors);
         if (*c.error == '\0') {
-            ASSERT_NE(loaded, nullptr) << error;
-            EXPECT_EQ(error, "");
+            ASSERT_NE(loaded, nullptr) << ::testing::PrintToString(errors);
+            EXPECT_EQ(errors, std::vector<std::string>{"earlier"});
             ASSERT_EQ(loaded->LevelList().size(), 2u);
             EXPECT_EQ(dynamic_cast<const LevelData&>(*loaded->LevelList()[0]).Environment(),
                       EnvironmentName(2));
@@ -294,12 +295,13 @@ TEST(LevelCollectionFile, ReadsTheLevelsInOrderOrNamesTheFault) {
             EXPECT_EQ(loaded->Path(), "Assets/Data/Level Data");
         } else {
             EXPECT_EQ(loaded, nullptr);
-            EXPECT_EQ(error, path + ": " + c.error);
+            EXPECT_EQ(errors, (std::vector<std::string>{"earlier", path + ": " + c.error}));
         }
     }
-    std::string error;
-    EXPECT_EQ(LevelCollection::Load(dir.File("absent.json"), &error), nullptr);
-    EXPECT_THAT(error, ::testing::StartsWith(dir.File("absent.json") + ": cannot read the file"));
+    std::vector<std::string> errors;
+    EXPECT_EQ(LevelCollection::Load(dir.File("absent.json"), &errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.front(), ::testing::StartsWith(dir.File("absent.json") + ": cannot read the file"));
 }
 
 } // namespace
