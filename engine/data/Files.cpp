@@ -47,6 +47,13 @@ bool ReadFile(const std::string& path, std::string* text, std::vector<std::strin
     return true;
 }
 
+std::string PathUnder(const std::string& root, const std::string& relative) {
+    if (root.empty() || root == "." || relative.starts_with('/')) {
+        return relative;
+    }
+    return root.back() == '/' ? root + relative : root + "/" + relative;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::vector<std::string>* errors) {
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

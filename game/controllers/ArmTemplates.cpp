@@ -15,6 +15,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/data/Document.h"
+#include "engine/data/Files.h"
 #include "engine/data/Readers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -113,13 +114,6 @@ bool ReadDocument(engine::data::Document document, ArmSettings& settings, std::v
     }
     settings = std::move(read);
     return true;
-}
-
-std::string Under(const std::string& root, const char* file) {
-    if (root.empty() || root == ".") {
-        return file;
-    }
-    return root.back() == '/' ? root + file : root + "/" + file;
 }
 
 // --- building the piece and the tool heads ------------------------------------------------------
@@ -300,7 +294,8 @@ void BuildTip(engine::GameObject& root, const ArmSettings& s, const ArmMaterials
 } // namespace
 
 bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>* errors) {
-    return ReadDocument(engine::data::Document::Load(Under(root, ARM_SETTINGS_FILE)), settings, errors);
+    return ReadDocument(engine::data::Document::Load(engine::data::PathUnder(root, ARM_SETTINGS_FILE)),
+                        settings, errors);
 }
 
 bool ParseArmSettings(const std::string& text, const std::string& fileName, ArmSettings& settings,

@@ -23,6 +23,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/data/Document.h"
+#include "engine/data/Files.h"
 #include "engine/data/Readers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -37,7 +38,6 @@
 #include <cmath>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 namespace Pelloria::FarmLand {
@@ -45,6 +45,7 @@ namespace Pelloria::FarmLand {
 namespace {
 
 using engine::data::Node;
+using engine::data::PathUnder;
 using engine::data::ReadColor;
 using engine::data::ReadName;
 using engine::data::ReadRange;
@@ -482,18 +483,14 @@ void BuildGround(engine::GameObject& root, const std::shared_ptr<engine::Materia
     AddLook(root, "Tile", "GroundTile", material, glm::vec3(0.0f), glm::vec3(1.0f));
 }
 
-std::string Under(const std::string& root, const char* relative) {
-    return (std::filesystem::path(root) / relative).string();
-}
-
 } // namespace
 
 // --- registering the recipes --------------------------------------------------------------------
 
 bool FieldTemplates::Load(const std::string& root, FieldTemplateData& data,
                           std::vector<std::string>* errors) {
-    return ReadDocuments(engine::data::Document::Load(Under(root, COLLECTABLES_FILE)),
-                         engine::data::Document::Load(Under(root, TREES_FILE)), data, errors);
+    return ReadDocuments(engine::data::Document::Load(PathUnder(root, COLLECTABLES_FILE)),
+                         engine::data::Document::Load(PathUnder(root, TREES_FILE)), data, errors);
 }
 
 bool FieldTemplates::Parse(std::string_view collectablesText, std::string collectablesName,
@@ -546,8 +543,10 @@ bool RegisterFieldTemplates(const std::string& root, std::vector<std::string>* e
     SoilTile::SoilRuleSet dry;
     SoilTile::SoilWetRuleSet wet;
     bool ok = FieldTemplates::Load(root, data, errors);
-    ok = SoilTile::SoilRuleFile::Load(Under(root, SoilTile::SoilRuleFile::DRY_SOIL_RULES), dry, errors) && ok;
-    ok = SoilTile::SoilRuleFile::Load(Under(root, SoilTile::SoilRuleFile::WET_SOIL_RULES), wet, errors) && ok;
+    ok = SoilTile::SoilRuleFile::Load(PathUnder(root, SoilTile::SoilRuleFile::DRY_SOIL_RULES), dry, errors) &&
+         ok;
+    ok = SoilTile::SoilRuleFile::Load(PathUnder(root, SoilTile::SoilRuleFile::WET_SOIL_RULES), wet, errors) &&
+         ok;
     if (!ok) {
         return false;
     }

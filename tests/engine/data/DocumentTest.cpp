@@ -258,6 +258,25 @@ TEST_F(DataFileTest, WriteFileAtomicallyReportsFailureAndCleansUp) {
     EXPECT_FALSE(WriteFileAtomically(inMissingFolder, "{}")); // no message wanted
 }
 
+TEST(DataFilePath, PathUnderJoinsWithOneSlashAndNamesFilesWithoutDotSlash) {
+    struct Case {
+        const char* root;
+        const char* relative;
+        const char* path;
+    };
+    const Case cases[] = {
+        {".", "assets/game.json", "assets/game.json"},
+        {"", "assets/game.json", "assets/game.json"},
+        {"/srv/game", "assets/game.json", "/srv/game/assets/game.json"},
+        {"/srv/game/", "assets/game.json", "/srv/game/assets/game.json"},
+        {"../copy", "assets/game.json", "../copy/assets/game.json"},
+        {"/srv/game", "/etc/levels.json", "/etc/levels.json"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathUnder(c.root, c.relative), c.path) << "root \"" << c.root << "\"";
+    }
+}
+
 // --- Good data ----------------------------------------------------------------------------------
 
 TEST(DocumentTest, GoodDocumentReadsCompletely) {
