@@ -36,6 +36,12 @@ float EnergyController::CurrentEnergyPercentage() const {
     return m_MaxEnergyAmount > 0.0f ? m_CurrentEnergyAmount / m_MaxEnergyAmount : 0.0f;
 }
 
+bool EnergyController::PlayerSteersWithWater() {
+    const auto* target = TargetController::Instance.Get();
+    const auto* tank = Instance.Get();
+    return target && target->IsMoving() && tank && tank->CurrentEnergyAmount() > 0.0f;
+}
+
 float EnergyController::GetEnergyConsumeAmount(ArmType armType) const {
     switch (armType) {
     case ArmType::SawBlade:

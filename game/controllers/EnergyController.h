@@ -52,6 +52,10 @@ public:
     float MaxEnergyAmount() const { return m_MaxEnergyAmount; }
     // content / capacity; 0 while the capacity is not positive.
     float CurrentEnergyPercentage() const;
+    // Whether the player steers (the steering target moves) and the scene's tank holds water: the
+    // condition under which the trees, the collectables and the plants answer a tool. False while
+    // the scene has no steering target or no tank.
+    static bool PlayerSteersWithWater();
     float WaterPipeEnergyConsumptionRate() const { return m_WaterPipeEnergyConsumptionRate; }
     float SawBladeEnergyConsumptionRate() const { return m_SawBladeEnergyConsumptionRate; }
     float VacuumEnergyConsumptionRate() const { return m_VacuumEnergyConsumptionRate; }

@@ -3,7 +3,6 @@
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ArmPieceController.h"
 #include "game/controllers/EnergyController.h"
-#include "game/controllers/TargetController.h"
 #include "game/controllers/tip/GameLayers.h"
 #include "game/core/VibrationController.h"
 #include "game/economy/CurrencyManager.h"
@@ -80,9 +79,7 @@ void Collectable::ResetCollectable() {
 }
 
 void Collectable::OnTriggerStay(engine::Collider& other) {
-    const auto* target = Pelloria::Controllers::TargetController::Instance.Get();
-    const auto* tank = Pelloria::Controllers::EnergyController::Instance.Get();
-    if (!target || !target->IsMoving() || !tank || tank->CurrentEnergyAmount() == 0.0f ||
+    if (!Pelloria::Controllers::EnergyController::PlayerSteersWithWater() ||
         other.GetGameObject().Layer() != VACUUM_LAYER) {
         return;
     }

@@ -3,7 +3,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Time.h"
 #include "game/controllers/EnergyController.h"
-#include "game/controllers/TargetController.h"
 #include "game/controllers/tip/GameLayers.h"
 #include "game/core/LevelControllerBase.h"
 #include "game/farm_land/Plant.h"
@@ -39,9 +38,7 @@ void PlantEffector::OnTriggerStay(engine::Collider& other) {
         return;
     }
     float bladeDisplacement = 0.0f;
-    const auto* target = Pelloria::Controllers::TargetController::Instance.Get();
-    const auto* tank = Pelloria::Controllers::EnergyController::Instance.Get();
-    if (target && target->IsMoving() && tank && tank->CurrentEnergyAmount() > 0.0f) {
+    if (Pelloria::Controllers::EnergyController::PlayerSteersWithWater()) {
         bladeDisplacement =
             m_BladeStrength * static_cast<float>(std::sin(engine::Time::TimeSinceLevelLoad() *
                                                           static_cast<double>(m_BladeFrequency)));

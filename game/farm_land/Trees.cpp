@@ -2,7 +2,6 @@
 
 #include "game/controllers/ArmController.h"
 #include "game/controllers/EnergyController.h"
-#include "game/controllers/TargetController.h"
 #include "game/controllers/tip/GameLayers.h"
 #include "game/controllers/tip/SawBladeController.h"
 #include "game/controllers/tip/WaterPipeController.h"
@@ -324,16 +323,13 @@ void Trees::SpawnCollectable() {
 // --- contacts -----------------------------------------------------------------------------------
 
 void Trees::OnContactStay(engine::GameObject*, engine::Collider* other) {
-    const auto* tank = Controllers::EnergyController::Instance.Get();
-    const auto* target = Controllers::TargetController::Instance.Get();
-    if (!other || !tank || tank->CurrentEnergyAmount() == 0.0f || !target || !target->IsMoving() ||
-        !LevelIsStarted()) {
+    if (!other || !Controllers::EnergyController::PlayerSteersWithWater() || !LevelIsStarted()) {
         return;
     }
     const int layer = other->GetGameObject().Layer();
     if (layer == HUSH_PIPE_LAYER) {
         // Per report, not per second: the spray's rate is what one physics step delivers.
-        FillUpWater(tank->WaterPipeEnergyConsumptionRate());
+        FillUpWater(Controllers::EnergyController::Instance->WaterPipeEnergyConsumptionRate());
     } else if (layer == FINS_LAYER && m_CurrentTreeState == TreeState::FullyGrown) {
         Corvane::Utilities::VibrationController::PlayLightTrigger(false);
         _treeHealth -= m_CuttingSpeed * engine::Time::DeltaTime();

@@ -114,6 +114,26 @@ TEST_F(EnergyControllerTest, ChangesStayWithinTheTankAndRefillAtIdleAndOnEveryTo
     EXPECT_FLOAT_EQ(tank->GetEnergyConsumeAmount(ArmType::SawBlade), 2.5f);
 }
 
+// What the trees, the collectables and the plants ask before they answer a tool.
+TEST_F(EnergyControllerTest, ThePlayerSteersWithWaterOnlyWhileTheTargetMovesAndTheTankIsNotDry) {
+    struct Case {
+        bool moving;
+        float content;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, 80.0f, true}, {true, 0.01f, true}, {false, 80.0f, false}, {true, 0.0f, false}};
+    for (const Case& c : cases) {
+        target->SetIsMoving(c.moving);
+        tank->SetCurrentEnergyAmount(c.content);
+        EXPECT_EQ(EnergyController::PlayerSteersWithWater(), c.expected) << c.moving << " " << c.content;
+    }
+    target->SetIsMoving(true);
+    tank->SetCurrentEnergyAmount(80.0f);
+    engine::Object::DestroyImmediate(&target->GetGameObject());
+    EXPECT_FALSE(EnergyController::PlayerSteersWithWater()) << "no steering target in the scene";
+}
+
 TEST_F(EnergyControllerTest, DuringPlayALowTankOffersTheNextTool) {
     struct Case {
         ArmType tool;
