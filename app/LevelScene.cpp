@@ -174,10 +174,7 @@ void ComposeCameras(const GameSettings& s, TipFollower& follower) {
     framing.m_FieldOfView = startView.FieldOfView;
 }
 
-World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level) {
-    const GameSettings& s = assets.settings;
-    World3D world;
-
+TargetController& ComposeTarget(const GameSettings& s) {
     GameObject& targetObject = GameObject::Create("Target");
     targetObject.SetLayer(TARGET_LAYER);
     targetObject.GetTransform().SetPosition(s.targetStart);
@@ -188,34 +185,44 @@ World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level)
     auto& ball = targetObject.AddComponent<engine::SphereCollider>();
     ball.SetIsTrigger(true);
     ball.SetRadius(0.1f);
-    world.target = &targetObject.AddComponent<TargetController>();
-    world.target->Speed = s.targetSpeed;
-    world.target->m_BladeXClamp = s.bladeXClamp;
-    world.target->m_BladeZClamp = s.bladeZClamp;
+    auto& target = targetObject.AddComponent<TargetController>();
+    target.Speed = s.targetSpeed;
+    target.m_BladeXClamp = s.bladeXClamp;
+    target.m_BladeZClamp = s.bladeZClamp;
+    return target;
+}
 
+// The point the field's plants bend around rides on the tool tip.
+void ComposePlantEffector(const GameSettings& s, Transform& tip) {
+    GameObject& effectorObject = GameObject::Create("PlantEffector", &tip);
+    effectorObject.SetLayer(PLANT_EFFECTOR_LAYER);
+    auto& ball = effectorObject.AddComponent<engine::SphereCollider>();
+    ball.SetIsTrigger(true);
+    auto& effector = effectorObject.AddComponent<PlantEffector>();
+    effector.m_Collider = &ball;
+    effector.m_Range = s.plantEffectorRange;
+}
+
+ArmController& ComposeArm(const SceneAssets& assets, TargetController& target) {
+    const GameSettings& s = assets.settings;
     GameObject& armObject = GameObject::Create("Arm");
     armObject.GetTransform().SetPosition(s.armBase);
     armObject.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f}); // the arm's local y runs along +z
     auto& chain = armObject.AddComponent<ChainIK>();
-    chain.m_Target = &targetObject.GetTransform();
-    world.arm = &armObject.AddComponent<ArmController>();
-    ApplyArmSettings(assets.arm, *world.arm, chain);
-    world.arm->InitialGenerateArm(assets.arm.authoredPieces);
-    if (Transform* tip = world.arm->Tip()) {
-        // The point the field's plants bend around rides on the tool tip.
-        GameObject& effectorObject = GameObject::Create("PlantEffector", tip);
-        effectorObject.SetLayer(PLANT_EFFECTOR_LAYER);
-        auto& ball = effectorObject.AddComponent<engine::SphereCollider>();
-        ball.SetIsTrigger(true);
-        auto& effector = effectorObject.AddComponent<PlantEffector>();
-        effector.m_Collider = &ball;
-        effector.m_Range = s.plantEffectorRange;
+    chain.m_Target = &target.GetTransform();
+    auto& arm = armObject.AddComponent<ArmController>();
+    ApplyArmSettings(assets.arm, arm, chain);
+    arm.InitialGenerateArm(assets.arm.authoredPieces);
+    if (Transform* tip = arm.Tip()) {
+        ComposePlantEffector(s, *tip);
         g_tip = tip;
     }
+    return arm;
+}
 
+TipFollower& ComposeTipFollower(const GameSettings& s) {
     GameObject& followerObject = GameObject::Create("TipFollower");
-    world.follower = &followerObject.AddComponent<TipFollower>();
-    TipFollower& follower = *world.follower;
+    auto& follower = followerObject.AddComponent<TipFollower>();
     follower.m_Speed = s.followerSpeed;
     follower.PipeChangeMinValue = s.pipeChangeMinValue;
     follower.m_FromZPos = s.followerFromZ;
@@ -225,21 +232,23 @@ World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level)
     follower.m_HorizontalLimitTarget = s.followerHorizontalTarget;
     follower.m_HorizontalLimit = s.followerHorizontalLimit;
     followerObject.GetTransform().SetPosition({0.0f, s.followerToY.x, s.followerToZ.x});
+    return follower;
+}
 
+// The arm's tank, draining at the level's own rates where it has them.
+void ComposeTank(const ArmSettings& arm, const LevelFile* level) {
     GameObject& tankObject = GameObject::Create("Tank");
-    ArmSettings tank = assets.arm;
-    if (level) { // the level's own drain rates, where it has them
+    ArmSettings tank = arm;
+    if (level) {
         tank.waterPipeConsumptionRate = level->waterPipeRate.value_or(tank.waterPipeConsumptionRate);
         tank.sawBladeConsumptionRate = level->sawBladeRate.value_or(tank.sawBladeConsumptionRate);
         tank.vacuumConsumptionRate = level->vacuumRate.value_or(tank.vacuumConsumptionRate);
     }
     ApplyTankSettings(tank, tankObject.AddComponent<EnergyController>());
+}
 
-    if (s.touchStarter) {
-        GameObject::Create("Input").AddComponent<InputController>();
-    }
-
-    // The money case beside the arm's base: a bundle per share of the balance.
+// The money case beside the arm's base: a bundle per share of the balance.
+void ComposeBriefCase(const GameSettings& s) {
     GameObject& caseObject = GameObject::Create("BriefCase");
     caseObject.GetTransform().SetPosition(s.briefCasePosition);
     auto& briefCase = caseObject.AddComponent<BriefCase>();
@@ -251,7 +260,11 @@ World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level)
         bundle.GetTransform().SetLocalScale({0.5f, 0.08f, 0.3f});
         briefCase.m_Money.emplace_back(&bundle);
     }
+}
 
+// The play area's four border planes, placed around the field when it is built; g_playArea hands
+// them to the field manager of the environment.
+void ComposePlayArea(const GameSettings& s) {
     GameObject& area = GameObject::Create("PlayArea");
     auto& planes = area.AddComponent<PlanesController>();
     const char* names[] = {"Top", "Bottom", "Left", "Right"};
@@ -264,6 +277,22 @@ World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level)
         *slots[i] = &plane.GetTransform();
     }
     g_playArea = &planes;
+}
+
+// The steering target, the arm that follows it, the cameras' tip follower, the tank, the touch
+// starter, the money case and the play area, made in that order.
+World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level) {
+    const GameSettings& s = assets.settings;
+    World3D world;
+    world.target = &ComposeTarget(s);
+    world.arm = &ComposeArm(assets, *world.target);
+    world.follower = &ComposeTipFollower(s);
+    ComposeTank(assets.arm, level);
+    if (s.touchStarter) {
+        GameObject::Create("Input").AddComponent<InputController>();
+    }
+    ComposeBriefCase(s);
+    ComposePlayArea(s);
     return world;
 }
 
