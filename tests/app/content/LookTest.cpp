@@ -7,7 +7,6 @@
 #include "app/content/Palette.h"
 #include "app/content/UiArt.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -15,14 +14,13 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/gles3/EglOffscreenContext.h"
 #include "engine/render/gles3/Gles3Renderer.h"
-#include "engine/store/Store.h"
-#include "engine/store/memory/MemoryStore.h"
+#include "engine/render/gles3/PixelImage.h"
 #include "game/controllers/ArmController.h"
 #include "game/farm_land/FarmLandManager.h"
 #include "game/farm_land/GrassFieldController.h"
 #include "game/farm_land/Trees.h"
+#include "tests/app/DrawnGame.h"
 
 #include <gtest/gtest.h>
 
@@ -73,44 +71,16 @@ int CountNear(const engine::gles3::PixelImage& image, glm::ivec2 centre, int rad
 class LookedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Store::SetCurrent(&store);
-        if (level > 0) {
-            store.SetInt("cli_", level); // the level the game opens on, counted from 0
-        }
-        context = engine::gles3::EglOffscreenContext::Create(540, 960);
-        ASSERT_NE(context, nullptr) << "no offscreen GLES 3 context";
-        renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
-        ASSERT_TRUE(renderer->IsReady());
-        content::RegisterMeshes(renderer->Meshes());
-        content::ConfigureRenderer(*renderer);
-        std::vector<std::string> errors;
-        GameOptions options;
-        options.root = HARVEST_SOURCE_DIR;
-        game = Game::Create(options, &errors);
-        ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
-        content::InstallLook(*game);
-        content::PaintUiAtlas(*renderer, game->Assets());
+        drawn = std::make_unique<app_test::DrawnGame>(level);
+        ASSERT_TRUE(drawn->Ok());
+        game = &drawn->Get();
+        renderer = &drawn->Renderer();
         Draw(true);
     }
-    void TearDown() override {
-        if (game) {
-            Draw(false);
-        }
-        game.reset();
-        renderer.reset();
-        context.reset();
-        engine::Store::SetCurrent(nullptr);
-        engine::Log::SetEcho(true);
-    }
+    void TearDown() override { drawn.reset(); }
 
     // Attaches or detaches the renderer: waits that need no picture run faster without it.
-    void Draw(bool on) {
-        if (on != drawing) {
-            on ? game->GetEngine().AddSystem(*renderer) : game->GetEngine().RemoveSystem(*renderer);
-            drawing = on;
-        }
-    }
+    void Draw(bool on) { drawn->Draw(on); }
     void Run(double seconds) {
         for (int frames = static_cast<int>(seconds * 60.0); frames > 0; --frames) {
             game->Tick(1.0 / 60.0);
@@ -124,12 +94,10 @@ protected:
         return engine::World::Current()->FindObjectsOfType<Pelloria::FarmLand::Trees>();
     }
 
-    int level = 0;
-    engine::MemoryStore store;
-    std::unique_ptr<engine::gles3::EglOffscreenContext> context;
-    std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
-    std::unique_ptr<Game> game;
-    bool drawing = false;
+    int level = 0; // the level's index the game opens on (DrawnGame)
+    std::unique_ptr<app_test::DrawnGame> drawn;
+    Game* game = nullptr;
+    engine::gles3::Gles3Renderer* renderer = nullptr;
 };
 
 TEST_F(LookedGame, EveryMeshTheTemplatesAndTheSceneNameIsRegistered) {

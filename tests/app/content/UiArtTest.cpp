@@ -4,17 +4,15 @@
 #include "app/LevelScene.h"
 #include "app/content/Look.h"
 
-#include "engine/base/Log.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gles3/EglOffscreenContext.h"
 #include "engine/render/gles3/Gles3Renderer.h"
-#include "engine/store/Store.h"
-#include "engine/store/memory/MemoryStore.h"
+#include "engine/render/gles3/PixelImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelController.h"
 #include "game/ui/JoystickUI.h"
+#include "tests/app/DrawnGame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,20 +29,11 @@ namespace {
 class PaintedAtlas : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Store::SetCurrent(&store);
-        context = engine::gles3::EglOffscreenContext::Create(540, 960);
-        ASSERT_NE(context, nullptr) << "no offscreen GLES 3 context";
-        renderer = std::make_unique<engine::gles3::Gles3Renderer>(*context);
-        ASSERT_TRUE(renderer->IsReady());
-        content::RegisterMeshes(renderer->Meshes());
-        std::vector<std::string> errors;
-        GameOptions options;
-        options.root = HARVEST_SOURCE_DIR;
-        game = Game::Create(options, &errors);
-        ASSERT_NE(game, nullptr) << ::testing::PrintToString(errors);
-        content::InstallLook(*game);
-        times = content::PaintUiAtlas(*renderer, game->Assets());
+        drawn = std::make_unique<app_test::DrawnGame>();
+        ASSERT_TRUE(drawn->Ok());
+        game = &drawn->Get();
+        renderer = &drawn->Renderer();
+        times = drawn->AtlasTimes();
         RecordProperty("shapes_ms", std::to_string(times.shapesMs));
         RecordProperty("meshes_ms", std::to_string(times.meshesMs));
         sheet = engine::SpriteSheet::Current();
@@ -61,13 +50,7 @@ protected:
             engine::gles3::WritePng(dump, image);
         }
     }
-    void TearDown() override {
-        game.reset();
-        renderer.reset();
-        context.reset();
-        engine::Store::SetCurrent(nullptr);
-        engine::Log::SetEcho(true);
-    }
+    void TearDown() override { drawn.reset(); }
 
     // The cell's alpha, texel by texel.
     std::vector<int> Alpha(const engine::Sprite& sprite) const {
@@ -80,10 +63,9 @@ protected:
         return alpha;
     }
 
-    engine::MemoryStore store;
-    std::unique_ptr<engine::gles3::EglOffscreenContext> context;
-    std::unique_ptr<engine::gles3::Gles3Renderer> renderer;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<app_test::DrawnGame> drawn;
+    Game* game = nullptr;
+    engine::gles3::Gles3Renderer* renderer = nullptr;
     content::AtlasTimes times;
     std::shared_ptr<const engine::SpriteSheet> sheet;
     std::shared_ptr<engine::Texture> texture;

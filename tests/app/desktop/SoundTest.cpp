@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,15 @@ int Check(bool ok, const char* what) {
         std::fprintf(stderr, "failed: %s\n", what);
     }
     return ok ? 0 : 1;
+}
+
+// The game on `sound` (null: the game's own silent back end), from the repository's assets; null,
+// with why appended to `errors`, when it cannot start. The store must outlive the game.
+std::unique_ptr<harvest::Game> SoundedGame(engine::AudioBackend* sound, std::vector<std::string>* errors) {
+    harvest::GameOptions options;
+    options.root = HARVEST_SOURCE_DIR;
+    options.audioBackend = sound;
+    return harvest::Game::Create(options, errors);
 }
 
 class SoundTest : public ::testing::Test {
@@ -40,10 +51,7 @@ TEST_F(SoundTest, WithADeviceTheGameStartsWithSynthesizedSound) {
             engine::MemoryStore store;
             engine::Store::SetCurrent(&store);
             std::vector<std::string> errors;
-            harvest::GameOptions options;
-            options.root = HARVEST_SOURCE_DIR;
-            options.audioBackend = sound.get();
-            auto game = harvest::Game::Create(options, &errors);
+            auto game = SoundedGame(sound.get(), &errors);
             if (!game) {
                 std::fprintf(stderr, "failed: %s\n", errors.front().c_str());
                 std::exit(1);
@@ -76,11 +84,7 @@ TEST_F(SoundTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
             auto sound = harvest::OpenSound();
             engine::MemoryStore store;
             engine::Store::SetCurrent(&store);
-            std::vector<std::string> errors;
-            harvest::GameOptions options;
-            options.root = HARVEST_SOURCE_DIR;
-            options.audioBackend = sound.get();
-            auto game = harvest::Game::Create(options, &errors);
+            auto game = SoundedGame(sound.get(), nullptr);
             int failures = Check(sound == nullptr, "no device opens");
             failures += Check(game != nullptr, "the game starts anyway");
             if (game) {
