@@ -106,17 +106,14 @@ std::vector<std::vector<std::string>> LayoutCells(const Node& layout) {
 
 int CheckBuiltField(const Node& field, const Node& layout) {
     if (!field.IsObject()) {
-        field.Report(field.Exists()
-                         ? "expected the built field {\"rows\", \"columns\", \"blocks\"}"
-                         : "missing (expected the built field {\"rows\", \"columns\", \"blocks\"})");
+        field.ReportExpected("the built field {\"rows\", \"columns\", \"blocks\"}");
         return 0;
     }
     const int rows = field["rows"].Int(0, DataLimits::MAX_FIELD_ROWS);
     const int columns = field["columns"].Int(0, DataLimits::MAX_FIELD_COLUMNS);
     const Node blocks = field["blocks"];
     if (!blocks.IsArray()) {
-        blocks.Report(blocks.Exists() ? "expected an array of blocks"
-                                      : "missing (expected an array of blocks)");
+        blocks.ReportExpected("an array of blocks");
         return 0;
     }
     if (blocks.Size() > static_cast<std::size_t>(DataLimits::MAX_FIELD_BLOCKS)) {

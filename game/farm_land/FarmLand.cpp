@@ -52,8 +52,7 @@ std::optional<FarmLand> FarmLand::FromData(const engine::data::Node& node) {
         "an array of rows, each an array of template names (\"\" for ground)";
     const engine::data::Node rows = node["rows"];
     if (!rows.IsArray()) {
-        rows.Report(rows.Exists() ? fmt::format("expected {}", EXPECTED)
-                                  : fmt::format("missing (expected {})", EXPECTED));
+        rows.ReportExpected(EXPECTED);
         return std::nullopt;
     }
     if (rows.Size() > static_cast<std::size_t>(Corvane::Utilities::DataLimits::MAX_FIELD_ROWS)) {

@@ -161,7 +161,7 @@ bool FarmLandManager::LoadBuiltField(const engine::data::Node& node) {
     bool ok = true;
     const auto checkInt = [&ok](const engine::data::Node& value, int min) {
         if (!value.IsNumber()) {
-            value.Report(value.Exists() ? "expected an integer" : "missing (expected an integer)");
+            value.ReportExpected("an integer");
             ok = false;
             return 0;
         }
@@ -176,8 +176,7 @@ bool FarmLandManager::LoadBuiltField(const engine::data::Node& node) {
     const engine::data::Node blocks = node["blocks"];
     std::vector<Stored> stored;
     if (!blocks.IsArray()) {
-        blocks.Report(blocks.Exists() ? "expected an array of blocks"
-                                      : "missing (expected an array of blocks)");
+        blocks.ReportExpected("an array of blocks");
         return false;
     }
     for (const engine::data::Node block : blocks) {

@@ -55,6 +55,9 @@ TEST(FarmLand, ABadLayoutFileIsReportedAndNotUsed) {
         {R"({"rows": ["a"]})", "farm.json: rows[0]: expected an array of template names (\"\" for ground)"},
         {R"({"cells": []})", "farm.json: rows: missing (expected an array of rows, each an array of template "
                              "names (\"\" for ground))"},
+        {R"({"rows": 3})",
+         "farm.json: rows: expected an array of rows, each an array of template names (\"\" "
+         "for ground), found 3"},
     };
     for (const Case& c : cases) {
         engine::data::Document doc = engine::data::Document::Parse(c.text, "farm.json");
