@@ -30,17 +30,14 @@
 // DOES NOT: throw; place the arm's own object (the scene composition adds ChainIK and
 //   ArmController and hands them, and the tank, the values read here with ApplyArmSettings and
 //   ApplyTankSettings).
+#include "game/controllers/Fwd.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
 
-class ChainIK;
-
 namespace Pelloria::Controllers {
-
-class ArmController;
-class EnergyController;
 
 // A tool tip's sound groups (TipControllerBase's m_Has.../m_...SFX).
 struct ToolSounds {

@@ -29,6 +29,7 @@
 // DOES NOT: throw; set up the collectables manager (the scene composition gives it the
 //   template names and the force read here).
 #include "game/farm_land/TreeEnums.h"
+#include "game/tiled_level_system/Fwd.h"
 
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
@@ -40,11 +41,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace SoilTile {
-class SoilRuleSet;
-class SoilWetRuleSet;
-} // namespace SoilTile
 
 namespace Pelloria::FarmLand {
 
