@@ -5,6 +5,7 @@
 #include "tools/LevelFile.h"
 
 #include "engine/data/Document.h"
+#include "engine/data/Files.h"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -24,6 +25,7 @@ namespace HarvestAuthor {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::data::PathUnder;
 
 constexpr const char* CATALOGUE_FILE = "assets/levels/catalogue.json";
 constexpr const char* TIERS_FOLDER = "assets/tiers";
@@ -31,14 +33,6 @@ constexpr const char* ARM_FILE = "assets/arm/arm.json";
 constexpr const char* LENGTH_TABLE_FILE = "assets/tiers/length.json";
 constexpr const char* GAME_FILE = "assets/game.json";
 constexpr const char* COLLECTABLES_FILE = "assets/field/collectables.json";
-
-// `relative` under `root`, written without a leading "./" for the current folder.
-std::string Under(const std::string& root, const std::string& relative) {
-    if (root.empty() || root == "." || fs::path(relative).is_absolute()) {
-        return relative;
-    }
-    return (fs::path(root) / relative).string();
-}
 
 // What decides whether a level can be completed: how far the saw reaches (a tree is in reach
 // within pieceLength x pieces + 0.6 x the blade's collider radius of the arm's base, the longest
@@ -57,7 +51,7 @@ struct Reach {
 bool ReadReach(const std::string& root, Reach& reach, Console& console) {
     bool ok = true;
     auto read = [&](const char* file, auto&& take) {
-        engine::data::Document document = engine::data::Document::Load(Under(root, file));
+        engine::data::Document document = engine::data::Document::Load(PathUnder(root, file));
         take(document.Root());
         for (const std::string& fault : document.Errors()) {
             fmt::print(console.err, "{}\n", fault);
@@ -186,7 +180,7 @@ std::string Describe(const BuiltLevel& level, const Reach& reach, float baseX, f
 std::vector<std::string> TierTables(const std::string& root) {
     std::vector<std::string> tables;
     std::error_code ec;
-    const fs::path folder = Under(root, TIERS_FOLDER);
+    const fs::path folder = PathUnder(root, TIERS_FOLDER);
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         if (entry.path().extension() == ".json") {
             tables.push_back(entry.path().string());
@@ -228,7 +222,7 @@ bool WriteTemporary(const std::string& path, const std::string& text, Console& c
 // set is then all old or all new. False when the journal cannot be read or a replacement fails.
 bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<std::string>& outputs,
                                     Console& console) {
-    const std::string journal = Under(root, BUILD_JOURNAL);
+    const std::string journal = PathUnder(root, BUILD_JOURNAL);
     std::error_code ec;
     if (fs::exists(journal, ec)) {
         engine::data::Document document = engine::data::Document::Load(journal);
@@ -239,7 +233,7 @@ bool FinishOrForgetInterruptedBuild(const std::string& root, const std::vector<s
         }
         int finished = 0;
         for (const std::string& file : files) {
-            const std::string path = Under(root, file);
+            const std::string path = PathUnder(root, file);
             if (fs::exists(path + ".tmp", ec)) {
                 fs::rename(path + ".tmp", path, ec);
                 if (ec) {
@@ -283,7 +277,7 @@ bool ReplaceSet(const std::string& root, const std::vector<std::pair<std::string
         Step("temporary " + path);
         replacing.push_back(fs::path(path).lexically_relative(root.empty() ? "." : root).generic_string());
     }
-    const std::string journal = Under(root, BUILD_JOURNAL);
+    const std::string journal = PathUnder(root, BUILD_JOURNAL);
     if (!WriteDataFile(journal, WriteJson({{"replacing", replacing}}), console)) {
         for (const auto& [path, unused] : files) {
             std::remove((path + ".tmp").c_str());
@@ -316,7 +310,7 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
         return EXIT_USAGE;
     }
     const std::string catalogue =
-        line.positional.empty() ? Under(line.root, CATALOGUE_FILE) : line.positional[0];
+        line.positional.empty() ? PathUnder(line.root, CATALOGUE_FILE) : line.positional[0];
     std::vector<CatalogueEntry> entries;
     Reach reach;
     const bool catalogueRead = ReadCatalogue(catalogue, entries, console);
@@ -325,7 +319,7 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
     }
     int problems = 0;
     for (const CatalogueEntry& entry : entries) {
-        const std::string path = Under(line.root, entry.file);
+        const std::string path = PathUnder(line.root, entry.file);
         BuiltLevel level;
         if (!BuildLevel(path, line.root, level, console)) {
             ++problems;
@@ -356,7 +350,7 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
 
 int BuildAllCommand(const CommandLine& line, Console& console) {
     const bool check = line.Switch("check");
-    const std::string catalogue = Under(line.root, CATALOGUE_FILE);
+    const std::string catalogue = PathUnder(line.root, CATALOGUE_FILE);
     std::vector<CatalogueEntry> entries;
     if (!ReadCatalogue(catalogue, entries, console)) {
         return EXIT_BAD_DATA;
@@ -365,7 +359,7 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
     {
         std::vector<std::string> outputs = TierTables(line.root);
         for (const CatalogueEntry& entry : entries) {
-            outputs.push_back(Under(line.root, entry.file));
+            outputs.push_back(PathUnder(line.root, entry.file));
         }
         if (!FinishOrForgetInterruptedBuild(line.root, outputs, console)) {
             return EXIT_BAD_DATA;
@@ -381,7 +375,7 @@ int BuildAllCommand(const CommandLine& line, Console& console) {
     std::vector<Output> outputs;
     bool ok = true;
     for (const CatalogueEntry& entry : entries) {
-        const std::string path = Under(line.root, entry.file);
+        const std::string path = PathUnder(line.root, entry.file);
         BuiltLevel level;
         if (!BuildLevel(path, line.root, level, console)) {
             ok = false;
