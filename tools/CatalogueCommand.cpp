@@ -6,6 +6,7 @@
 
 #include "engine/data/Document.h"
 #include "engine/data/Files.h"
+#include "game/ui/LevelCompletedUI.h"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 namespace HarvestAuthor {
@@ -46,6 +48,13 @@ struct Reach {
     float landsWithin = 0.0f; // of the tree (or the blade on grass) that threw it out
     float BladeEdge() const { return 0.6f * bladeRadius; }
     float Longest() const { return pieceLength * longestArm + BladeEdge(); }
+    float Of(float pieces) const { return pieceLength * pieces + BladeEdge(); }
+
+    // What a grass level's player can pay for: the length table's tiers (price, pieces), the
+    // money a grass bundle is worth (the regular collectable's) and the carpet's blades.
+    std::vector<std::pair<int, float>> lengthTiers;
+    int bundleValue = 0;
+    int grassParticles = 0;
 };
 
 bool ReadReach(const std::string& root, Reach& reach, Console& console) {
@@ -67,14 +76,25 @@ bool ReadReach(const std::string& root, Reach& reach, Console& console) {
         const std::size_t count = tiers.IsArray() ? tiers.Size() : 0;
         reach.longestArm =
             count > 0 ? tiers[count - 1]["value"].Float(0.0f, 1000.0f) : tiers[0]["value"].Float();
+        reach.lengthTiers.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            reach.lengthTiers.emplace_back(tiers[i]["price"].Int(0, std::numeric_limits<int>::max()),
+                                           tiers[i]["value"].Float(0.0f, 1000.0f));
+        }
     });
     read(GAME_FILE, [&](const engine::data::Node& game) {
         const engine::data::Node clamp = game["target"]["xClamp"];
         reach.targetSide = std::min(std::abs(clamp[0].Float(-1000.0f, 1000.0f)),
                                     std::abs(clamp[1].Float(-1000.0f, 1000.0f)));
+        reach.grassParticles = game["grass"]["particles"].Int(1, std::numeric_limits<int>::max());
     });
     read(COLLECTABLES_FILE, [&](const engine::data::Node& collectables) {
         reach.landsWithin = collectables["landsWithin"].Float(0.0f, 100.0f);
+        for (const engine::data::Node kind : collectables["collectables"]) {
+            if (kind.String("type", "") == "Regular") { // the grass field's bundles
+                reach.bundleValue = kind["value"].Int(0, std::numeric_limits<int>::max());
+            }
+        }
     });
     return ok;
 }
@@ -117,6 +137,71 @@ std::vector<std::string> ProveReach(const BuiltLevel& level, const Reach& reach,
         }
     }
     return faults;
+}
+
+// The share of a grass level's carpet (x across its rows, centred; z from 0 over its columns)
+// within `reach` of the arm's base: the blades lie evenly over it, so this is the share of its
+// bundles the saw can make there. Sampled on a fine grid.
+float CarpetShareInReach(const BuiltLevel& level, float reach, float baseX, float baseZ) {
+    constexpr int STEPS = 200;
+    const float width = static_cast<float>(level.rows);
+    const float depth = static_cast<float>(level.columns);
+    int inside = 0;
+    for (int i = 0; i < STEPS; ++i) {
+        const float x = -width * 0.5f + width * (static_cast<float>(i) + 0.5f) / STEPS;
+        for (int j = 0; j < STEPS; ++j) {
+            const float z = depth * (static_cast<float>(j) + 0.5f) / STEPS;
+            inside += std::hypot(x - baseX, z - baseZ) <= reach ? 1 : 0;
+        }
+    }
+    return static_cast<float>(inside) / (STEPS * STEPS);
+}
+
+// A grass level keeps what was mowed across its cycles and keeps the tiers when it is completed,
+// so a player who has mowed all its arm reaches and cannot pay for more length would be stuck on
+// it for ever. The proof plays the poorest player who can arrive: the previous level's completing
+// cycle collected that level's whole field (a level completes only when all of its money is in),
+// and its completion paid the reward; a player who arrives at the first level of the catalogue, or
+// after another grass level, may hold no more than the reward. From tier 0 (the completion before
+// cleared the tiers) it mows all it reaches, buys every length tier it can pay for, and repeats;
+// it must come to the tier whose reach covers the carpet's far corner. `arrival` is what it
+// arrives with; the result is a fault, or empty with `pieces` the length that covers the carpet.
+std::string ProveGrassCanBePaidFor(const BuiltLevel& level, const Reach& reach, float baseX, float baseZ,
+                                   int arrival, float& pieces) {
+    float corner = 0.0f;
+    const float half = static_cast<float>(level.rows) * 0.5f;
+    for (const float x : {-half, half}) {
+        corner = std::max(corner, std::hypot(x - baseX, static_cast<float>(level.columns) - baseZ));
+    }
+    const int perBundle = std::max(1, reach.grassParticles / std::max(1, level.grassMoney));
+    long long money = arrival;
+    int bundles = 0;
+    std::size_t tier = 0;
+    for (;;) {
+        pieces = reach.lengthTiers.empty() ? 0.0f : reach.lengthTiers[tier].second;
+        if (reach.Of(pieces) + 1e-4f >= corner) {
+            return {};
+        }
+        // The bundles of the blades in reach (as the controller counts them: one a share of
+        // blades cut, never more than the carpet holds).
+        const int cut = static_cast<int>(CarpetShareInReach(level, reach.Of(pieces), baseX, baseZ) *
+                                         static_cast<float>(reach.grassParticles));
+        const int made = std::min(level.grassMoney, cut / perBundle);
+        money += static_cast<long long>(made - bundles) * reach.bundleValue;
+        bundles = made;
+        const std::size_t before = tier;
+        while (tier + 1 < reach.lengthTiers.size() && money >= reach.lengthTiers[tier + 1].first) {
+            money -= reach.lengthTiers[++tier].first;
+        }
+        if (tier == before) {
+            return fmt::format(
+                "a player who arrives with {} and mows all that {:g} pieces reach ({} of the {} "
+                "bundles) holds {}, short of the {} the next length tier costs, and the carpet's far "
+                "corner is {:.2f} from the arm's base: it could never complete the level",
+                arrival, pieces, bundles, level.grassMoney, money,
+                tier + 1 < reach.lengthTiers.size() ? reach.lengthTiers[tier + 1].first : 0, corner);
+        }
+    }
 }
 
 // A whole finite number in `text`, nothing before or after it.
@@ -318,13 +403,19 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
         return EXIT_BAD_DATA;
     }
     int problems = 0;
+    // The least a player holds on arriving at the next level: the reward, and the whole field of
+    // the level just completed unless it was a grass level (whose last cycle may mow little).
+    int arrival = 0;
     for (const CatalogueEntry& entry : entries) {
         const std::string path = PathUnder(line.root, entry.file);
         BuiltLevel level;
+        const int arrivesWith = arrival;
+        arrival = LevelCompletedUI::REWARD_FOR_COMPLETION;
         if (!BuildLevel(path, line.root, level, console)) {
             ++problems;
             continue;
         }
+        arrival += level.grassMoney > 0 ? 0 : level.income;
         if (level.text != level.before) {
             fmt::print(console.err,
                        "{}: field: expected the field build-field builds from the layout (run "
@@ -337,8 +428,21 @@ int CheckCatalogueCommand(const CommandLine& line, Console& console) {
             fmt::print(console.err, "{}: cannot be completed: {}\n", path, fault);
             ++problems;
         }
-        fmt::print(console.out, "{} ({}): {}\n", path, entry.environment,
-                   Describe(level, reach, baseX, baseZ));
+        std::string paidFor;
+        if (level.grassMoney > 0) {
+            float pieces = 0.0f;
+            const std::string fault = ProveGrassCanBePaidFor(level, reach, baseX, baseZ, arrivesWith, pieces);
+            if (!fault.empty()) {
+                fmt::print(console.err, "{}: cannot be completed: {}\n", path, fault);
+                ++problems;
+            } else {
+                paidFor = fmt::format("; a player who arrives with {} can pay for the {:g} pieces that "
+                                      "mow the whole carpet",
+                                      arrivesWith, pieces);
+            }
+        }
+        fmt::print(console.out, "{} ({}): {}{}\n", path, entry.environment,
+                   Describe(level, reach, baseX, baseZ), paidFor);
     }
     if (problems > 0) {
         fmt::print(console.err, "{}: {} of {} levels have problems\n", catalogue, problems, entries.size());

@@ -1,6 +1,8 @@
 // The level files' members, the catalogue checks, and rebuilding all content with build-all.
 #include "tests/tools/AuthorFixture.h"
 
+#include <fmt/format.h>
+
 #include <set>
 
 namespace {
@@ -174,6 +176,57 @@ TEST_F(Content, CheckCatalogueProvesEveryLandingSpotIsInReach) {
     const Result good = RunAt(root, {"check-catalogue"});
     EXPECT_EQ(good.code, HarvestAuthor::EXIT_DONE) << good.err;
     EXPECT_TRUE(Contains(good.out, "every landing spot within")) << good.out;
+}
+
+// A grass level keeps what was mowed and its tiers, so a player who cannot pay for the length
+// its carpet needs would be stuck on it: the check plays the poorest player who can arrive (the
+// previous level's whole field and the reward; only the reward after a grass level or at the
+// catalogue's start), who mows all it reaches and buys length with everything it holds.
+TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
+    const fs::path root = CopyOfAssets();
+    const fs::path levels = root / "assets" / "levels";
+    // The catalogue's grass level (3 x 6, 41 bundles of 10; 8 pieces mow its far corner, 4,530 in
+    // length tiers) and the same carpet with 1,000 bundles.
+    json rich = json::parse(ReadText(levels / "level_12.json"));
+    rich["grass"]["moneyAmount"] = 1000;
+    WriteText(levels / "rich.json", rich.dump());
+    ASSERT_EQ(RunAt(root, {"build-field", (levels / "rich.json").string()}).code, HarvestAuthor::EXIT_DONE);
+    struct Case {
+        std::vector<std::string> files; // in play order; the last is the one looked at
+        std::string said;               // after "<last file>"
+        bool good;
+    };
+    const std::vector<Case> cases = {
+        {{"level_11", "level_12"},
+         " (Level/1): 3 x 6, 0 trees, SawMode on every cycle, grass worth 41 money bundles; every landing "
+         "spot within 9.14, the longest arm reaches 16.27; a player who arrives with 4840 can pay for the 8 "
+         "pieces that mow the whole carpet",
+         true},
+        {{"level_12"},
+         ": cannot be completed: a player who arrives with 0 and mows all that 5 pieces reach (22 of the 41 "
+         "bundles) holds 220, short of the 330 the next length tier costs, and the carpet's far corner is "
+         "8.14 from the arm's base: it could never complete the level",
+         false},
+        {{"rich", "level_12"}, ": cannot be completed: a player who arrives with 1000 and mows all", false},
+        {{"rich"},
+         " (Level/0): 3 x 6, 0 trees, SawMode on every cycle, grass worth 1000 money bundles; every landing "
+         "spot within 9.14, the longest arm reaches 16.27; a player who arrives with 0 can pay for the 8 "
+         "pieces that mow the whole carpet",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.back());
+        std::string text = R"({"levels": [)";
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            text += fmt::format(R"({}{{"environment": "Level/{}", "file": "assets/levels/{}.json"}})",
+                                i == 0 ? "" : ", ", i, c.files[i]);
+        }
+        const fs::path catalogue = File("catalogue.json", text + "]}");
+        const Result r = RunAt(root, {"check-catalogue", catalogue.string()});
+        EXPECT_EQ(r.code, c.good ? HarvestAuthor::EXIT_DONE : HarvestAuthor::EXIT_BAD_DATA) << r.err;
+        const std::string said = (levels / (c.files.back() + ".json")).string() + c.said;
+        EXPECT_TRUE(Contains(c.good ? r.out : r.err, said)) << r.out << r.err;
+    }
 }
 
 TEST_F(Content, BuildAllRebuildsEveryLevelAndTableOrNothing) {
