@@ -394,11 +394,22 @@ bool Bot::BuyUpgrade() {
 bool Bot::LengthWouldHelp(float pieces) const {
     auto* arm = ArmController::Instance.Get();
     auto* farm = FarmLandManager::Instance.Get();
-    if (!arm || !farm || Pelloria::Controllers::GrassFieldController::Instance.Get()) {
-        return true; // a grass carpet's far corners are not trees: more length may always help
+    if (!arm || !farm) {
+        return true;
     }
     const float reach = pieces * arm->ArmPieceLength() + REACH_ALLOWANCE * 0.5f;
     const glm::vec2 base = Xz(arm->GetTransform().Position());
+    // On a grass level what is left to reach is the standing grass (the mowed stays mowed).
+    if (auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get()) {
+        const engine::ParticleSystem* carpet = grass->m_ParticleSystem.Get();
+        if (!carpet) {
+            return true;
+        }
+        const auto& blades = carpet->Particles();
+        return std::any_of(blades.begin(), blades.end(), [&](const engine::Particle& blade) {
+            return glm::distance(base, Xz(blade.Position)) > reach;
+        });
+    }
     for (auto* block : farm->FarmLandBlocks()) {
         if (block && glm::distance(base, Xz(block->GetTransform().Position())) > reach) {
             return true;

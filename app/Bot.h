@@ -34,13 +34,13 @@
 //
 // Strategies (BotStrategy), each re-decided before every tap:
 // - Greedy (the default): at each Idle, as much as it can afford of the upgrade that removes
-//   the last cycle's obstacle, one tier a tap (Reach: length, while some tree lies beyond the
-//   arm; Tank: the tank; Slow: size, or the tank once a larger size no longer grows the saw and
-//   the pipe). With no obstacle known (a level's first cycle, or after the vacuum start-up's
-//   cycle, which says nothing of the farming that follows) or nothing that upgrade can still
-//   give (the arm reaches every tree, or the table has no next tier), one tier, the cheapest
-//   affordable. An obstacle whose upgrade is not affordable yet is saved for: nothing else is
-//   bought.
+//   the last cycle's obstacle, one tier a tap (Reach: length, while some tree, or on a grass
+//   level some standing grass, lies beyond the arm; Tank: the tank; Slow: size, or the tank
+//   once a larger size no longer grows the saw and the pipe). With no obstacle known (a level's
+//   first cycle, or after the vacuum start-up's cycle, which says nothing of the farming that
+//   follows) or nothing that upgrade can still give (the arm reaches every tree, or the table
+//   has no next tier), one tier, the cheapest affordable. An obstacle whose upgrade is not
+//   affordable yet is saved for: nothing else is bought.
 // - Cheapest: the cheapest affordable next tier, while any is affordable.
 // - None: buys nothing, to show what the upgrades are worth.
 //
@@ -120,7 +120,7 @@ private:
     bool TapWhenTouchable(engine::Button* button, int waitFrames);
     void Tap(glm::vec2 position, int waitFrames);
     bool BuyUpgrade();
-    bool LengthWouldHelp(float pieces) const; // a tree of the field lies beyond an arm of `pieces`
+    bool LengthWouldHelp(float pieces) const; // a tree (or standing grass) lies beyond an arm of `pieces`
     bool TakeOfferedTool();
     bool ChooseGoal(glm::vec3 from, glm::vec3* goal);
     void NoteTank(bool workInReach);

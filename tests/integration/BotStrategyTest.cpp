@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 // A copy of the game's assets whose catalogue is one level of `layout` (rows of templates, "" for
 // bare ground), with the arm's tank rates changed by `tank` and, if `capacity` > 0, that capacity
-// for the tank's first tier.
+// for the tank's first tier; `members` are added to the level file.
 fs::path MakeRoot(const std::string& name, const std::vector<std::vector<std::string>>& layout,
-                  const nlohmann::json& tank, float capacity) {
+                  const nlohmann::json& tank, float capacity,
+                  const nlohmann::json& members = nlohmann::json::object()) {
     const fs::path root = fs::path(FreshPath(name)).concat("-root");
     fs::remove_all(root);
     fs::create_directories(root);
@@ -38,8 +39,9 @@ fs::path MakeRoot(const std::string& name, const std::vector<std::vector<std::st
                               {"position", {i - (rows - 1) / 2.0, 0.0, double(j)}}});
         }
     }
-    const nlohmann::json level = {{"layout", {{"rows", layout}}},
-                                  {"field", {{"rows", rows}, {"columns", columns}, {"blocks", blocks}}}};
+    nlohmann::json level = {{"layout", {{"rows", layout}}},
+                            {"field", {{"rows", rows}, {"columns", columns}, {"blocks", blocks}}}};
+    level.update(members);
     std::ofstream(root / "assets/levels/level_01.json") << level.dump(2);
     std::ofstream(root / "assets/levels/catalogue.json")
         << R"({"levels": [{"environment": "Level/01", "file": "assets/levels/level_01.json"}]})";
@@ -66,8 +68,8 @@ struct Played {
     int tiers[3] = {-1, -1, -1}; // length, size, tank when the second cycle started
 };
 
-// A returning player on the root's level with no money: the first cycle, then 5,000 to spend.
-Played PlayTwoCycles(const fs::path& root, BotStrategy strategy) {
+// A returning player on the root's level with no money: the first cycle, then `topUp` to spend.
+Played PlayTwoCycles(const fs::path& root, BotStrategy strategy, int topUp = 5000) {
     Played played;
     const std::string savePath = FreshPath(root.filename().string() + ".db");
     auto opened = engine::SqliteStore::Open(savePath);
@@ -91,7 +93,7 @@ Played PlayTwoCycles(const fs::path& root, BotStrategy strategy) {
             for (int frame = 0; frame < 60 * 400; ++frame) {
                 const auto* state = CurrentLevelState();
                 if (!toppedUp && state == Pelloria::Level::LevelStateCollection::CycleEnd) {
-                    CurrencyManager::Instance->AddCurrencyToAccount(5000);
+                    CurrencyManager::Instance->AddCurrencyToAccount(topUp);
                     toppedUp = true;
                 }
                 if (toppedUp && state == Corvane::Core::LevelStateCollectionBase::Started) {
@@ -157,6 +159,20 @@ TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
             EXPECT_EQ(played.tiers[u] > 0, c.bought[u]) << "upgrade " << u << " at tier " << played.tiers[u];
         }
     }
+}
+
+// On a grass level what is out of reach is standing grass: after a first cycle that mowed all it
+// reached, the greedy bot buys the length that reaches the rest of the carpet and no more, though
+// it could pay for more (the carpet's far corner is 6.18 from the base: six pieces reach 6.27).
+TEST(BotStrategy, OnAGrassLevelLengthIsBoughtUntilTheCarpetIsInReach) {
+    const std::vector<std::vector<std::string>> carpet(3, std::vector<std::string>(4, ""));
+    const nlohmann::json grass = {
+        {"startUpMood", "SawMode"}, {"forceSawBladeMoodOnEachCycle", true}, {"grass", {{"moneyAmount", 20}}}};
+    const Played played =
+        PlayTwoCycles(MakeRoot("strategy-grass", carpet, {}, 0, grass), BotStrategy::Greedy, 20000);
+    ASSERT_FALSE(played.ends.empty()) << "no cycle ended";
+    EXPECT_STREQ(ToString(played.ends.front()), ToString(CycleEnd::Reach));
+    EXPECT_EQ(played.tiers[0], 1);
 }
 
 } // namespace
