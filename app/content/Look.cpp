@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshEffects.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
@@ -110,11 +111,28 @@ std::vector<std::string> MeshNames() {
 
 namespace {
 
+// The water's flow: lighter bands, four to a uv unit, scroll over the water's uvs at its input's
+// x and y (uv units a second), fading in with the speed; none at 0.
+constexpr const char* FLOW_BANDS_VERTEX = R"(out vec2 vFlowUv;
+out float vFlowShade;
+void MeshVariantVertex(inout vec3 position) {
+    vFlowUv = aUv - iVariantInput.xy * uTime;
+    vFlowShade = clamp(length(iVariantInput.xy) * 4.0, 0.0, 1.0);
+}
+)";
+constexpr const char* FLOW_BANDS_FRAGMENT = R"(in vec2 vFlowUv;
+in float vFlowShade;
+vec3 MeshVariantColor(vec3 base) {
+    float band = 0.5 + 0.5 * sin(6.2831853 * 4.0 * (vFlowUv.x + vFlowUv.y));
+    return mix(base, min(base * 1.35 + 0.08, vec3(1.0)), vFlowShade * band);
+}
+)";
+
 // What the game's shader properties do to its meshes. Every shader: a tree's parts swell out of
 // the ground as "_Growth" runs while "_GrowthEnabled" is on, and plants and grass lean away from
 // "_EffectorPosition" by "_EffectStrength". The hoses ripple by "_Displacement" (0.3 mesh units
-// per unit of its length); the water inside them ripples too, and its bands scroll at
-// "_WaterFlowSpeed".
+// per unit of its length); the water inside them ripples too, and is drawn with the flow bands,
+// scrolling at "_WaterFlowSpeed" (the plain program while it stands still).
 void DeclareMeshEffects() {
     using engine::ShaderProperty;
     engine::MeshEffectProperties plants;
@@ -129,7 +147,10 @@ void DeclareMeshEffects() {
     hose.rippleScale = 0.3f;
     engine::MeshEffects::Declare(HOSE_SHADER, hose);
     engine::MeshEffectProperties water = hose;
-    water.bands = ShaderProperty::ToId("_WaterFlowSpeed");
+    engine::MeshVariant flow{FLOW_BANDS_VARIANT, FLOW_BANDS_VERTEX, FLOW_BANDS_FRAGMENT};
+    flow.idleAtZeroInput = true;
+    water.variant = engine::MeshVariants::Register(flow);
+    water.variantInput = ShaderProperty::ToId("_WaterFlowSpeed");
     engine::MeshEffects::Declare(WATER_SHADER, water);
 }
 

@@ -46,12 +46,15 @@ std::vector<std::string> MeshNames();
 // The shaders of the arm's hoses and of the water inside them (the templates' materials).
 inline constexpr const char* HOSE_SHADER = "WaterHose";
 inline constexpr const char* WATER_SHADER = "WaterFlow";
+// The mesh variant the water is drawn with while it flows (engine/render/MeshVariants.h).
+inline constexpr const char* FLOW_BANDS_VARIANT = "FlowBands";
 // The shader of the scene transition's cover (the level scene's).
 inline constexpr const char* TRANSITION_SHADER = "UI/CircleMask";
 
 // Sets the renderer's sky colour and ambient light to the palette's, and declares what the
 // game's shader properties do (engine/render/MeshEffects.h, ImageEffects.h): the trees' growth,
-// the plants' sway, the hoses' ripple, the water's flow and the transition's round hole.
+// the plants' sway, the hoses' ripple, the water's flow (a mesh variant of the game's own,
+// MeshVariants.h) and the transition's round hole.
 void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer);
 
 // Dresses every object of `world` (active or not).

@@ -1,8 +1,9 @@
 #pragma once
 // MeshEffects: what a material's shader properties do to the meshes it draws. A mesh back end
-// knows a fixed set of vertex and colour effects; which named property feeds each of them is
-// declared by the application, per shader name, so the engine itself names no property but
-// "_Color" and "_Alpha".
+// knows a fixed set of vertex effects and draws with the program variant the application
+// registered (MeshVariants.h); which named property feeds each of them, and which variant a
+// shader draws with, is declared by the application, per shader name, so the engine itself names
+// no property but "_Color" and "_Alpha".
 //
 //   swell   while `swellOn` is 1 the surface scales out of its object's origin as `swell` runs
 //           from 0 to 1, a little lighter until it is whole; at `swellOn` 0 it is the plain surface.
@@ -10,8 +11,8 @@
 //           `rippleScale` times the length of the `ripple` vector's x and y (0: still).
 //   lean    vertices lean away from the world position `leanFrom`, by `leanStrength` per unit of
 //           height above the object's origin, less the farther the point (strength 0: upright).
-//   bands   lighter bands scroll over the uvs at the `bands` vector's x and y, in uv units a
-//           second (0: none).
+//   variant the program variant the shader draws with (an id from MeshVariants::Register; 0:
+//           the plain program), fed per instance with the `variantInput` vector.
 //
 //     MeshEffectProperties swaying;
 //     swaying.leanFrom = ShaderProperty::ToId("_Wind");
@@ -36,7 +37,8 @@ struct MeshEffectProperties {
     float rippleScale = 1.0f; // mesh units of push per unit of the ripple vector's length
     int leanFrom = 0;
     int leanStrength = 0;
-    int bands = 0;
+    int variant = 0;
+    int variantInput = 0;
 };
 
 class MeshEffects {

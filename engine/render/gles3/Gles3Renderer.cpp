@@ -13,6 +13,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshEffects.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/Outline.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -45,15 +46,25 @@ int AlphaId() {
     return id;
 }
 // The vertex stage's effect inputs of an instance, from the properties its material's shader
-// declares (MeshEffects.h): params y swell on, z swell, w ripple; effector; flow.
-void ReadEffects(const Renderer& renderer, glm::vec4& params, glm::vec4& effector, glm::vec4& flow) {
+// declares (MeshEffects.h): params y swell on, z swell, w ripple; effector; the variant's input.
+// Returns the variant it is drawn with: the declared one, but the plain program where the variant
+// idles at a zero input.
+int ReadEffects(const Renderer& renderer, glm::vec4& params, glm::vec4& effector, glm::vec4& input) {
     const MeshEffectProperties& e = renderer.SharedMaterial()->Effects();
     params.y = renderer.EffectiveFloat(e.swellOn);
     params.z = renderer.EffectiveFloat(e.swell);
     params.w = e.rippleScale * glm::length(glm::vec2(renderer.EffectiveVector(e.ripple)));
     effector =
         glm::vec4(glm::vec3(renderer.EffectiveVector(e.leanFrom)), renderer.EffectiveFloat(e.leanStrength));
-    flow = glm::vec4(glm::vec2(renderer.EffectiveVector(e.bands)), 0.0f, 0.0f);
+    if (e.variant == 0) {
+        return 0;
+    }
+    input = renderer.EffectiveVector(e.variantInput);
+    const MeshVariant* variant = MeshVariants::Find(e.variant);
+    if (!variant || (variant->idleAtZeroInput && input == glm::vec4(0.0f))) {
+        return 0;
+    }
+    return e.variant;
 }
 
 // What a renderer shows: the "_Color" override or its material's colour, its alpha times the
@@ -123,24 +134,8 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     SyncScreen();
 }
 
+// The mesh programs are made as first drawn (MeshProgramFor).
 bool Gles3Renderer::MakePrograms() {
-    bool valid = true;
-    for (int shadow = 0; shadow < 3; ++shadow) {
-        for (int flow = 0; flow < 2; ++flow) {
-            const std::string defines =
-                fmt::format("#define SHADOW_MODE {}\n#define FLOW {}\n", shadow, flow);
-            MeshVariant& v = _meshVariants[shadow][flow];
-            v.program = ShaderProgram(fmt::format("mesh (shadows {}, flow {})", shadow, flow),
-                                      shaders::MeshVertexSource(shaders::MESH_VERTEX, defines),
-                                      shaders::FragmentSource(shaders::MESH_FRAGMENT, defines));
-            const ShaderProgram& m = v.program;
-            v.uniforms = {m.Uniform("uViewProjection"), m.Uniform("uLightViewProjection"),
-                          m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
-                          m.Uniform("uAmbient"),        m.Uniform("uTime"),
-                          m.Uniform("uShadowTexel"),    m.Uniform("uShadowMap")};
-            valid = valid && m.Valid();
-        }
-    }
     _depthProgram =
         ShaderProgram("depth", shaders::MeshVertexSource(shaders::DEPTH_VERTEX), shaders::DEPTH_FRAGMENT);
     _depthLightViewProjection = _depthProgram.Uniform("uLightViewProjection");
@@ -153,7 +148,7 @@ bool Gles3Renderer::MakePrograms() {
                          _particleProgram.Uniform("uTowardCamera"), _particleProgram.Uniform("uSprites")};
     _coloredProgram = ShaderProgram("colored", shaders::COLORED_VERTEX, shaders::COLORED_FRAGMENT);
     _coloredViewProjection = _coloredProgram.Uniform("uViewProjection");
-    return valid && _depthProgram.Valid() && _outlineProgram.Valid() && _particleProgram.Valid() &&
+    return _depthProgram.Valid() && _outlineProgram.Valid() && _particleProgram.Valid() &&
            _coloredProgram.Valid();
 }
 
@@ -262,10 +257,8 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
     }
     MeshItem item{mesh, ViewDepth(view, glm::vec3(model[3])), {model, color}};
     item.instance.params.x = ShaderNameHas(renderer, "Unlit") ? 0.0f : 1.0f;
-    ReadEffects(renderer, item.instance.params, item.instance.effector, item.instance.flow);
-    const bool flow = item.instance.flow.x != 0.0f || item.instance.flow.y != 0.0f;
-    const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(model)) < 0.0f;
-    item.group = (flow ? FLOW_GROUP : 0) + (twoSided ? TWO_SIDED_GROUP : 0);
+    item.variant = ReadEffects(renderer, item.instance.params, item.instance.effector, item.instance.input);
+    item.twoSided = !mesh->closed || glm::determinant(glm::mat3(model)) < 0.0f;
     Place(item, *mesh, _frustum, _lightTravel);
     if (skin) {
         for (std::size_t k = 0; k < mesh->blendShapes.size() && k < 4; ++k) {
@@ -287,7 +280,7 @@ void Gles3Renderer::CollectMesh(const Renderer& renderer, const std::string& mes
         item.instance.color = look ? look->Color : glm::vec4(1.0f);
         item.instance.params = glm::vec4(look ? look->Width : 2.0f, 0.0f, 0.0f, 0.0f);
         item.instance.effector = glm::vec4(0.0f);
-        item.instance.flow = glm::vec4(0.0f);
+        item.instance.input = glm::vec4(0.0f);
         _outlines.push_back(item);
     }
 }
@@ -425,16 +418,17 @@ Gles3Renderer::InstanceRange Gles3Renderer::AppendInstances(const std::vector<Me
     for (const MeshItem& item : items) {
         _instances.push_back(item.instance);
         _instanceMeshes.push_back(item.mesh);
+        _instanceVariants.push_back(item.variant);
     }
     return range;
 }
 
-// The opaque meshes in view, in groups of one program and one face culling (the closed meshes
-// skip their inside faces), by mesh (one instanced draw a mesh, in the order of the meshes as
-// before, so surfaces that lie in one plane keep which one shows), and each mesh's instances
-// nearest first, so the depth test turns away what they hide before it is shaded. The shadow
-// casters go by mesh, the closed ones first.
-std::array<std::size_t, Gles3Renderer::GROUPS> Gles3Renderer::OrderOpaque() {
+// The opaque meshes in view, in groups of one variant (the plain program first) and one face
+// culling (the closed meshes skip their inside faces), by mesh (one instanced draw a mesh, in the
+// order of the meshes as before, so surfaces that lie in one plane keep which one shows), and
+// each mesh's instances nearest first, so the depth test turns away what they hide before it is
+// shaded. The shadow casters go by mesh, the closed ones first.
+void Gles3Renderer::OrderOpaque() {
     _visibleOpaque.clear();
     _shadowCasters.clear();
     for (const MeshItem& item : _opaque) {
@@ -448,25 +442,29 @@ std::array<std::size_t, Gles3Renderer::GROUPS> Gles3Renderer::OrderOpaque() {
         }
     }
     std::sort(_shadowCasters.begin(), _shadowCasters.end(), [](const MeshItem& a, const MeshItem& b) {
-        const int sidedA = a.group & TWO_SIDED_GROUP, sidedB = b.group & TWO_SIDED_GROUP;
-        return sidedA != sidedB ? sidedA < sidedB : a.mesh < b.mesh;
+        return a.twoSided != b.twoSided ? b.twoSided : a.mesh < b.mesh;
     });
     _closedCasters = 0;
-    while (_closedCasters < _shadowCasters.size() &&
-           (_shadowCasters[_closedCasters].group & TWO_SIDED_GROUP) == 0) {
+    while (_closedCasters < _shadowCasters.size() && !_shadowCasters[_closedCasters].twoSided) {
         ++_closedCasters;
     }
     std::sort(_visibleOpaque.begin(), _visibleOpaque.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.group != b.group) {
-            return a.group < b.group;
+        if (a.variant != b.variant) {
+            return a.variant < b.variant;
+        }
+        if (a.twoSided != b.twoSided) {
+            return b.twoSided;
         }
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
     });
-    std::array<std::size_t, GROUPS> sizes{};
+    _opaqueGroups.clear();
     for (const MeshItem& item : _visibleOpaque) {
-        ++sizes[static_cast<std::size_t>(item.group)];
+        if (_opaqueGroups.empty() || _opaqueGroups.back().variant != item.variant ||
+            _opaqueGroups.back().twoSided != item.twoSided) {
+            _opaqueGroups.push_back({item.variant, item.twoSided, 0});
+        }
+        ++_opaqueGroups.back().count;
     }
-    return sizes;
 }
 
 Gles3Renderer::SceneView Gles3Renderer::ViewOf(const Camera& camera) const {
@@ -518,9 +516,10 @@ Gles3Renderer::FrameInstances Gles3Renderer::CollectScene(const Camera& camera, 
     std::sort(_outlines.begin(), _outlines.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
     FrameInstances frame;
-    frame.opaqueGroups = OrderOpaque();
+    OrderOpaque();
     _instances.clear();
     _instanceMeshes.clear();
+    _instanceVariants.clear();
     frame.opaque = AppendInstances(_visibleOpaque);
     frame.transparent = AppendInstances(_transparent);
     frame.outlines = AppendInstances(_outlines);
@@ -604,7 +603,7 @@ glm::mat4 Gles3Renderer::DrawShadowPass(const SceneView& view, const FrameInstan
 }
 
 // Inputs: the view (with the shadow pass's light view-projection) and the opaque instances, by
-// group.
+// group (_opaqueGroups).
 void Gles3Renderer::DrawOpaquePass(const SceneView& view, const FrameInstances& instances) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadows->Texture());
@@ -614,19 +613,16 @@ void Gles3Renderer::DrawOpaquePass(const SceneView& view, const FrameInstances& 
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     std::size_t first = instances.opaque.first;
-    for (int g = 0; g < GROUPS; ++g) {
-        const std::size_t count = instances.opaqueGroups[static_cast<std::size_t>(g)];
-        if (count == 0) {
-            continue;
-        }
-        UseMeshProgram(view, (g & FLOW_GROUP) != 0);
-        if ((g & TWO_SIDED_GROUP) != 0) {
+    for (const OpaqueGroup& group : _opaqueGroups) {
+        if (group.twoSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
-        DrawMeshRuns({first, count});
-        first += count;
+        if (UseMeshProgram(view, group.variant)) {
+            DrawMeshRuns({first, group.count});
+        }
+        first += group.count;
     }
     glDisable(GL_CULL_FACE);
 }
@@ -649,10 +645,9 @@ void Gles3Renderer::DrawOutlinePass(const SceneView& view, InstanceRange outline
     glDisable(GL_CULL_FACE);
 }
 
-// Far to near over what the opaque pass drew, testing depth without writing it. The flow variant
-// serves every transparent mesh (it is exact without flow).
+// Far to near over what the opaque pass drew, testing depth without writing it, each run with its
+// variant's program.
 void Gles3Renderer::DrawTransparentPass(const SceneView& view, InstanceRange transparent) {
-    UseMeshProgram(view, true);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -661,7 +656,7 @@ void Gles3Renderer::DrawTransparentPass(const SceneView& view, InstanceRange tra
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    DrawMeshRuns(transparent);
+    DrawMeshRuns(transparent, &view);
     glDisable(GL_CULL_FACE);
 }
 
@@ -731,10 +726,56 @@ void Gles3Renderer::DrawDebugPanelPass(glm::ivec2 size) {
     }
 }
 
-void Gles3Renderer::UseMeshProgram(const SceneView& view, bool flow) {
-    const MeshVariant& v = _meshVariants[view.shadowMode][flow ? 1 : 0];
-    const MeshUniforms& u = v.uniforms;
-    glUseProgram(v.program.Id());
+const Gles3Renderer::MeshProgram* Gles3Renderer::MeshProgramFor(int variant, int shadowMode) {
+    if (_variantsGeneration != MeshVariants::Generation()) {
+        _meshPrograms.resize(1); // the plain program's stay: they depend on no registration
+        _variantsGeneration = MeshVariants::Generation();
+    }
+    const MeshVariant* registered = MeshVariants::Find(variant);
+    if (!registered) {
+        variant = 0;
+    }
+    if (static_cast<std::size_t>(variant) >= _meshPrograms.size()) {
+        _meshPrograms.resize(static_cast<std::size_t>(variant) + 1);
+    }
+    static constexpr const char* SHADOW_NAMES[] = {"no shadows", "hard shadows", "soft shadows"};
+    MeshProgram& p = _meshPrograms[static_cast<std::size_t>(variant)][static_cast<std::size_t>(shadowMode)];
+    if (!p.tried) {
+        p.tried = true;
+        std::string defines = fmt::format("#define SHADOW_MODE {}\n", shadowMode);
+        std::string name = fmt::format("mesh ({})", SHADOW_NAMES[shadowMode]);
+        std::string_view vertex, fragment;
+        if (registered) {
+            defines += registered->defines;
+            name = fmt::format("mesh variant \"{}\" ({})", registered->name, SHADOW_NAMES[shadowMode]);
+            vertex = registered->vertex;
+            fragment = registered->fragment;
+        }
+        p.program = ShaderProgram(std::move(name), shaders::MeshVariantVertexSource(vertex, defines),
+                                  shaders::MeshVariantFragmentSource(fragment, defines));
+        const ShaderProgram& m = p.program;
+        p.uniforms = {m.Uniform("uViewProjection"), m.Uniform("uLightViewProjection"),
+                      m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
+                      m.Uniform("uAmbient"),        m.Uniform("uTime"),
+                      m.Uniform("uShadowTexel"),    m.Uniform("uShadowMap")};
+        if (!m.Valid()) {
+            Log::Error(fmt::format("renderer: {} did not compile; {}", m.Name(),
+                                   variant != 0 ? "its meshes are drawn plain" : "meshes are not drawn"));
+        }
+    }
+    if (p.program.Valid()) {
+        return &p;
+    }
+    return variant != 0 ? MeshProgramFor(0, shadowMode) : nullptr;
+}
+
+bool Gles3Renderer::UseMeshProgram(const SceneView& view, int variant) {
+    const MeshProgram* p = MeshProgramFor(variant, view.shadowMode);
+    if (!p) {
+        return false;
+    }
+    const MeshUniforms& u = p->uniforms;
+    glUseProgram(p->program.Id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightViewProjection));
     glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
@@ -743,10 +784,12 @@ void Gles3Renderer::UseMeshProgram(const SceneView& view, bool flow) {
     glUniform1f(u.time, view.time);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(_shadows->Size()));
     glUniform1i(u.shadowMap, 1);
+    return true;
 }
 
-void Gles3Renderer::DrawMeshRuns(InstanceRange range) {
-    // Per instance: the model matrix's columns, colour, parameters, lean, bands, shape weights.
+void Gles3Renderer::DrawMeshRuns(InstanceRange range, const SceneView* view) {
+    // Per instance: the model matrix's columns, colour, parameters, lean, variant input, shape
+    // weights.
     static constexpr VertexAttribute INSTANCE[] = {
         {3, 4, GL_FLOAT, offsetof(Instance, model)},
         {4, 4, GL_FLOAT, offsetof(Instance, model) + sizeof(glm::vec4)},
@@ -755,16 +798,27 @@ void Gles3Renderer::DrawMeshRuns(InstanceRange range) {
         {7, 4, GL_FLOAT, offsetof(Instance, color)},
         {8, 4, GL_FLOAT, offsetof(Instance, params)},
         {9, 4, GL_FLOAT, offsetof(Instance, effector)},
-        {10, 4, GL_FLOAT, offsetof(Instance, flow)},
+        {10, 4, GL_FLOAT, offsetof(Instance, input)},
         {11, 4, GL_FLOAT, offsetof(Instance, shapes)},
     };
     std::size_t i = range.first;
     const std::size_t end = range.first + range.count;
+    int bound = -1;     // the variant whose program is bound, when `view` is given
+    bool usable = true; // whether it has one
     while (i < end) {
         const GpuMesh* mesh = _instanceMeshes[i];
+        const int variant = _instanceVariants[i];
         std::size_t j = i + 1;
-        while (j < end && _instanceMeshes[j] == mesh) {
+        while (j < end && _instanceMeshes[j] == mesh && (!view || _instanceVariants[j] == variant)) {
             ++j;
+        }
+        if (view && variant != bound) {
+            bound = variant;
+            usable = UseMeshProgram(*view, variant);
+        }
+        if (!usable) {
+            i = j;
+            continue;
         }
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);

@@ -43,9 +43,12 @@
 // Outline (Renderer::OutlineEnabled) gets a rim of that Outline's Color and Width (pixels),
 // from the nearest Outline on its object or above.
 //
-// Mesh effects: swell, ripple, lean and bands (MeshEffects.h), fed by the properties the
-// material's shader declares, read like the other properties: the renderer's override, else its
-// material.
+// Mesh effects: swell, ripple and lean (MeshEffects.h), fed by the properties the material's
+// shader declares, read like the other properties: the renderer's override, else its material.
+// Mesh variants: a mesh is drawn with the program variant its shader declares (MeshVariants.h),
+// compiled for a shadow mode when a draw first needs it; the opaque meshes are drawn variant by
+// variant. A variant that does not compile is logged once, with its name and the compiler's log,
+// and its meshes are drawn with the plain program.
 //
 // Blend shapes: a SkinnedMeshRenderer's mesh is blended towards each of its registered blend
 // shapes (MeshData::blendShapes) by the renderer's weight of the shape of that name (0..100); a
@@ -95,8 +98,8 @@ public:
     Gles3Renderer(const Gles3Renderer&) = delete;
     Gles3Renderer& operator=(const Gles3Renderer&) = delete;
 
-    // False when the context could not be made current or a program failed (logged); the
-    // renderer then draws nothing.
+    // False when the context could not be made current or a fixed program failed (logged); the
+    // renderer then draws nothing. The mesh programs are compiled as first drawn.
     bool IsReady() const { return _ready; }
 
     glm::vec4 ClearColor{0.55f, 0.75f, 0.92f, 1.0f}; // the background where nothing is drawn
@@ -130,31 +133,34 @@ private:
         glm::vec4 color{1.0f};
         glm::vec4 params{0.0f};   // x: lit, y: swell on, z: swell, w: ripple strength
         glm::vec4 effector{0.0f}; // xyz: where the mesh leans away from, w: lean strength
-        glm::vec4 flow{0.0f};     // xy: the bands' speed
+        glm::vec4 input{0.0f};    // the variant's input
         glm::vec4 shapes{0.0f};   // blend-shape weights 0..1, in the mesh's order
     };
     struct MeshItem {
         const GpuMesh* mesh;
         float depth; // along the camera's view
         Instance instance;
-        int group =
-            0; // opaque: FLOW_GROUP if it has a flow speed, + TWO_SIDED_GROUP if its back faces can show
+        int variant = 0;          // MeshVariants' id, 0 for the plain program
+        bool twoSided = false;    // opaque: an open mesh or a mirrored placement, both faces show
         bool inView = true;       // inside the camera's frustum
         bool shadowInView = true; // opaque: its shadow can fall inside the frustum
     };
-    // Opaque items are drawn in groups of one program and one face culling.
-    static constexpr int FLOW_GROUP = 2;      // drawn with the flow variant
-    static constexpr int TWO_SIDED_GROUP = 1; // an open mesh or a mirrored placement: both faces
-    static constexpr int GROUPS = 4;
     // Uniform locations, looked up once when the programs are made.
     struct MeshUniforms {
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, time, shadowTexel,
             shadowMap;
     };
-    // The mesh program's variants: by shadow mode (none, hard, soft) and with the flow bands.
-    struct MeshVariant {
+    // A mesh program: one variant in one shadow mode, compiled when first used.
+    struct MeshProgram {
         ShaderProgram program;
         MeshUniforms uniforms{};
+        bool tried = false; // compiled, or failed and reported
+    };
+    // Opaque items are drawn in groups of one variant and one face culling, in this order.
+    struct OpaqueGroup {
+        int variant = 0;
+        bool twoSided = false;
+        std::size_t count = 0;
     };
     struct OutlineUniforms {
         GLint viewProjection, viewportSize;
@@ -193,8 +199,7 @@ private:
     // Where each pass's instances lie in the frame's instance buffer (AppendInstances's order).
     struct FrameInstances {
         InstanceRange opaque, transparent, outlines;
-        InstanceRange closedCasters, openCasters;       // shadow casters that skip their far faces, and not
-        std::array<std::size_t, GROUPS> opaqueGroups{}; // how many of `opaque` each group has
+        InstanceRange closedCasters, openCasters; // shadow casters that skip their far faces, and not
     };
 
     bool MakePrograms();
@@ -215,8 +220,8 @@ private:
     void CollectTrails(glm::vec3 cameraPosition, glm::vec3 cameraRight);
     // Appends `items` to the frame's instances in the order they are drawn.
     InstanceRange AppendInstances(const std::vector<MeshItem>& items);
-    // Fills _visibleOpaque group by group; returns how many items each group has.
-    std::array<std::size_t, GROUPS> OrderOpaque();
+    // Fills _visibleOpaque group by group, and _opaqueGroups with how many items each group has.
+    void OrderOpaque();
     const GpuMesh* FindMesh(const std::string& name);
 
     // The passes, in drawing order.
@@ -233,10 +238,14 @@ private:
     void DrawUiPass();
     void DrawDebugPanelPass(glm::ivec2 size);
 
-    // Binds the mesh program variant and sets the view's values in it.
-    void UseMeshProgram(const SceneView& view, bool flow);
-    // Draws the instances of `range`, one instanced call per run of one mesh.
-    void DrawMeshRuns(InstanceRange range);
+    // The program of `variant` in `shadowMode`, compiled if it was not yet; the plain program's
+    // when the variant is not registered or did not compile; nullptr when neither compiles.
+    const MeshProgram* MeshProgramFor(int variant, int shadowMode);
+    // Binds the program of `variant` and sets the view's values in it; false when there is none.
+    bool UseMeshProgram(const SceneView& view, int variant);
+    // Draws the instances of `range`, one instanced call per run of one mesh; given a view, also
+    // per run of one variant, binding each run's program.
+    void DrawMeshRuns(InstanceRange range, const SceneView* view = nullptr);
 
     GlContext& _context;
     bool _ready = false;
@@ -245,7 +254,8 @@ private:
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<ShadowMap> _shadows;
     ShaderProgram _depthProgram;
-    MeshVariant _meshVariants[3][2];
+    std::vector<std::array<MeshProgram, 3>> _meshPrograms; // by variant id, then shadow mode
+    unsigned _variantsGeneration = 0;                      // MeshVariants' when they were made
     ShaderProgram _outlineProgram;
     ShaderProgram _particleProgram;
     ShaderProgram _coloredProgram;
@@ -273,6 +283,8 @@ private:
     bool _outlinesOn = false;                    // the main camera's outline effect, this frame
     std::vector<Instance> _instances;            // opaque then transparent, as uploaded
     std::vector<const GpuMesh*> _instanceMeshes; // the mesh of each instance
+    std::vector<int> _instanceVariants;          // the variant of each instance
+    std::vector<OpaqueGroup> _opaqueGroups;      // _visibleOpaque's groups, in drawing order
     std::vector<Billboard> _billboards;
     const SpriteSheet* _particleSprites = nullptr; // this frame's sheet for particle sprites
     GLuint _particleTexture = 0;                   // its texture (the UI's), 0 without one

@@ -4,9 +4,9 @@
 // Attribute locations are fixed and shared with the C++ side that sets them up:
 //   mesh:      0 position, 1 normal, 2 uv; per instance 3..6 model matrix columns, 7 colour,
 //              8 parameters (x: 1 lit, 0 unlit; y: swell on; z: swell; w: ripple strength),
-//              9 lean (xyz: the point leaned away from, in the world; w: strength), 10 bands
-//              (xy: their speed, uv units a second), 11 blend-shape weights (0..1); per vertex
-//              12..15 blend-shape offsets (the effects: engine/render/MeshEffects.h)
+//              9 lean (xyz: the point leaned away from, in the world; w: strength), 10 the
+//              variant's input, 11 blend-shape weights (0..1); per vertex 12..15 blend-shape
+//              offsets (the effects: engine/render/MeshEffects.h)
 //   particle:  0 quad corner (-0.5..0.5); per instance 1 centre and size, 2 colour, 3 the
 //              sprite's texture rectangle (left, top, right, bottom; all 0: a soft spot)
 //   coloured:  0 position, 1 colour (trails, debug lines)
@@ -15,10 +15,21 @@
 //              2 mask with a round hole, 3 sprite, 4 sprite cut by a radial fill; z: 1 when the
 //              radial fill runs counter-clockwise)
 //
-// The mesh program comes in variants (MeshVariant), made by defining before the sources:
-//   SHADOW_MODE 0, 1 or 2: no shadows, hard, soft; FLOW 0 or 1: whether the bands are
-//   worked out (an instance without flow shows none either way). The software rasteriser runs
-//   every branch of a shader for every pixel, so what a draw cannot use is compiled out.
+// The mesh program is put together per shadow mode and per variant the application registered
+// (engine/render/MeshVariants.h): the #version line, `#define SHADOW_MODE` 0, 1 or 2 (no shadows,
+// hard, soft), the variant's defines, then each stage's head, the variant's hook (or the plain
+// one, which changes nothing) and the stage's main (MeshVariantVertexSource and
+// MeshVariantFragmentSource). The
+// software rasteriser runs every branch of a shader for every pixel, so what a draw cannot use is
+// compiled out rather than branched over.
+//
+// What a variant's GLSL can read:
+//   vertex (MeshVariantVertex): the vertex aPosition, aNormal, aUv; the instance's iColor,
+//     iVariantInput and InstanceModel(); BlendedPosition(); uTime (seconds), uViewProjection.
+//   fragment (MeshVariantColor): vNormal (world, not normalised), vColor (the instance's colour
+//     after the swell's glow), vLit (1 lit, 0 unlit), uTime; precision is highp.
+// The stages' own names (above, and vShadowCoord, fragColor, Visibility, main) are taken; a
+// variant passes values between its parts in `out` and `in` variables of its own.
 #include <string>
 #include <string_view>
 
@@ -37,7 +48,7 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 layout(location = 9) in vec4 iEffector;
-layout(location = 10) in vec4 iFlow;
+layout(location = 10) in vec4 iVariantInput;
 layout(location = 11) in vec4 iShapeWeights;
 layout(location = 12) in vec3 aShape0;
 layout(location = 13) in vec3 aShape1;
@@ -50,16 +61,20 @@ vec3 BlendedPosition() {
 }
 )";
 
-inline constexpr const char* MESH_VERTEX = R"(
+inline constexpr const char* MESH_VERTEX_HEAD = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform float uTime; // seconds, for the ripple and the bands
+uniform float uTime; // seconds, for the ripple and the variants
 out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out vec3 vShadowCoord;
-out vec2 vFlowUv;
-out float vFlowShade;
+)";
+
+inline constexpr const char* PLAIN_VARIANT_VERTEX = R"(void MeshVariantVertex(inout vec3 position) {}
+)";
+
+inline constexpr const char* MESH_VERTEX_MAIN = R"(
 void main() {
     mat4 model = InstanceModel();
     // Swell: while it is on, the surface swells out of its origin as the swell runs from 0 to 1,
@@ -69,6 +84,7 @@ void main() {
     vec3 position = BlendedPosition() * mix(1.0, grown, enabled);
     // Ripple: a wave running along the mesh's z.
     position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
+    MeshVariantVertex(position);
     vec4 world = model * vec4(position, 1.0);
     // Lean: away from the point, by the strength per unit of height above the object's origin,
     // fading with the distance.
@@ -78,9 +94,6 @@ void main() {
     if (iEffector.w != 0.0 && distance2 > 1e-8) {
         world.xz += away * inversesqrt(distance2) * iEffector.w * height / (1.0 + distance2);
     }
-    // Bands of lighter colour scroll over the uvs at their speed; none when 0.
-    vFlowUv = aUv - iFlow.xy * uTime;
-    vFlowShade = clamp(length(iFlow.xy) * 4.0, 0.0, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColor = vec4(mix(iColor.rgb, vec3(1.0), 0.35 * enabled * (1.0 - grown)), iColor.a);
     vLit = iParams.x;
@@ -90,21 +103,26 @@ void main() {
 }
 )";
 
-inline constexpr const char* MESH_FRAGMENT = R"(
+inline constexpr const char* MESH_FRAGMENT_HEAD = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
 in float vLit;
 in vec3 vShadowCoord;
-in vec2 vFlowUv;
-in float vFlowShade;
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uTime;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+)";
+
+inline constexpr const char* PLAIN_VARIANT_FRAGMENT = R"(vec3 MeshVariantColor(vec3 base) { return base; }
+)";
+
+inline constexpr const char* MESH_FRAGMENT_MAIN = R"(
 float Visibility(float facing) {
 #if SHADOW_MODE == 0
     return 1.0;
@@ -131,12 +149,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDirection);
     float diffuse = max(facing, 0.0) * Visibility(facing);
-#if FLOW
-    float band = 0.5 + 0.5 * sin(6.2831853 * 4.0 * (vFlowUv.x + vFlowUv.y));
-    vec3 base = mix(vColor.rgb, min(vColor.rgb * 1.35 + 0.08, vec3(1.0)), vFlowShade * band);
-#else
-    vec3 base = vColor.rgb;
-#endif
+    vec3 base = MeshVariantColor(vColor.rgb);
     vec3 lit = base * (uAmbient + uLightColor * diffuse);
     fragColor = vec4(mix(base, lit, vLit), vColor.a);
 }
@@ -314,6 +327,31 @@ inline std::string MeshVertexSource(std::string_view body, std::string_view defi
     source += defines;
     source += MESH_INPUTS;
     source += body;
+    return source;
+}
+
+// The mesh program's stages with a variant's hooks (empty: the plain ones) after `defines`. The
+// compiler's log counts a hook's own lines from 1 (source 1), and the stage's main's (source 2).
+inline std::string MeshVariantHook(std::string_view hook) {
+    std::string source = "#line 1 1\n";
+    source += hook;
+    source += "\n#line 1 2\n";
+    return source;
+}
+
+inline std::string MeshVariantVertexSource(std::string_view hook, std::string_view defines) {
+    std::string body = MESH_VERTEX_HEAD;
+    body += MeshVariantHook(hook.empty() ? std::string_view(PLAIN_VARIANT_VERTEX) : hook);
+    body += MESH_VERTEX_MAIN;
+    return MeshVertexSource(body, defines);
+}
+
+inline std::string MeshVariantFragmentSource(std::string_view hook, std::string_view defines) {
+    std::string source = "#version 300 es\n";
+    source += defines;
+    source += MESH_FRAGMENT_HEAD;
+    source += MeshVariantHook(hook.empty() ? std::string_view(PLAIN_VARIANT_FRAGMENT) : hook);
+    source += MESH_FRAGMENT_MAIN;
     return source;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshEffects.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
 
@@ -46,23 +47,42 @@ TEST(RenderData, AMaterialReadsItsShadersEffectDeclarationAndFollowsALaterOne) {
     MeshEffects::Clear();
     auto plain = Material::Create("plain", "Plain");
     auto water = Material::Create("water", "Water");
-    EXPECT_EQ(water->Effects().bands, 0) << "nothing declared: every effect off";
+    EXPECT_EQ(water->Effects().variantInput, 0) << "nothing declared: every effect off";
 
     MeshEffectProperties swaying;
     swaying.leanFrom = ShaderProperty::ToId("_Wind");
     MeshEffects::DeclareDefault(swaying);
     MeshEffectProperties flowing;
-    flowing.bands = ShaderProperty::ToId("_Flow");
+    flowing.variantInput = ShaderProperty::ToId("_Flow");
     MeshEffects::Declare("Water", flowing);
     EXPECT_EQ(plain->Effects().leanFrom, swaying.leanFrom) << "the default";
     EXPECT_EQ(water->Effects().leanFrom, 0) << "a shader's own declaration replaces the default";
-    EXPECT_EQ(water->Effects().bands, flowing.bands);
+    EXPECT_EQ(water->Effects().variantInput, flowing.variantInput);
 
-    flowing.bands = ShaderProperty::ToId("_Stream"); // read before: no stale answer after
+    flowing.variantInput = ShaderProperty::ToId("_Stream"); // read before: no stale answer after
     MeshEffects::Declare("Water", flowing);
-    EXPECT_EQ(water->Effects().bands, flowing.bands);
+    EXPECT_EQ(water->Effects().variantInput, flowing.variantInput);
     MeshEffects::Clear();
     EXPECT_EQ(plain->Effects().leanFrom, 0);
+}
+
+TEST(RenderData, AVariantRegisteredAgainUnderItsNameKeepsItsIdAndTheRegistryMovesOn) {
+    MeshVariants::Clear();
+    const unsigned before = MeshVariants::Generation();
+    const int waves = MeshVariants::Register({"Waves", "", "vec3 MeshVariantColor(vec3 c) { return c; }"});
+    const int glow = MeshVariants::Register({"Glow"});
+    EXPECT_NE(waves, 0);
+    EXPECT_NE(glow, waves);
+    EXPECT_EQ(MeshVariants::Register({"Waves", "", "vec3 MeshVariantColor(vec3 c) { return c * 0.5; }"}),
+              waves);
+    ASSERT_NE(MeshVariants::Find(waves), nullptr);
+    EXPECT_EQ(MeshVariants::Find(waves)->fragment, "vec3 MeshVariantColor(vec3 c) { return c * 0.5; }");
+    EXPECT_EQ(MeshVariants::IdOf("Glow"), glow);
+    EXPECT_GT(MeshVariants::Generation(), before) << "a back end must drop what it compiled";
+    EXPECT_EQ(MeshVariants::Find(0), nullptr) << "0 is the plain program";
+    MeshVariants::Clear();
+    EXPECT_EQ(MeshVariants::Find(waves), nullptr);
+    EXPECT_EQ(MeshVariants::IdOf("Glow"), 0);
 }
 
 TEST(RenderData, MainCameraFollowsEnablingActivationAndDestruction) {
