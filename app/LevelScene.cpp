@@ -74,6 +74,8 @@
 #include <map>
 #include <string>
 
+// Sections: the objects kept across loads | the world | the HUD | the environment
+
 namespace harvest {
 namespace {
 
@@ -91,7 +93,7 @@ engine::ObjectRef<PlanesController> g_playArea;
 // The arm's tool tip, where the environment's grass sway rides.
 engine::ObjectRef<Transform> g_tip;
 
-// --- the objects kept across loads ------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the objects kept across loads
 
 void ComposeKeptObjects(const GameSettings& settings) {
     GameObject& root = GameObject::Create("GameController");
@@ -128,7 +130,7 @@ void ComposeKeptObjects(const GameSettings& settings) {
     root.SetActive(true);
 }
 
-// --- the world ------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the world
 
 struct World3D {
     ArmController* arm = nullptr;
@@ -296,7 +298,7 @@ World3D ComposeArmAndSteering(const SceneAssets& assets, const LevelFile* level)
     return world;
 }
 
-// --- the HUD --------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the HUD
 
 namespace sprites = content::sprites;
 
@@ -567,7 +569,7 @@ void ComposeHud(const GameSettings& s, TargetController& target) {
     ComposeSwapButton(s);
 }
 
-// --- the environment ------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the environment
 
 // Every block carries a floor of its own cell (1 x 0.1 x 1) for thrown collectables to land on, and
 // a collectable lying across the seam of two floors touches both, which doubles its contacts: a

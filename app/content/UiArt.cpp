@@ -1,6 +1,6 @@
 #include "app/content/UiArt.h"
 
-// Sections: the declared sprites; painting shapes; the icon font; the mesh pictures; the atlas.
+// Sections: the declared sprites | painting shapes | the icon font | the mesh pictures | the atlas
 
 #include "app/LevelScene.h"
 #include "app/content/Look.h"
@@ -51,7 +51,7 @@ constexpr const char* ICON_FONT_PATH = "/usr/share/fonts/truetype/font-awesome/f
 constexpr int ICON_CELL = 96;  // texels, every icon-font glyph
 constexpr int MESH_CELL = 128; // texels, every tree and tool picture
 
-// --- the declared sprites -----------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the declared sprites
 
 struct FontIcon {
     const char* name;
@@ -81,7 +81,7 @@ struct Shape {
     std::function<glm::vec4(glm::vec2 p, glm::vec2 size)> paint;
 };
 
-// --- painting shapes ------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- painting shapes
 
 float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
     const glm::vec2 q = glm::abs(p - centre) - half + radius;
@@ -254,7 +254,7 @@ void PaintShape(engine::Texture& texture, const engine::Sprite& sprite, const Sh
     }
 }
 
-// --- the icon font --------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the icon font
 
 // Rasterises `codepoint` to fit a cell of `cell` texels with `pad` free round it, centred, in
 // `color` over what the texture holds there.
@@ -295,7 +295,7 @@ void PaintGlyph(engine::Texture& texture, const stbtt_fontinfo& font, const engi
     }
 }
 
-// --- the mesh pictures ----------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the mesh pictures
 
 glm::mat4 LocalMatrix(const engine::Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::toMat4(t.LocalRotation()) *
@@ -382,7 +382,7 @@ void CopyPicture(engine::Texture& texture, const engine::Sprite& sprite,
     }
 }
 
-// --- the atlas ------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the atlas
 
 std::shared_ptr<const engine::SpriteSheet>& InstalledSheet() {
     static std::shared_ptr<const engine::SpriteSheet> sheet;

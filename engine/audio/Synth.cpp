@@ -12,18 +12,15 @@
 
 #include <fmt/format.h>
 
-// Index:
-//   1. Oscillators and modulators
-//   2. Rendering one layer
-//   3. Rendering a recipe (one-shot and seamless loop)
-//   4. Reading a sounds file
+// Sections: oscillators and modulators | rendering one layer | reading one recipe |
+// rendering a recipe (one-shot and seamless loop) | reading a sounds file
 
 namespace engine {
 namespace {
 
 constexpr double TWO_PI = 6.283185307179586476925286766559;
 
-// --- 1. Oscillators and modulators ---------------------------------------------------------------
+// ---------------------------------------------------------------------------- oscillators and modulators
 
 // The polynomial correction that rounds off a saw or square step over one sample on either
 // side of it, which keeps the harsh aliased overtones of a naive step out of the clip.
@@ -117,7 +114,7 @@ double WholeCycles(double rate, double periodSeconds) {
     return std::max(1.0, std::round(rate * periodSeconds)) / periodSeconds;
 }
 
-// --- 2. Rendering one layer ----------------------------------------------------------------------
+// ---------------------------------------------------------------------------- rendering one layer
 
 struct LayerPlan {
     std::size_t first = 0;  // sample of `out` where the layer begins
@@ -198,7 +195,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, const LayerPlan& plan,
     }
 }
 
-// --- 4. Reading a sounds file (helpers) ----------------------------------------------------------
+// ---------------------------------------------------------------------------- reading one recipe
 
 // Reports every member of `node` that is not among `known`, so a misspelt name fails loudly
 // instead of leaving its value silently unused.
@@ -329,7 +326,7 @@ SynthRecipe ReadRecipe(const data::Node& node, int sampleRate, bool loop) {
 
 } // namespace
 
-// --- 3. Rendering a recipe -----------------------------------------------------------------------
+// ---------------------------------------------------------------------------- rendering a recipe
 
 std::vector<float> Synth::Render(const SynthRecipe& recipe, int sampleRate, bool loop) {
     if (sampleRate <= 0 || !(recipe.duration > 0.0f)) {
@@ -390,7 +387,7 @@ std::vector<float> Synth::Render(const SynthRecipe& recipe, int sampleRate, bool
     return out;
 }
 
-// --- 4. Reading a sounds file --------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reading a sounds file
 
 SoundRecipes ParseSoundRecipes(std::string_view text, std::string fileName) {
     data::Document document = data::Document::Parse(text, std::move(fileName));

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+// Sections: reporting | looking up | reading values | optional members
+
 namespace engine::data {
 namespace {
 
@@ -73,7 +75,7 @@ std::string NumberRange(float min, float max) {
 
 } // namespace
 
-// --- Reporting -----------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reporting
 
 void Node::Report(std::string_view what) const {
     if (_document) {
@@ -102,7 +104,7 @@ bool Node::CheckPresent(std::string_view expected) const {
     return false;
 }
 
-// --- Looking up ----------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- looking up
 
 Node Node::Child(std::string path, const Json* value) const {
     return Node(_document, value, std::move(path), value ? State::Present : State::Missing);
@@ -201,7 +203,7 @@ bool Node::IsNumber() const {
     return _state == State::Present && _value->is_number();
 }
 
-// --- Reading values ------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reading values
 
 int Node::Int() const {
     return Int(INT_MIN, INT_MAX);
@@ -346,7 +348,7 @@ std::vector<std::string> Node::Strings() const {
     return ReadList<std::string>("an array of strings", [](const Node& element) { return element.String(); });
 }
 
-// --- Optional members ----------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- optional members
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/controllers/ArmTemplates.h"
 
-// Sections: reading the data file; building the piece and the tool heads; registering.
+// Sections: reading the data file | building the piece and heads | loading and registering
 
 #include "game/controllers/ArmController.h"
 #include "game/controllers/ArmPieceController.h"
@@ -40,7 +40,7 @@ using engine::data::ReadVec2;
 using engine::data::ReadVec3;
 using Pelloria::Constants::GameLayers;
 
-// --- reading the data file ----------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reading the data file
 
 ToolSounds ReadSounds(const Node& node) {
     ToolSounds sounds;
@@ -116,7 +116,7 @@ bool ReadDocument(engine::data::Document document, ArmSettings& settings, std::v
     return true;
 }
 
-// --- building the piece and the tool heads ------------------------------------------------------
+// ---------------------------------------------------------------------------- building the piece and heads
 
 // The materials every piece and the tip share, so that the effects show on the whole hose.
 struct ArmMaterials {
@@ -292,6 +292,8 @@ void BuildTip(engine::GameObject& root, const ArmSettings& s, const ArmMaterials
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------- loading and registering
 
 bool LoadArmSettings(const std::string& root, ArmSettings& settings, std::vector<std::string>* errors) {
     return ReadDocument(engine::data::Document::Load(engine::data::PathUnder(root, ARM_SETTINGS_FILE)),

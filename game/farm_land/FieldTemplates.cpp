@@ -3,8 +3,6 @@
 #include "engine/render/Outline.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/utilities/DataLimits.h"
-// Sections: reading the data files; building the pieces (collectable, soil, tree, ground);
-// registering the recipes.
 
 #include "game/controllers/tip/GameLayers.h"
 #include "game/farm_land/Collectable.h"
@@ -40,6 +38,9 @@
 #include <algorithm>
 #include <set>
 
+// Sections: reading the data files | building the pieces (collectable, soil, tree, ground) |
+// registering the recipes
+
 namespace Pelloria::FarmLand {
 
 namespace {
@@ -54,7 +55,7 @@ using engine::data::ReadVec3;
 constexpr int FARM_LAND_LAYER = Pelloria::Constants::GameLayers::FARM_LAND; // every field block
 constexpr int TREE_VOLUME_LAYER = Pelloria::Constants::GameLayers::TREE_VOLUMES;
 
-// --- reading the data files ---------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reading the data files
 
 constexpr std::array<std::string_view, 3> COLLECTABLES_TYPE_NAMES = {"Regular", "Fruits", "Diamond"};
 constexpr std::array<std::string_view, 7> TREE_TYPE_NAMES = {"None",     "Money",  "Apple", "Diamond",
@@ -225,7 +226,7 @@ bool ReadDocuments(engine::data::Document collectables, engine::data::Document t
     return true;
 }
 
-// --- building the pieces ------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- building the pieces
 
 std::shared_ptr<engine::Material> ColorMaterial(const std::string& name, glm::vec4 color) {
     auto material = engine::Material::Create(name);
@@ -485,7 +486,7 @@ void BuildGround(engine::GameObject& root, const std::shared_ptr<engine::Materia
 
 } // namespace
 
-// --- registering the recipes --------------------------------------------------------------------
+// ---------------------------------------------------------------------------- registering the recipes
 
 bool FieldTemplates::Load(const std::string& root, FieldTemplateData& data,
                           std::vector<std::string>* errors) {

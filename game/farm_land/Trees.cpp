@@ -28,6 +28,9 @@
 
 #include <algorithm>
 
+// Sections: set-up | state | watering and growth | ground piece | collectables | contacts | tools |
+// small helpers
+
 namespace Pelloria::FarmLand {
 
 namespace {
@@ -54,7 +57,7 @@ bool LevelIsStarted() {
 
 } // namespace
 
-// --- set-up -------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- set-up
 
 void Trees::Init() {
     if (auto* tree = m_Tree.Get()) {
@@ -111,7 +114,7 @@ TiledLevelSystem::TileableLevelBlock* Trees::WetSoil() const {
     return m_WetSoil.Get();
 }
 
-// --- state --------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- state
 
 void Trees::SetTreeState(TreeState treeState) {
     m_CurrentTreeState = treeState;
@@ -168,7 +171,7 @@ void Trees::InitializeAsVacuumMoneyMode() {
     _moneyLaidOut = true;
 }
 
-// --- watering and growth ------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- watering and growth
 
 void Trees::FillUpWater(float waterAmount) {
     if (m_CurrentTreeState == TreeState::NotGrown) {
@@ -242,7 +245,7 @@ void Trees::GrowTree(bool doImmediate, bool cancelPerlinDelay) {
     _perlinDelay.SetLink(GetGameObject());
 }
 
-// --- ground piece -------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- ground piece
 
 void Trees::ShowGround(bool doShow, std::function<void()> onComplete, bool doImmediate) {
     // A new animation replaces one still running, so the two never fight over the piece.
@@ -283,7 +286,7 @@ void Trees::DeactivateSoil() {
     }
 }
 
-// --- collectables -------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- collectables
 
 void Trees::CheckForCompletion() {
     // Only a tree that waits for its money: a bundle left from an earlier cycle, taken while
@@ -320,7 +323,7 @@ void Trees::SpawnCollectable() {
     }
 }
 
-// --- contacts -----------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- contacts
 
 void Trees::OnContactStay(engine::GameObject*, engine::Collider* other) {
     if (!other || !Controllers::EnergyController::PlayerSteersWithWater() || !LevelIsStarted()) {
@@ -362,7 +365,7 @@ void Trees::CutTree() {
     Corvane::Core::CVMasterAudio::Play(m_FullyCutSFX, 1.0f);
 }
 
-// --- tools --------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- tools
 
 void Trees::ArmTypeChange(Controllers::ArmType armType) {
     auto* resistance = m_ResistanceCollider.Get();
@@ -444,7 +447,7 @@ void Trees::OnEnergyTankEmpty() {
     }
 }
 
-// --- small helpers ------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- small helpers
 
 void Trees::SetBoxColliderEnabled(bool enabled) {
     if (auto* box = GetComponent<engine::BoxCollider>()) {

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 class Author : public AuthorFixture {};
 
-// --- the command line
+// ---------------------------------------------------------------------------- the command line
 
 TEST_F(Author, HelpListsEveryCommandAndBadCommandLinesGiveTheUsage) {
     const Result help = Run({"--help"});
@@ -51,7 +51,7 @@ TEST_F(Author, TheProgramExitsWithTheCommandsCode) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
-// --- build-field
+// ---------------------------------------------------------------------------- build-field
 
 TEST_F(Author, BuildFieldStoresTheBuiltBlocksAndKeepsTheRestOfTheLevel) {
     const fs::path level = File("level.json", R"({"name": "Orchard", "layout": {"rows": [
@@ -147,7 +147,7 @@ TEST_F(Author, BuildFieldRefusesBrokenFieldTemplatesNamingTheirFile) {
     EXPECT_EQ(ReadText(level), before);
 }
 
-// --- resize
+// ---------------------------------------------------------------------------- resize
 
 TEST_F(Author, ResizeGivesAnEmptyLayoutOfTheNewSizeAndDropsTheBuiltField) {
     const fs::path level = File("level.json", R"({"name": "Orchard", "layout": {"rows": [["Tree/Apple"]]},
@@ -182,7 +182,7 @@ TEST_F(Author, ResizeRefusesBadSizesAndBrokenLevels) {
                   HarvestAuthor::EXIT_BAD_DATA, array.string() + ": (root): expected an object");
 }
 
-// --- validate-soil
+// ---------------------------------------------------------------------------- validate-soil
 
 TEST_F(Author, TheProjectsSoilRulesAreGood) {
     const Result r = Run({"validate-soil"});
@@ -217,7 +217,7 @@ TEST_F(Author, ValidateSoilPrintsEveryProblemWithItsFileAndPath) {
     EXPECT_NE(r.err.find("2 problems"), std::string::npos) << r.err;
 }
 
-// --- tiers
+// ---------------------------------------------------------------------------- tiers
 
 TEST_F(Author, TiersWritesTheDefaultTableWithItsInputs) {
     const fs::path out = dir / "length.json";

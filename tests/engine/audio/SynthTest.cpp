@@ -86,7 +86,7 @@ nlohmann::json ReadJson(const std::string& path) {
     return nlohmann::json::parse(text.str());
 }
 
-// --- The game's sounds file --------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the game's sounds file
 
 // Every sound group name the game's data files give its components: the values of members
 // whose names end in "SFX", and the tools' "sounds".
@@ -162,7 +162,7 @@ TEST(SoundsFile, EveryClipHasItsLengthAndIsAudibleCleanAndSeamless) {
     }
 }
 
-// --- Rendering -----------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- rendering
 
 TEST(Synth, RendersTheRecipesLengthAtItsRateAndTheSameEveryTime) {
     SynthRecipe recipe = Tone(Waveform::Saw, 220, 0.25f);
@@ -264,7 +264,7 @@ TEST(Synth, LoopsRunFromTheirLastSampleIntoTheirFirst) {
     EXPECT_LT(WrapJumpInSteps(Synth::Render(cut, 44100, true)), 3.0);
 }
 
-// --- Reading a sounds file -----------------------------------------------------------------------
+// ---------------------------------------------------------------------------- reading a sounds file
 
 std::string WithGroup(const std::string& group) {
     return R"({"groups": {"A": )" + group + "}}";

@@ -13,7 +13,9 @@
 namespace engine::data {
 namespace {
 
-// --- Bad data: each case reads one document and expects exactly one message -------------------
+// ---------------------------------------------------------------------------- bad data
+
+// Each case reads one document and expects exactly one message.
 
 struct BadRead {
     const char* what;
@@ -153,7 +155,7 @@ TEST(DocumentTest, ValuesBelowAFailedOneAreReportedOnce) {
                                  }));
 }
 
-// --- Files that are not JSON, or cannot be read -------------------------------------------------
+// ---------------------------------------------------------------------------- unreadable or not JSON
 
 TEST(DocumentTest, ParseErrorsNameTheLineAndColumn) {
     struct Case {
@@ -277,7 +279,7 @@ TEST(DataFilePath, PathUnderJoinsWithOneSlashAndNamesFilesWithoutDotSlash) {
     }
 }
 
-// --- Good data ----------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- good data
 
 TEST(DocumentTest, GoodDocumentReadsCompletely) {
     Document document = Document::Parse(R"({

@@ -102,7 +102,9 @@ TEST(EventTest, CallbackWithStateIsOneObjectAcrossListChanges) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
-// --- Changes to the list during a raise: the raise keeps the list it started with ---
+// ---------------------------------------------------------------------------- changes during a raise
+
+// A raise keeps the list of subscribers it started with.
 
 TEST(EventTest, SubscriberAddedDuringARaiseIsFirstCalledByTheNextRaise) {
     Event<int> event;
@@ -168,7 +170,7 @@ TEST(EventTest, CallbackCanDestroyTheEventItIsCalledBy) {
     EXPECT_EQ(event, nullptr);
 }
 
-// --- Lifetimes ---
+// ---------------------------------------------------------------------------- lifetimes
 
 TEST(EventTest, ConnectionOutlivingItsEventIsHarmless) {
     Connection connection;
@@ -215,7 +217,7 @@ TEST(EventDeathTest, UnsubscribingAConnectionOfAnotherEventIsAProgrammerError) {
     EXPECT_DEATH(first.Unsubscribe(fromSecond), "connection of another event");
 }
 
-// --- Threads ---
+// ---------------------------------------------------------------------------- threads
 
 TEST(EventTest, ConcurrentSubscribersAndUnsubscribersLoseNothing) {
     // Every change replaces the whole list, so two threads changing it at once race; the loser's

@@ -259,7 +259,7 @@ TEST_F(LevelDataManagerTest, StoredLevelKeysOfTheWrongTypeReadAsTheirDefaults) {
     EXPECT_EQ(Manager().GetCurrentLevelNo(), 1);
 }
 
-// --- the catalogue file
+// ---------------------------------------------------------------------------- the catalogue file
 
 TEST(LevelCollectionFile, ReadsTheLevelsInOrderOrNamesTheFault) {
     RegisterEnvironments();

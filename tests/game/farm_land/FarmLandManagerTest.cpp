@@ -172,7 +172,7 @@ public:
     PlanesController* planes = nullptr;
 };
 
-// --- building
+// ---------------------------------------------------------------------------- building
 
 TEST(FarmLandManager, BuildCentresTheRowsOnXAndStartsTheColumnsAtZero) {
     struct Case {
@@ -268,7 +268,7 @@ TEST(FarmLandManager, TheAuthoringBuildRefusesUnknownTemplatesAndItsLevelDataReb
     EXPECT_EQ(m.TotalNoOfFarmLand(), 4) << "a broken record builds nothing";
 }
 
-// --- soil
+// ---------------------------------------------------------------------------- soil
 
 TEST(FarmLandManager, EachTreesSoilSeesTheSoilOfTheTreesAroundIt) {
     game_test::SavedGame save;
@@ -322,7 +322,7 @@ TEST(FarmLandManager, AResetRefreshesTheWetSoilOfTheTreesThatStand) {
     EXPECT_GT(standingWet.updates, before) << "the standing tree's wet soil kept its old fit";
 }
 
-// --- the cycle's counts and the tools they offer
+// ---------------------------------------------------------------------------- the cycle's counts and tools
 
 TEST(FarmLandManager, WateringTheLastReachableTreeWhileStartedOffersTheSaw) {
     game_test::SavedGame save;
@@ -507,7 +507,7 @@ TEST(FarmLandManager, IdleZeroesTheCountsAndStartedEmptiesTheReachableTrees) {
     }
 }
 
-// --- the field reset and the stored standing trees
+// ---------------------------------------------------------------------------- the field reset, stored trees
 
 TEST(FarmLandManager, ResetFarmSetsTheTreesUpForTheStartUpMode) {
     struct Case {

@@ -94,7 +94,7 @@ TEST(TileableLevelBlock, UpdateMeshIdShowsTheChoiceAndSurvivesABrokenRule) {
     EXPECT_EQ(f.Shown(), (std::vector<bool>{false, true, false, false}));
 }
 
-// --- TileableLevelMap
+// ---------------------------------------------------------------------------- TileableLevelMap
 
 // A rule set that records the neighbourhood each block was updated with.
 class SpyRuleSet final : public TestRuleSet {

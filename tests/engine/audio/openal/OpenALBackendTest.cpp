@@ -55,7 +55,9 @@ AudioClipId AddClip(OpenALBackend& backend, const std::vector<float>& pcm, const
     return backend.CreateClip(desc);
 }
 
-// --- On the null output device: real time, the device's own clock ------------------------------
+// ---------------------------------------------------------------------------- the null output device
+
+// Real time, on the device's own clock.
 
 class OpenALDeviceTest : public ::testing::Test {
 protected:
@@ -239,7 +241,9 @@ TEST(OpenALDeviceless, WithoutAnOutputDeviceOpenSaysWhyOnceAndGivesNothing) {
     unsetenv(DRIVER_OVERRIDE);
 }
 
-// --- On a loopback device: the mix itself, sample by sample -------------------------------------
+// ---------------------------------------------------------------------------- a loopback device
+
+// The mix itself, sample by sample.
 
 class OpenALMixTest : public ::testing::Test {
 protected:
