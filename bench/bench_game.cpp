@@ -68,7 +68,7 @@
 
 namespace {
 
-// --- where allocations come from (HARVEST_ALLOC_SITES=1)
+// ---------------------------------------------------------------------------- where allocations come from
 
 class AllocSites {
 public:

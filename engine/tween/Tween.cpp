@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+// Sections: TweenHandle | Tween | Sequence | TweenWait
+
 namespace engine {
 
 using detail::KindBit;
@@ -34,7 +36,7 @@ TweenRecord* Edit(TweenId id) {
 
 } // namespace
 
-// --- TweenHandle
+// ---------------------------------------------------------------------------- TweenHandle
 
 bool TweenHandle::IsActive() const {
     return Live(_id) != nullptr;
@@ -171,7 +173,7 @@ void TweenHandle::DoSetCallback(CallbackSlot which, ::engine::Callback callback)
     }
 }
 
-// --- Tween
+// ---------------------------------------------------------------------------- Tween
 
 Tween& Tween::SetRelative(bool relative) {
     if (TweenRecord* r = Edit(_id)) {
@@ -215,7 +217,7 @@ Tween& Tween::From(glm::quat value, bool setNow) {
     return DoFrom(KindBit(TweenKind::Quat), {value.x, value.y, value.z, value.w}, setNow);
 }
 
-// --- Sequence
+// ---------------------------------------------------------------------------- Sequence
 
 namespace {
 
@@ -300,7 +302,7 @@ Sequence& Sequence::InsertCallback(float atTime, Callback callback) {
     return *this;
 }
 
-// --- TweenWait
+// ---------------------------------------------------------------------------- TweenWait
 
 bool TweenWait::Over() const {
     const TweenRecord* r = Live(_id);

@@ -10,12 +10,12 @@
 
 #include <algorithm>
 
-// Sections: handler lookup and dispatch | registry | feeding | phases | queries.
+// Sections: handler lookup and dispatch | registry | feeding | phases | queries
 
 namespace engine {
 namespace {
 
-// --- handler lookup and dispatch
+// ---------------------------------------------------------------------------- handler lookup and dispatch
 
 template <class I> bool HasHandler(const GameObject& object) {
     for (const auto& component : object.Components()) {
@@ -74,7 +74,7 @@ bool HasInteractableSelectable(const GameObject& object) {
     return false;
 }
 
-// --- registry
+// ---------------------------------------------------------------------------- registry
 
 std::vector<EventSystem*>& Systems() {
     static std::vector<EventSystem*> systems;
@@ -108,7 +108,7 @@ void EventSystem::OnDisable() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-// --- feeding
+// ---------------------------------------------------------------------------- feeding
 
 void EventSystem::Update() {
     if (!ReadsInput) {
@@ -222,7 +222,7 @@ void EventSystem::SetSelectedObject(GameObject* object) {
     Dispatch<Selectable>(object, [](Selectable& s) { s.OnSelect(); });
 }
 
-// --- phases
+// ---------------------------------------------------------------------------- phases
 
 PointerEventData EventSystem::DataOf(const Pointer& p, GameObject* hit, glm::vec2 delta) const {
     PointerEventData data;
@@ -305,7 +305,7 @@ void EventSystem::Lift(Pointer& p, GameObject* hit, glm::vec2 delta, bool cancel
     }
 }
 
-// --- queries
+// ---------------------------------------------------------------------------- queries
 
 void EventSystem::RaycastAll(glm::vec2 screen, std::vector<RaycastResult>& out) {
     out.clear();

@@ -14,7 +14,7 @@
 #include <array>
 #include <cmath>
 
-// Sections: placement of one node | the root canvas | walks | preferred sizes.
+// Sections: placement of one node | the root canvas | walks | preferred sizes
 
 namespace engine {
 namespace {
@@ -42,7 +42,7 @@ void SetLocalXY(Transform& t, glm::vec2 xy) {
     }
 }
 
-// --- placement of one node
+// ---------------------------------------------------------------------------- placement of one node
 
 // Places `t` in its parent's frame and returns its own. A node outside any canvas without a
 // RectTransform is not a UI element: it is left where it is and counts as an empty rectangle at
@@ -69,7 +69,7 @@ void ArrangeIfGroup(const GameObject& object, glm::vec2 size) {
     }
 }
 
-// --- the root canvas
+// ---------------------------------------------------------------------------- the root canvas
 
 // Puts a root canvas at the centre of the screen with its scale factor and drives its
 // RectTransform to match, so reads of it agree with the placement.
@@ -104,7 +104,7 @@ Frame PlaceRoot(const Canvas& canvas) {
     return {size, glm::vec2(0.5f)};
 }
 
-// --- walks
+// ---------------------------------------------------------------------------- walks
 
 struct Collector {
     std::vector<GraphicEntry>* out = nullptr;
@@ -240,7 +240,7 @@ void UILayout::UpdateSubtree(const Transform& object) {
     LayoutBelow(object, Frame{size, pivot}, inCanvas, false, 0, {}, nullptr);
 }
 
-// --- preferred sizes
+// ---------------------------------------------------------------------------- preferred sizes
 
 glm::vec2 UILayout::PreferredSizeOf(const GameObject& object) {
     glm::vec2 size(0.0f);

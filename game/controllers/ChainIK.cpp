@@ -11,6 +11,9 @@
 #include <cmath>
 #include <utility>
 
+// Sections: Chain | rebuild and extra reach | per frame | following | rotations |
+// fold, hide, retract, extend | input
+
 namespace {
 
 constexpr float RADIUS_PADDING = 0.25f; // added to the rest reach, and to the stretched reach for the z bound
@@ -29,7 +32,7 @@ glm::vec3 Normalize(glm::vec3 v) {
 
 } // namespace
 
-// --- Chain
+// ---------------------------------------------------------------------------- Chain
 
 ChainIK::Chain::Chain(engine::Transform& node_, float length_, bool isVisible_)
     : node(node_), length(length_), isVisible(isVisible_) {
@@ -43,7 +46,7 @@ void ChainIK::Chain::SetAsVisible(bool value) {
     }
 }
 
-// --- rebuild and extra reach
+// ---------------------------------------------------------------------------- rebuild and extra reach
 
 void ChainIK::UpdateChain(float chainLength) {
     _chains.clear();
@@ -81,7 +84,7 @@ bool ChainIK::IsIntact() const {
                        [](const Chain& c) { return c.node.Get() != nullptr; });
 }
 
-// --- per frame
+// ---------------------------------------------------------------------------- per frame
 
 void ChainIK::Update() {
     if (Count() >= 2 && IsIntact()) {
@@ -99,7 +102,7 @@ void ChainIK::Update() {
     HandleDevelopmentKeys();
 }
 
-// --- following
+// ---------------------------------------------------------------------------- following
 
 void ChainIK::FollowTarget() {
     const engine::Transform* target = m_Target.Get();
@@ -227,7 +230,7 @@ void ChainIK::ShowNodeIfOutside(int index) {
     }
 }
 
-// --- rotations
+// ---------------------------------------------------------------------------- rotations
 
 void ChainIK::MaintainRotation(bool initialRotation) {
     const int n = Count();
@@ -276,7 +279,7 @@ float ChainIK::SignedAngle(glm::vec3 u, glm::vec3 v) {
     return glm::dot(engine::math::UP, glm::cross(u, v)) >= 0.0f ? angle : -angle;
 }
 
-// --- fold, hide, retract, extend
+// ---------------------------------------------------------------------------- fold, hide, retract, extend
 
 void ChainIK::GetInZigZagShape(bool animate) {
     const int n = Count();
@@ -428,7 +431,7 @@ void ChainIK::MoveTargetToTip() const {
     }
 }
 
-// --- input
+// ---------------------------------------------------------------------------- input
 
 bool ChainIK::AnythingHeld() {
     return engine::Input::AnythingHeld();

@@ -24,6 +24,8 @@
 #include <cmath>
 #include <limits>
 
+// Sections: lifecycle | authoring | soil | the cycle
+
 namespace Pelloria::FarmLand {
 
 using Corvane::Core::LevelControllerBase;
@@ -43,7 +45,7 @@ float RowX(int row, int rows) {
 
 } // namespace
 
-// --- lifecycle
+// ---------------------------------------------------------------------------- lifecycle
 
 void FarmLandManager::Awake() {
     Instance = this;
@@ -69,7 +71,7 @@ void FarmLandManager::OnDestroy() {
     _treeConnections.clear();
 }
 
-// --- authoring
+// ---------------------------------------------------------------------------- authoring
 
 void FarmLandManager::ClearFarmLand() {
     Corvane::Utilities::Helper::DeleteAllChilds(GetTransform());
@@ -247,7 +249,7 @@ std::vector<std::string> BuildFarmLand(FarmLandManager& manager, std::shared_ptr
     return faults;
 }
 
-// --- soil
+// ---------------------------------------------------------------------------- soil
 
 void FarmLandManager::UpdateSoilPieces(bool wet) {
     const auto pieceOf = [wet](FarmLandBlockBaseData* block) -> TiledLevelSystem::TileableLevelBlock* {
@@ -281,7 +283,7 @@ void FarmLandManager::UpdateWetSoil() {
     UpdateSoilPieces(true);
 }
 
-// --- the cycle
+// ---------------------------------------------------------------------------- the cycle
 
 void FarmLandManager::ResetFarm(bool showAllTreeAsGrown, bool showMoney) {
     _farmLandState.LoadData(TotalNoOfFarmLand());
