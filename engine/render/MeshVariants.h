@@ -29,7 +29,8 @@
 //
 // Registrations are process-wide and made at start-up, like the declarations; a later one takes
 // effect at the next frame. A back end compiles each variant when a draw first needs it (once
-// per mode of its own, such as the shadows), never one that no material draws with. A variant
+// per mode of its own, such as the shadows), and from its second frame on one a frame ahead of
+// need, so neither the first frame nor a variant's first draw waits for it. A variant
 // that does not compile is reported once with its name and the compiler's log, and its meshes
 // are drawn with the plain program.
 //

@@ -134,7 +134,7 @@ Gles3Renderer::Gles3Renderer(GlContext& context) : _context(context) {
     SyncScreen();
 }
 
-// The mesh programs are made as first drawn (MeshProgramFor).
+// The mesh programs are made as first drawn (MeshProgramFor) or warmed ahead (WarmOneVariant).
 bool Gles3Renderer::MakePrograms() {
     _depthProgram =
         ShaderProgram("depth", shaders::MeshVertexSource(shaders::DEPTH_VERTEX), shaders::DEPTH_FRAGMENT);
@@ -234,6 +234,7 @@ void Gles3Renderer::Render() {
         _target.BlitToDefault(size);
         _context.Present();
     }
+    WarmOneVariant();
 }
 
 const GpuMesh* Gles3Renderer::FindMesh(const std::string& name) {
@@ -544,6 +545,7 @@ void Gles3Renderer::DrawScene(const Camera& camera) {
                      _instances.data(), GL_STREAM_DRAW);
         glDisable(GL_BLEND);
         view.shadowMode = ShadowModeOf(view);
+        _lastShadowMode = view.shadowMode;
         if (view.shadowMode != 0) {
             view.lightViewProjection = DrawShadowPass(view, instances);
         }
@@ -767,6 +769,24 @@ const Gles3Renderer::MeshProgram* Gles3Renderer::MeshProgramFor(int variant, int
         return &p;
     }
     return variant != 0 ? MeshProgramFor(0, shadowMode) : nullptr;
+}
+
+void Gles3Renderer::WarmOneVariant() {
+    if (_framesRendered < 2) {
+        ++_framesRendered;
+    }
+    if (_framesRendered < 2 || _lastShadowMode < 0) {
+        return;
+    }
+    const bool stale = _variantsGeneration != MeshVariants::Generation();
+    for (int id = 1; MeshVariants::Find(id); ++id) {
+        const auto slot = static_cast<std::size_t>(id);
+        if (stale || slot >= _meshPrograms.size() ||
+            !_meshPrograms[slot][static_cast<std::size_t>(_lastShadowMode)].tried) {
+            MeshProgramFor(id, _lastShadowMode);
+            return;
+        }
+    }
 }
 
 bool Gles3Renderer::UseMeshProgram(const SceneView& view, int variant) {

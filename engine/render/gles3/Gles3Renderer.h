@@ -46,7 +46,8 @@
 // Mesh effects: swell, ripple and lean (MeshEffects.h), fed by the properties the material's
 // shader declares, read like the other properties: the renderer's override, else its material.
 // Mesh variants: a mesh is drawn with the program variant its shader declares (MeshVariants.h),
-// compiled for a shadow mode when a draw first needs it; the opaque meshes are drawn variant by
+// compiled for a shadow mode when a draw first needs it, or after the frame once the first frame
+// is out (one a frame, in the last scene's shadow mode); the opaque meshes are drawn variant by
 // variant. A variant that does not compile is logged once, with its name and the compiler's log,
 // and its meshes are drawn with the plain program.
 //
@@ -241,6 +242,10 @@ private:
     // The program of `variant` in `shadowMode`, compiled if it was not yet; the plain program's
     // when the variant is not registered or did not compile; nullptr when neither compiles.
     const MeshProgram* MeshProgramFor(int variant, int shadowMode);
+    // From the second frame on, compiles one registered variant a frame that no draw has needed
+    // yet, in the shadow mode the last scene was drawn in: so a variant's first draw in play
+    // does not wait for its compile, and the first frame waits for none.
+    void WarmOneVariant();
     // Binds the program of `variant` and sets the view's values in it; false when there is none.
     bool UseMeshProgram(const SceneView& view, int variant);
     // Draws the instances of `range`, one instanced call per run of one mesh; given a view, also
@@ -256,6 +261,8 @@ private:
     ShaderProgram _depthProgram;
     std::vector<std::array<MeshProgram, 3>> _meshPrograms; // by variant id, then shadow mode
     unsigned _variantsGeneration = 0;                      // MeshVariants' when they were made
+    int _framesRendered = 0;                               // for WarmOneVariant, up to 2
+    int _lastShadowMode = -1;                              // the main view's, -1 before a scene
     ShaderProgram _outlineProgram;
     ShaderProgram _particleProgram;
     ShaderProgram _coloredProgram;

@@ -216,4 +216,29 @@ TEST_F(MeshEffectsDraw, AVariantThatDoesNotCompileIsReportedOnceByNameAndItsMesh
     EXPECT_EQ(failures, 1) << "once, not every frame: " << joined;
 }
 
+TEST_F(MeshEffectsDraw, AVariantNoDrawNeedsYetIsCompiledAfterTheSecondFrameNotTheFirst) {
+    // A broken variant shows when it is compiled: it reports itself.
+    int reports = 0;
+    auto previous = Log::SetSink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error && message.find("\"Unused\"") != std::string_view::npos &&
+            message.find("did not compile") != std::string_view::npos) {
+            ++reports;
+        }
+    });
+    MeshVariant unused{"Unused"};
+    unused.fragment = "vec3 MeshVariantColor(vec3 base) { return base * undeclaredShade; }";
+    MeshVariants::Register(unused);
+    AddPost(); // drawn plain: no declaration names the variant
+
+    Frame();
+    const int afterFirst = reports;
+    Frame();
+    const int afterSecond = reports;
+    Frame();
+    Log::SetSink(std::move(previous));
+    EXPECT_EQ(afterFirst, 0) << "the first frame waits for no variant";
+    EXPECT_EQ(afterSecond, 1) << "warmed after the second frame";
+    EXPECT_EQ(reports, 1) << "and only once";
+}
+
 } // namespace
