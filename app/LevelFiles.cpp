@@ -30,6 +30,10 @@ bool ReadLevel(const std::string& root, LevelFile& level, std::vector<std::strin
         level.grass = true;
         level.grassMoneyAmount =
             file["grass"]["moneyAmount"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_MONEY);
+        if (file["grass"].Has("bundleValue")) {
+            level.grassBundleValue =
+                file["grass"]["bundleValue"].Int(1, Corvane::Utilities::DataLimits::MAX_GRASS_BUNDLE_VALUE);
+        }
     }
     if (file.Has("drain") && file["drain"].IsObject()) {
         using Pelloria::Level::LevelFileRules::MAX_DRAIN;

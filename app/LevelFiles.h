@@ -7,7 +7,8 @@
 //                                     "blocks": [...]},                 the built field
 //                                     "startUpMood": "Default" | "SawMode" | "VacuumMode",  optional
 //                                     "forceSawBladeMoodOnEachCycle": true | false,          optional
-//                                     "grass": {"moneyAmount": N},                           optional
+//                                     "grass": {"moneyAmount": N, "bundleValue": V},         optional
+//                                                (bundleValue optional too)
 //                                     "drain": {"waterPipeRate": r, "sawBladeRate": r,
 //                                               "vacuumRate": r}}                            optional
 //
@@ -37,6 +38,7 @@ struct LevelFile {
     int columns = 0;
     bool grass = false;        // a grass level
     int grassMoneyAmount = 50; // bundles the grass yields
+    int grassBundleValue = 0;  // the money a bundle is worth; 0: the money template's value
     // The level's own drain rates where its file sets them; the arm's tank block sets the rest.
     std::optional<float> waterPipeRate;
     std::optional<float> sawBladeRate;

@@ -745,6 +745,7 @@ void BuildGrass(GameObject& root, const GameSettings& s, const LevelFile& level)
     }
     auto& controller = grass.AddComponent<GrassFieldController>();
     controller.m_MoneyAmount = level.grassMoneyAmount;
+    controller.m_BundleValue = level.grassBundleValue;
     controller.m_ParticleSystem = &carpet;
     for (float x : {-area.x * 0.5f, area.x * 0.5f}) {
         GameObject& confettiObject = GameObject::Create("Celebration", &grass.GetTransform());

@@ -51,7 +51,8 @@ struct Reach {
     float Of(float pieces) const { return pieceLength * pieces + BladeEdge(); }
 
     // What a grass level's player can pay for: the length table's tiers (price, pieces), the
-    // money a grass bundle is worth (the regular collectable's) and the carpet's blades.
+    // money a grass bundle is worth where its level does not say (the regular collectable's) and
+    // the carpet's blades.
     std::vector<std::pair<int, float>> lengthTiers;
     int bundleValue = 0;
     int grassParticles = 0;
@@ -157,6 +158,11 @@ float CarpetShareInReach(const BuiltLevel& level, float reach, float baseX, floa
     return static_cast<float>(inside) / (STEPS * STEPS);
 }
 
+// The money one of a grass level's bundles is worth: its own value, or the regular collectable's.
+int BundleValue(const BuiltLevel& level, const Reach& reach) {
+    return level.grassBundleValue > 0 ? level.grassBundleValue : reach.bundleValue;
+}
+
 // A grass level keeps what was mowed across its cycles and keeps the tiers when it is completed,
 // so a player who has mowed all its arm reaches and cannot pay for more length would be stuck on
 // it for ever. The proof plays the poorest player who can arrive: the previous level's completing
@@ -174,6 +180,7 @@ std::string ProveGrassCanBePaidFor(const BuiltLevel& level, const Reach& reach, 
         corner = std::max(corner, std::hypot(x - baseX, static_cast<float>(level.columns) - baseZ));
     }
     const int perBundle = std::max(1, reach.grassParticles / std::max(1, level.grassMoney));
+    const int bundleValue = BundleValue(level, reach);
     long long money = arrival;
     int bundles = 0;
     std::size_t tier = 0;
@@ -187,7 +194,7 @@ std::string ProveGrassCanBePaidFor(const BuiltLevel& level, const Reach& reach, 
         const int cut = static_cast<int>(CarpetShareInReach(level, reach.Of(pieces), baseX, baseZ) *
                                          static_cast<float>(reach.grassParticles));
         const int made = std::min(level.grassMoney, cut / perBundle);
-        money += static_cast<long long>(made - bundles) * reach.bundleValue;
+        money += static_cast<long long>(made - bundles) * bundleValue;
         bundles = made;
         const std::size_t before = tier;
         while (tier + 1 < reach.lengthTiers.size() && money >= reach.lengthTiers[tier + 1].first) {
@@ -239,7 +246,8 @@ std::string Describe(const BuiltLevel& level, const Reach& reach, float baseX, f
     }
     text += fmt::format(", {}{}", level.startUpMood, level.forceSawBlade ? " on every cycle" : "");
     if (level.grassMoney > 0) {
-        text += fmt::format(", grass worth {} money bundles", level.grassMoney);
+        text +=
+            fmt::format(", grass worth {} money bundles of {}", level.grassMoney, BundleValue(level, reach));
     }
     for (const auto& [member, rate] : level.drain) {
         text += fmt::format(", {} {:g}", member, rate);

@@ -138,6 +138,7 @@ bool BuildLevel(const std::string& path, const std::string& root, BuiltLevel& bu
     built.startUpMood = levelRoot.String("startUpMood", "Default");
     built.forceSawBlade = levelRoot.Bool("forceSawBladeMoodOnEachCycle", false);
     built.grassMoney = levelRoot.Has("grass") ? levelRoot["grass"]["moneyAmount"].Int() : 0;
+    built.grassBundleValue = levelRoot.Has("grass") ? levelRoot["grass"].Int("bundleValue", 0) : 0;
     built.drain.clear();
     if (levelRoot.Has("drain")) {
         for (const std::string& key : levelRoot["drain"].Keys()) {

@@ -30,6 +30,7 @@ struct BuiltLevel {
     std::string startUpMood = "Default";
     bool forceSawBlade = false;
     int grassMoney = 0;                 // the grass field's money bundles; 0: not a grass level
+    int grassBundleValue = 0;           // the money a bundle is worth; 0: the money template's
     std::map<std::string, float> drain; // the level's own drain rates, by member ("waterPipeRate", ...)
     // The tree blocks' local positions (x, z) on the field.
     std::vector<std::pair<float, float>> treePositions;

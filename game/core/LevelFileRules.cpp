@@ -46,9 +46,12 @@ void CheckLevelMembers(const Node& root, int treeBlocks, const Node& counted) {
                                     DataLimits::MAX_GRASS_MONEY));
         } else {
             node["moneyAmount"].Int(1, DataLimits::MAX_GRASS_MONEY);
+            if (node.Has("bundleValue")) {
+                node["bundleValue"].Int(1, DataLimits::MAX_GRASS_BUNDLE_VALUE);
+            }
             for (const std::string& key : node.Keys()) {
-                if (key != "moneyAmount") {
-                    node[key].Report("expected no member other than \"moneyAmount\"");
+                if (key != "moneyAmount" && key != "bundleValue") {
+                    node[key].Report(R"(expected "moneyAmount" or "bundleValue")");
                 }
             }
         }

@@ -6,7 +6,9 @@
 // A level file's members read for its scene:
 //   "startUpMood": "Default" | "SawMode" | "VacuumMode"   (absent: "Default")
 //   "forceSawBladeMoodOnEachCycle": true | false          (absent: false; true only with "SawMode")
-//   "grass": {"moneyAmount": N}                           (a grass level only; N from 1 to the limit)
+//   "grass": {"moneyAmount": N, "bundleValue": V}         (a grass level only; N from 1 to the limit;
+//                                                          V optional, from 1 to its limit; absent:
+//                                                          the money template's value)
 //   "drain": {"waterPipeRate": r, "sawBladeRate": r,      (absent: the arm's tank rates; each member
 //             "vacuumRate": r}                             optional, r from MIN_DRAIN to MAX_DRAIN)
 // A level that is not a grass level needs at least one tree block: without trees its cycles

@@ -7,10 +7,13 @@
 #include "game/controllers/EnergyController.h"
 #include "game/controllers/tip/SawBladeController.h"
 #include "game/core/LevelController.h"
+#include "game/farm_land/Collectable.h"
+#include "game/farm_land/CollectableValue.h"
 #include "game/farm_land/CollectablesManager.h"
 #include "game/ui/SwappingButtonsUIManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Pelloria::Controllers {
 
@@ -29,6 +32,12 @@ void GrassFieldController::Start() {
     // m_MoneyAmount is at least 1 by design; a smaller value is read as 1 rather than divided by.
     _noOfParticleToCutToSpawnMoney = _totalParticleNum / std::max<std::int32_t>(1, m_MoneyAmount);
     _remainingParticle = _totalParticleNum;
+    _bundleValue.reset();
+    if (m_BundleValue > 0) {
+        auto value = std::make_shared<Plant_Data::CollectableValue>();
+        value->m_Value = m_BundleValue;
+        _bundleValue = std::move(value);
+    }
     if (auto* level = Corvane::Core::LevelControllerBase::Instance.Get()) {
         _levelStateConnection = level->OnLevelStateChange.Subscribe(
             [this](const Corvane::Core::LevelState* state) { OnLevelStateChange(state); });
@@ -125,8 +134,13 @@ void GrassFieldController::UpdateInSawMood() {
         auto* collectables = ::CollectablesManager::Instance.Get();
         if (saw && collectables) {
             _remainingParticle -= _noOfParticleToCutToSpawnMoney;
-            collectables->SpawnCollectibles(1, saw->GetTransform().Position(),
-                                            Pelloria::FarmLand::TreeCollectablesType::Regular, nullptr);
+            for (Collectable* bundle : collectables->SpawnCollectibles(
+                     1, saw->GetTransform().Position(), Pelloria::FarmLand::TreeCollectablesType::Regular,
+                     nullptr)) {
+                if (_bundleValue) {
+                    bundle->m_Value = _bundleValue;
+                }
+            }
             ++_numberOfParticleSpawned;
         }
     }

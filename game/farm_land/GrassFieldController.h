@@ -2,7 +2,8 @@
 // GrassFieldController: a grass level. The field is a particle carpet that the saw mows (the
 // carpet's collision with the blade kills particles; collision is on only while Started and
 // the tank has water). Saw phase: every _noOfParticleToCutToSpawnMoney particles cut produce one
-// money bundle at the blade, at most one a frame, until m_MoneyAmount bundles exist; then the
+// money bundle at the blade (worth m_BundleValue, or the money template's value while that is 0),
+// at most one a frame, until m_MoneyAmount bundles exist; then the
 // vacuum pipe is offered. Vacuum phase: collecting everything produced so far ends the cycle;
 // collecting all m_MoneyAmount bundles plays the celebration, retracts the arm and completes the
 // level 0.2 s later (unscaled). The counters live as long as the scene.
@@ -19,8 +20,10 @@
 #include "engine/events/Connection.h"
 #include "engine/render/Fwd.h"
 #include "game/core/LevelState.h"
+#include "game/farm_land/Fwd.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Pelloria::Controllers {
@@ -31,6 +34,7 @@ public:
 
     bool m_SpawnMoney = true;
     std::int32_t m_MoneyAmount = 50; // at least 1
+    std::int32_t m_BundleValue = 0;  // the money a bundle is worth; 0: the money template's value
     engine::ObjectRef<engine::ParticleSystem> m_ParticleSystem;
     std::vector<engine::ObjectRef<engine::ParticleSystem>> m_ParticleSystems; // the celebration
 
@@ -60,6 +64,7 @@ private:
     std::int32_t _remainingParticle = 0;
     std::int32_t _numberOfParticleSpawned = 0;
     std::int32_t _noOfParticleCollected = 0;
+    std::shared_ptr<const Plant_Data::CollectableValue> _bundleValue; // set from m_BundleValue in Start
     bool _flag = true;
     bool _doUpdateInSawMood = true;
     bool _doUpdateInVacuumMood = true;

@@ -30,6 +30,8 @@ struct DataLimits {
     static constexpr float MAX_TIER_VALUE = 1000000.0f;
     // The money bundles of a grass level's carpet.
     static constexpr int MAX_GRASS_MONEY = 1000;
+    // The money one of those bundles is worth, where the level sets it.
+    static constexpr int MAX_GRASS_BUNDLE_VALUE = 1000;
 };
 
 } // namespace Corvane::Utilities

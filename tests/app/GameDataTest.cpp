@@ -131,6 +131,11 @@ TEST_F(GameDataTest, EachFaultNamesItsFileAndPath) {
              j["drain"] = {{"sawBladeRate", -1}};
          },
          "drain.sawBladeRate: expected a number from 0.01 to 10"},
+        {"assets/levels/level_01.json",
+         [](Json& j) {
+             j["grass"] = {{"moneyAmount", 5}, {"bundleValue", 2000}};
+         },
+         "grass.bundleValue: expected an integer from 1 to 1000, found 2000"},
         {"assets/levels/level_01.json", [](Json& j) { j["startUpMood"] = "Sleepy"; },
          "startUpMood: expected \"Default\", \"SawMode\" or \"VacuumMode\", found \"Sleepy\""},
         {"assets/tiers/energy.json", [](Json& j) { j["tiers"][1]["price"] = -5; },

@@ -110,6 +110,7 @@ TEST_F(HudWiringTest, SettingsIconOpensTheSwitchesAndTheSoundChoiceIsSaved) {
 TEST_F(HudWiringTest, GrassLevelBringsItsCarpetAndMoneyAmount) {
     int grassLevel = -1;
     int money = 0;
+    int bundleValue = 0;
     for (int i = 1; i <= 20 && grassLevel < 0; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "assets/levels/level_%02d.json", i);
@@ -121,6 +122,7 @@ TEST_F(HudWiringTest, GrassLevelBringsItsCarpetAndMoneyAmount) {
         if (!level.is_discarded() && level.contains("grass")) {
             grassLevel = i - 1;
             money = level["grass"].value("moneyAmount", 0);
+            bundleValue = level["grass"].value("bundleValue", 0);
         }
     }
     if (grassLevel < 0) {
@@ -133,6 +135,7 @@ TEST_F(HudWiringTest, GrassLevelBringsItsCarpetAndMoneyAmount) {
     auto* grass = Pelloria::Controllers::GrassFieldController::Instance.Get();
     ASSERT_NE(grass, nullptr);
     EXPECT_EQ(grass->m_MoneyAmount, money);
+    EXPECT_EQ(grass->m_BundleValue, bundleValue);
     EXPECT_EQ(grass->ParticleCount(), game->Settings().grassParticles);
     EXPECT_EQ(grass->NoOfParticleToCutToSpawnMoney(), game->Settings().grassParticles / money);
 }

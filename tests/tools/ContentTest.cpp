@@ -37,7 +37,11 @@ TEST_F(Content, BuildFieldChecksTheMembersTheGameReadsForTheLevel) {
         {R"("grass": {"moneyAmount": 0},)", apple, "grass.moneyAmount: expected an integer from 1 to 1000"},
         {R"("grass": {},)", apple, "grass.moneyAmount: missing"},
         {R"("grass": {"moneyAmount": 5, "money": 3},)", apple,
-         R"(grass.money: expected no member other than "moneyAmount")"},
+         R"(grass.money: expected "moneyAmount" or "bundleValue")"},
+        {R"("grass": {"moneyAmount": 5, "bundleValue": 0},)", apple,
+         "grass.bundleValue: expected an integer from 1 to 1000, found 0"},
+        {R"("grass": {"moneyAmount": 5, "bundleValue": "ten"},)", apple,
+         "grass.bundleValue: expected an integer"},
         {R"("drain": 0.2,)", apple,
          R"(drain: expected an object {"waterPipeRate": r, "sawBladeRate": r, "vacuumRate": r})"},
         {R"("drain": {"vacuumRate": 0},)", apple, "drain.vacuumRate: expected a number from 0.01 to 10"},
@@ -186,11 +190,16 @@ TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
     const fs::path root = CopyOfAssets();
     const fs::path levels = root / "assets" / "levels";
     // The catalogue's grass level (3 x 6, 41 bundles of 10; 8 pieces mow its far corner, 4,530 in
-    // length tiers) and the same carpet with 1,000 bundles.
+    // length tiers), the same carpet with 1,000 bundles, and with its 41 bundles worth 200 each.
     json rich = json::parse(ReadText(levels / "level_12.json"));
     rich["grass"]["moneyAmount"] = 1000;
     WriteText(levels / "rich.json", rich.dump());
-    ASSERT_EQ(RunAt(root, {"build-field", (levels / "rich.json").string()}).code, HarvestAuthor::EXIT_DONE);
+    json valued = json::parse(ReadText(levels / "level_12.json"));
+    valued["grass"]["bundleValue"] = 200;
+    WriteText(levels / "valued.json", valued.dump());
+    for (const char* made : {"rich.json", "valued.json"}) {
+        ASSERT_EQ(RunAt(root, {"build-field", (levels / made).string()}).code, HarvestAuthor::EXIT_DONE);
+    }
     struct Case {
         std::vector<std::string> files; // in play order; the last is the one looked at
         std::string said;               // after "<last file>"
@@ -198,7 +207,8 @@ TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
     };
     const std::vector<Case> cases = {
         {{"level_11", "level_12"},
-         " (Level/1): 3 x 6, 0 trees, SawMode on every cycle, grass worth 41 money bundles; every landing "
+         " (Level/1): 3 x 6, 0 trees, SawMode on every cycle, grass worth 41 money bundles of 10; every "
+         "landing "
          "spot within 9.14, the longest arm reaches 16.27; a player who arrives with 4840 can pay for the 8 "
          "pieces that mow the whole carpet",
          true},
@@ -209,9 +219,12 @@ TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
          false},
         {{"rich", "level_12"}, ": cannot be completed: a player who arrives with 1000 and mows all", false},
         {{"rich"},
-         " (Level/0): 3 x 6, 0 trees, SawMode on every cycle, grass worth 1000 money bundles; every landing "
-         "spot within 9.14, the longest arm reaches 16.27; a player who arrives with 0 can pay for the 8 "
-         "pieces that mow the whole carpet",
+         " (Level/0): 3 x 6, 0 trees, SawMode on every cycle, grass worth 1000 money bundles of 10; every "
+         "landing spot within 9.14, the longest arm reaches 16.27; a player who arrives with 0 can pay for "
+         "the 8 pieces that mow the whole carpet",
+         true},
+        {{"valued"},
+         " (Level/0): 3 x 6, 0 trees, SawMode on every cycle, grass worth 41 money bundles of 200;",
          true},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,9 @@ protected:
     GrassFieldControllerTest() {
         engine::Templates::Register("GrassMoney", [](engine::GameObject& root) {
             root.AddComponent<engine::Rigidbody>();
-            root.AddComponent<Collectable>();
+            auto value = std::make_shared<Plant_Data::CollectableValue>();
+            value->m_Value = 10;
+            root.AddComponent<Collectable>().m_Value = std::move(value);
         });
         level = &engine::GameObject::Create("Level").AddComponent<LevelController>();
         swap = &scene_parts::AddSwapButton();
@@ -94,6 +96,9 @@ TEST_F(GrassFieldControllerTest, OneBundlePerHundredCutAtMostOneAFrameAtTheBlade
     ASSERT_EQ(money, 2u);
     const glm::vec3 at = collectables->GetTransform().GetChild(0)->Position();
     EXPECT_NEAR(at.x, 2.0f, 0.41f) << "thrown from the blade";
+    EXPECT_EQ(collectables->GetTransform().GetChild(0)->GetGameObject().GetComponent<Collectable>()->Value(),
+              10)
+        << "worth the money template's value";
 
     arm->SetActiveArm(ArmType::WaterPipe);
     Carpet(0);
@@ -101,6 +106,25 @@ TEST_F(GrassFieldControllerTest, OneBundlePerHundredCutAtMostOneAFrameAtTheBlade
     EXPECT_EQ(grass->NumberOfParticleSpawned(), 2) << "only the saw mows money";
     level->SetCurrentLevelState(LevelStateCollection::CycleEnd);
     EXPECT_FALSE(carpet->Collision.Enabled);
+}
+
+// A level's own bundle value replaces the money template's (10 here, kept in the test above).
+TEST_F(GrassFieldControllerTest, ABundleIsWorthTheLevelsOwnValue) {
+    grass->m_BundleValue = 60;
+    Frame();
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Carpet(5000);
+    Frame();
+    Carpet(4800);
+    Frame();
+    Frame();
+    const engine::Transform& thrown = collectables->GetTransform();
+    ASSERT_EQ(thrown.ChildCount(), 2u);
+    for (std::size_t i = 0; i < thrown.ChildCount(); ++i) {
+        const auto* bundle = thrown.GetChild(i)->GetGameObject().GetComponent<Collectable>();
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(bundle->Value(), 60);
+    }
 }
 
 TEST_F(GrassFieldControllerTest, AllBundlesOfferTheVacuumCollectingEndsCycleThenCompletes) {
