@@ -36,7 +36,7 @@
 //
 // Culling knows nothing of a variant's GLSL: a vertex part that moves points outside the mesh's
 // bounds (widened by the swell, ripple and lean) may be cut off near the view's edges. The
-// shadow map is drawn without the variants (as without the effects).
+// shadow map is drawn without the variants (with the swell and the lean, without the ripple).
 //
 // MeshVariants DOES NOT compile or draw, and does not check the GLSL.
 #include <string>

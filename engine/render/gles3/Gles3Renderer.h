@@ -2,7 +2,8 @@
 // Gles3Renderer: the OpenGL ES 3 back end. Attached to the engine, its Render hook draws the
 // current World every frame through the main camera (Camera::Main()), in passes:
 //   1. shadow: the light's depth of the opaque meshes whose shadow can reach the view, when the
-//      first enabled directional light's Shadows mode is Hard or Soft (ShadowMap.h);
+//      first enabled directional light's Shadows mode is Hard or Soft (ShadowMap.h), swollen and
+//      leaned as they are drawn;
 //   2. opaque meshes, lit by that light and the ambient colour, with its shadows; then the
 //      outlines round the marked ones;
 //   3. transparent meshes, back to front, without depth writes;

@@ -59,6 +59,21 @@ vec3 BlendedPosition() {
     return aPosition + aShape0 * iShapeWeights.x + aShape1 * iShapeWeights.y + aShape2 * iShapeWeights.z +
            aShape3 * iShapeWeights.w;
 }
+// Swell: while it is on, the surface swells out of its origin as the swell runs from 0 to 1.
+float SwellOn() { return clamp(iParams.y, 0.0, 1.0); }
+float Grown() { return smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0)); }
+vec3 SwollenPosition() { return BlendedPosition() * mix(1.0, Grown(), SwellOn()); }
+// Lean: away from the point, by the strength per unit of height above the object's origin,
+// fading with the distance.
+vec4 Leaned(vec4 world, mat4 model) {
+    vec2 away = world.xz - iEffector.xz;
+    float distance2 = dot(away, away);
+    float height = max(world.y - model[3].y, 0.0);
+    if (iEffector.w != 0.0 && distance2 > 1e-8) {
+        world.xz += away * inversesqrt(distance2) * iEffector.w * height / (1.0 + distance2);
+    }
+    return world;
+}
 )";
 
 inline constexpr const char* MESH_VERTEX_HEAD = R"(
@@ -77,25 +92,14 @@ inline constexpr const char* PLAIN_VARIANT_VERTEX = R"(void MeshVariantVertex(in
 inline constexpr const char* MESH_VERTEX_MAIN = R"(
 void main() {
     mat4 model = InstanceModel();
-    // Swell: while it is on, the surface swells out of its origin as the swell runs from 0 to 1,
-    // glowing a little until it is whole.
-    float enabled = clamp(iParams.y, 0.0, 1.0);
-    float grown = smoothstep(0.0, 1.0, clamp(iParams.z, 0.0, 1.0));
-    vec3 position = BlendedPosition() * mix(1.0, grown, enabled);
+    vec3 position = SwollenPosition();
     // Ripple: a wave running along the mesh's z.
     position += aNormal * iParams.w * sin(aPosition.z * 25.0 - uTime * 12.0);
     MeshVariantVertex(position);
-    vec4 world = model * vec4(position, 1.0);
-    // Lean: away from the point, by the strength per unit of height above the object's origin,
-    // fading with the distance.
-    vec2 away = world.xz - iEffector.xz;
-    float distance2 = dot(away, away);
-    float height = max(world.y - model[3].y, 0.0);
-    if (iEffector.w != 0.0 && distance2 > 1e-8) {
-        world.xz += away * inversesqrt(distance2) * iEffector.w * height / (1.0 + distance2);
-    }
+    vec4 world = Leaned(model * vec4(position, 1.0), model);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = vec4(mix(iColor.rgb, vec3(1.0), 0.35 * enabled * (1.0 - grown)), iColor.a);
+    // A swelling surface glows a little until it is whole.
+    vColor = vec4(mix(iColor.rgb, vec3(1.0), 0.35 * SwellOn() * (1.0 - Grown())), iColor.a);
     vLit = iParams.x;
     vec4 light = uLightViewProjection * world;
     vShadowCoord = light.xyz / light.w * 0.5 + 0.5;
@@ -175,11 +179,13 @@ void main() {
 }
 )";
 
-// The light's view of the opaque meshes, depth only.
+// The light's view of the opaque meshes, depth only: swollen and leaned as they are drawn, so a
+// growing tree casts a growing shadow (the ripple's and the variants' small moves are left out).
 inline constexpr const char* DEPTH_VERTEX = R"(
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * InstanceModel() * vec4(BlendedPosition(), 1.0);
+    mat4 model = InstanceModel();
+    gl_Position = uLightViewProjection * Leaned(model * vec4(SwollenPosition(), 1.0), model);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "OffscreenScene.h"
 
+#include "engine/render/MeshEffects.h"
 #include "engine/render/Outline.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -106,6 +107,35 @@ TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
             EXPECT_NEAR(brightness(image, {-1.0f, 0.0f, -0.5f}), lit, 0.03f) << "nor on the cube's lit face";
         }
     }
+}
+
+TEST_F(SceneRender, ASwellingMeshCastsTheShadowOfWhatIsDrawn) {
+    renderer->AmbientColor = glm::vec3(0.2f);
+    Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    sun.Shadows = LightShadows::Hard;
+    GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
+    wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+    wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+    MeshEffectProperties swelling;
+    swelling.swellOn = ShaderProperty::ToId("_SwellOn");
+    swelling.swell = ShaderProperty::ToId("_Swell");
+    MeshEffects::Declare("Swelling", swelling);
+    MeshRenderer& cube = AddCube({1, 1, 1, 1}, {-1.0f, 0.0f, 0.0f}, "Swelling");
+    // Inside the whole cube's shadow on the wall, near its top edge.
+    const glm::vec3 p = camera->WorldToScreenPoint({1.0f, 0.4f, 2.0f});
+    auto shade = [&](float swell) {
+        PropertySet overrides;
+        overrides.SetFloat(swelling.swellOn, 1.0f);
+        overrides.SetFloat(swelling.swell, swell);
+        cube.SetPropertyBlock(overrides);
+        return Frame().AtScreen(static_cast<int>(p.x), static_cast<int>(p.y)).r / 255.0f;
+    };
+    const float lit = 0.2f + 0.7071f;
+    EXPECT_NEAR(shade(1.0f), 0.2f, 0.03f) << "grown: the whole cube's shadow";
+    EXPECT_NEAR(shade(0.0f), lit, 0.03f) << "not yet grown: no shadow";
+    EXPECT_NEAR(shade(0.3f), lit, 0.03f) << "a third grown: its shadow is small and misses the point";
+    EXPECT_NEAR(shade(0.8f), 0.2f, 0.03f) << "nearly grown: nearly the whole shadow";
+    MeshEffects::Clear();
 }
 
 TEST_F(SceneRender, MarkedMeshesGetARimWhileTheCamerasOutlineEffectIsOn) {
