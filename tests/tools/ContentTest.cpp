@@ -189,16 +189,23 @@ TEST_F(Content, CheckCatalogueProvesEveryLandingSpotIsInReach) {
 TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
     const fs::path root = CopyOfAssets();
     const fs::path levels = root / "assets" / "levels";
-    // The catalogue's grass level (3 x 6, 41 bundles of 10; 8 pieces mow its far corner, 4,530 in
-    // length tiers), the same carpet with 1,000 bundles, and with its 41 bundles worth 200 each.
-    json rich = json::parse(ReadText(levels / "level_12.json"));
+    // A small grass level (3 x 6, 41 bundles of 10; 8 pieces mow its far corner, 4,530 in length
+    // tiers), the same carpet with 1,000 bundles, and with its 41 bundles worth 200 each.
+    json small = json::parse(ReadText(levels / "level_12.json"));
+    small["grass"] = {{"moneyAmount", 41}};
+    small["layout"]["rows"] = json::array();
+    for (int row = 0; row < 3; ++row) {
+        small["layout"]["rows"].push_back(json::array({"", "", "", "", "", ""}));
+    }
+    small.erase("field");
+    json rich = small;
     rich["grass"]["moneyAmount"] = 1000;
-    WriteText(levels / "rich.json", rich.dump());
-    json valued = json::parse(ReadText(levels / "level_12.json"));
+    json valued = small;
     valued["grass"]["bundleValue"] = 200;
-    WriteText(levels / "valued.json", valued.dump());
-    for (const char* made : {"rich.json", "valued.json"}) {
-        ASSERT_EQ(RunAt(root, {"build-field", (levels / made).string()}).code, HarvestAuthor::EXIT_DONE);
+    for (const auto& [name, level] : {std::pair{"small", small}, {"rich", rich}, {"valued", valued}}) {
+        WriteText(levels / (std::string(name) + ".json"), level.dump());
+        ASSERT_EQ(RunAt(root, {"build-field", (levels / (std::string(name) + ".json")).string()}).code,
+                  HarvestAuthor::EXIT_DONE);
     }
     struct Case {
         std::vector<std::string> files; // in play order; the last is the one looked at
@@ -206,18 +213,18 @@ TEST_F(Content, CheckCatalogueProvesAPlayerCanPayForTheGrassCarpetsLength) {
         bool good;
     };
     const std::vector<Case> cases = {
+        // The catalogue's grass level: 3 x 8, 80 bundles of 210, 10 pieces (17,930 in length tiers).
         {{"level_11", "level_12"},
-         " (Level/1): 3 x 6, 0 trees, SawMode on every cycle, grass worth 41 money bundles of 10; every "
-         "landing "
-         "spot within 9.14, the longest arm reaches 16.27; a player who arrives with 4840 can pay for the 8 "
-         "pieces that mow the whole carpet",
+         " (Level/1): 3 x 8, 0 trees, SawMode on every cycle, grass worth 80 money bundles of 210; every "
+         "landing spot within 11.11, the longest arm reaches 16.27; a player who arrives with 4840 can pay "
+         "for the 10 pieces that mow the whole carpet",
          true},
-        {{"level_12"},
+        {{"small"},
          ": cannot be completed: a player who arrives with 0 and mows all that 5 pieces reach (22 of the 41 "
          "bundles) holds 220, short of the 330 the next length tier costs, and the carpet's far corner is "
          "8.14 from the arm's base: it could never complete the level",
          false},
-        {{"rich", "level_12"}, ": cannot be completed: a player who arrives with 1000 and mows all", false},
+        {{"rich", "small"}, ": cannot be completed: a player who arrives with 1000 and mows all", false},
         {{"rich"},
          " (Level/0): 3 x 6, 0 trees, SawMode on every cycle, grass worth 1000 money bundles of 10; every "
          "landing spot within 9.14, the longest arm reaches 16.27; a player who arrives with 0 can pay for "
