@@ -129,10 +129,17 @@ bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, c
     if (options.audioBackend) {
         const engine::SoundRecipes recipes = engine::LoadSoundRecipes(options.root + "/assets/sounds.json");
         if (!recipes.Ok()) {
-            return Fail(errors, recipes.FirstError());
+            if (errors) {
+                errors->insert(errors->end(), recipes.errors.begin(), recipes.errors.end());
+            }
+            return false;
         }
-        if (std::string refused = engine::RegisterSoundGroups(sound, recipes.groups); !refused.empty()) {
-            return Fail(errors, "assets/sounds.json: " + refused);
+        std::vector<std::string> refused;
+        if (!engine::RegisterSoundGroups(sound, recipes.groups, &refused)) {
+            for (const std::string& why : refused) {
+                Fail(errors, "assets/sounds.json: " + why);
+            }
+            return false;
         }
     }
     for (const SoundGroupSettings& group : settings.soundGroups) {

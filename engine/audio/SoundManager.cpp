@@ -26,22 +26,28 @@ SoundManager::~SoundManager() {
     }
 }
 
-std::string SoundManager::RegisterGroup(const SoundGroupDesc& desc) {
+bool SoundManager::RegisterGroup(const SoundGroupDesc& desc, std::vector<std::string>* errors) {
+    const auto refuse = [errors](std::string why) {
+        if (errors) {
+            errors->push_back(std::move(why));
+        }
+        return false;
+    };
     if (desc.name.empty()) {
-        return "a sound group needs a name";
+        return refuse("a sound group needs a name");
     }
     if (_groups.contains(desc.name)) {
-        return fmt::format("sound group '{}' is registered twice", desc.name);
+        return refuse(fmt::format("sound group '{}' is registered twice", desc.name));
     }
     for (std::size_t i = 0; i < desc.variations.size(); ++i) {
         const SoundVariationDesc& v = desc.variations[i];
         if (v.sampleRate <= 0) {
-            return fmt::format("sound group '{}', variation {}: the sample rate must be positive", desc.name,
-                               i);
+            return refuse(fmt::format("sound group '{}', variation {}: the sample rate must be positive",
+                                      desc.name, i));
         }
         if (v.samples.empty() && v.lengthSamples < 0) {
-            return fmt::format("sound group '{}', variation {}: the length must not be negative", desc.name,
-                               i);
+            return refuse(
+                fmt::format("sound group '{}', variation {}: the length must not be negative", desc.name, i));
         }
     }
     Group group;
@@ -58,13 +64,13 @@ std::string SoundManager::RegisterGroup(const SoundGroupDesc& desc) {
         clip.samples = v.samples;
         const AudioClipId id = _backend.CreateClip(clip);
         if (id == 0) {
-            return fmt::format("sound group '{}', variation {}: the sound back end refused the clip",
-                               desc.name, i);
+            return refuse(fmt::format("sound group '{}', variation {}: the sound back end refused the clip",
+                                      desc.name, i));
         }
         group.variations.push_back({id, clip.lengthSamples, clip.sampleRate});
     }
     _groups.emplace(desc.name, std::move(group));
-    return {};
+    return true;
 }
 
 bool SoundManager::HasGroup(std::string_view group) const {

@@ -62,10 +62,10 @@ public:
     explicit SoundManager(AudioBackend& backend);
     ~SoundManager() override; // stops every voice it started; leaves Current() if it was it
 
-    // Adds a group. Returns an empty string, or why the group was refused (an empty or repeated
-    // name, a variation without a positive sample rate or with a negative length), for the data
-    // reader to report with its file and path. A refused group is not added at all.
-    std::string RegisterGroup(const SoundGroupDesc& group);
+    // Adds a group. A refused group (an empty or repeated name, a variation without a positive
+    // sample rate or with a negative length, a clip the back end refused) is not added at all:
+    // false, with why appended to `errors`, for the data reader to report with its file and path.
+    bool RegisterGroup(const SoundGroupDesc& group, std::vector<std::string>* errors = nullptr);
     bool HasGroup(std::string_view group) const;
 
     // Plays the group's next variation now at group volume × `volume`, with `pitch` if given

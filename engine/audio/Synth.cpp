@@ -476,13 +476,13 @@ SoundRecipes LoadSoundRecipes(const std::string& path) {
     return ParseSoundRecipes(text, path);
 }
 
-std::string RegisterSoundGroups(SoundManager& manager, const std::vector<SoundGroupDesc>& groups) {
+bool RegisterSoundGroups(SoundManager& manager, const std::vector<SoundGroupDesc>& groups,
+                         std::vector<std::string>* errors) {
+    bool all = true;
     for (const SoundGroupDesc& group : groups) {
-        if (std::string error = manager.RegisterGroup(group); !error.empty()) {
-            return error;
-        }
+        all = manager.RegisterGroup(group, errors) && all;
     }
-    return {};
+    return all;
 }
 
 } // namespace engine

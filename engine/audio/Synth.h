@@ -4,8 +4,8 @@
 // simple low-pass and an attack-decay-sustain-release envelope) mixed over a fixed duration.
 //
 //     SoundRecipes sounds = LoadSoundRecipes("assets/sounds.json");
-//     if (!sounds.Ok()) { show sounds.error; stop }
-//     std::string error = RegisterSoundGroups(audio, sounds.groups); // "" when all went in
+//     if (!sounds.Ok()) { show sounds.errors.front(); stop }
+//     if (!RegisterSoundGroups(audio, sounds.groups, &errors)) { show errors.front(); stop }
 //
 // A looping sound is rendered so that its last sample runs straight into its first: its
 // oscillators and modulators are tuned to whole cycles of the clip, filters are settled before
@@ -94,7 +94,9 @@ struct SoundRecipes {
 SoundRecipes LoadSoundRecipes(const std::string& path);
 SoundRecipes ParseSoundRecipes(std::string_view text, std::string fileName);
 
-// Registers every group with `manager`; "" when all went in, else the first refusal.
-std::string RegisterSoundGroups(SoundManager& manager, const std::vector<SoundGroupDesc>& groups);
+// Registers every group with `manager`, a refused one not stopping the rest. True when all went
+// in; else false, with each refusal appended to `errors` in the groups' order.
+bool RegisterSoundGroups(SoundManager& manager, const std::vector<SoundGroupDesc>& groups,
+                         std::vector<std::string>* errors = nullptr);
 
 } // namespace engine

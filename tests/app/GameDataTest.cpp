@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/GameSettings.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Template.h"
 #include "engine/data/Files.h"
 #include "game/controllers/EnergyController.h"
@@ -186,6 +187,25 @@ TEST_F(GameDataTest, UnreadableFilesAreFaultsToo) {
     fs::remove(root / "assets/tiers/length.json");
     error = CreateFails();
     EXPECT_NE(error.find("assets/tiers/length.json: cannot read the file"), std::string::npos) << error;
+}
+
+// With a back end that plays, the sounds file is read as well, and the start names each of its
+// faults in the file's order.
+TEST_F(GameDataTest, EveryFaultOfTheSoundsFileIsReported) {
+    Edit("assets/sounds.json", [](Json& j) {
+        j["groups"]["ButtonClick"]["pitch"] = 2;
+        j["groups"]["SawBladeStart"]["pitch"] = 2;
+    });
+    engine::NullAudioBackend sound;
+    harvest::GameOptions options;
+    options.root = root.string();
+    options.audioBackend = &sound;
+    std::vector<std::string> errors;
+    EXPECT_EQ(harvest::Game::Create(options, &errors), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    const std::string groups = Path("assets/sounds.json") + ": groups.";
+    EXPECT_EQ(errors[0].rfind(groups + "ButtonClick.pitch: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind(groups + "SawBladeStart.pitch: ", 0), 0u) << errors[1];
 }
 
 // A level's own drain rates replace the arm's tank block for that level and that tool only.

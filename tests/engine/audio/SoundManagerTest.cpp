@@ -23,11 +23,10 @@ protected:
 
     void SetUp() override {
         // Two variations of different lengths: 0.5 s and 1 s at 44.1 HZ.
-        ASSERT_EQ(audio.RegisterGroup(
-                      {"hit", 0.5f, false, {{"hit-a", 22050, 44100, {}}, {"hit-b", 44100, 44100, {}}}}),
-                  "");
-        ASSERT_EQ(audio.RegisterGroup({"hum", 1.0f, true, {{"hum", 4410, 44100, {}}}}), "");
-        ASSERT_EQ(audio.RegisterGroup({"silent", 1.0f, false, {}}), "");
+        ASSERT_TRUE(audio.RegisterGroup(
+            {"hit", 0.5f, false, {{"hit-a", 22050, 44100, {}}, {"hit-b", 44100, 44100, {}}}}));
+        ASSERT_TRUE(audio.RegisterGroup({"hum", 1.0f, true, {{"hum", 4410, 44100, {}}}}));
+        ASSERT_TRUE(audio.RegisterGroup({"silent", 1.0f, false, {}}));
     }
 };
 
@@ -76,7 +75,11 @@ TEST_F(SoundManagerTest, RefusedGroupsSayWhyAndAreNotAdded) {
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.group.name);
-        EXPECT_THAT(audio.RegisterGroup(r.group), HasSubstr(r.reason));
+        std::vector<std::string> errors = {"an earlier fault"};
+        EXPECT_FALSE(audio.RegisterGroup(r.group, &errors));
+        ASSERT_EQ(errors.size(), 2u); // appended once, after what was there
+        EXPECT_EQ(errors[0], "an earlier fault");
+        EXPECT_THAT(errors[1], HasSubstr(r.reason));
     }
     EXPECT_FALSE(audio.HasGroup("bad-rate"));
     EXPECT_FALSE(audio.HasGroup("bad-length"));
@@ -84,8 +87,7 @@ TEST_F(SoundManagerTest, RefusedGroupsSayWhyAndAreNotAdded) {
 }
 
 TEST_F(SoundManagerTest, SamplesGiveTheClipItsLength) {
-    ASSERT_EQ(audio.RegisterGroup({"pcm", 1, false, {{"pcm", 999, 8000, std::vector<float>(400, 0.25f)}}}),
-              "");
+    ASSERT_TRUE(audio.RegisterGroup({"pcm", 1, false, {{"pcm", 999, 8000, std::vector<float>(400, 0.25f)}}}));
     EXPECT_EQ(audio.Play("pcm")->lengthSamples, 400);
 }
 
@@ -139,7 +141,7 @@ TEST(SoundManager, CurrentIsWhatWasInstalledUntilItGoes) {
         SoundManager audio(backend);
         EXPECT_EQ(SoundManager::SetCurrent(&audio), nullptr);
         EXPECT_EQ(SoundManager::Current(), &audio);
-        ASSERT_EQ(audio.RegisterGroup({"hum", 1, true, {{"hum", 10, 100, {}}}}), "");
+        ASSERT_TRUE(audio.RegisterGroup({"hum", 1, true, {{"hum", 10, 100, {}}}}));
         audio.Play("hum");
     }
     EXPECT_EQ(SoundManager::Current(), nullptr);

@@ -354,7 +354,7 @@ TEST(SoundRecipesReader, TheGroupsPlayThroughTheSoundManager) {
     ASSERT_TRUE(sounds.Ok()) << sounds.FirstError();
     engine::NullAudioBackend backend;
     engine::SoundManager audio(backend);
-    ASSERT_EQ(engine::RegisterSoundGroups(audio, sounds.groups), "");
+    ASSERT_TRUE(engine::RegisterSoundGroups(audio, sounds.groups));
 
     const auto start = audio.Play("SawBladeStart");
     ASSERT_TRUE(start);
@@ -368,9 +368,12 @@ TEST(SoundRecipesReader, TheGroupsPlayThroughTheSoundManager) {
     EXPECT_TRUE(backend.Calls()[1].loop);
     EXPECT_DOUBLE_EQ(backend.Calls()[1].startTime, start->ClipSeconds());
 
-    // A second registration of the same groups is refused by name.
-    EXPECT_THAT(engine::RegisterSoundGroups(audio, sounds.groups),
-                HasSubstr("'ButtonClick' is registered twice"));
+    // A second registration of the same groups is refused by name, every group in the file's order.
+    std::vector<std::string> errors;
+    EXPECT_FALSE(engine::RegisterSoundGroups(audio, sounds.groups, &errors));
+    ASSERT_EQ(errors.size(), sounds.groups.size());
+    EXPECT_THAT(errors.front(), HasSubstr("'ButtonClick' is registered twice"));
+    EXPECT_THAT(errors[1], HasSubstr("'SawBladeStart' is registered twice"));
 }
 
 } // namespace

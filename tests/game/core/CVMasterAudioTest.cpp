@@ -27,10 +27,10 @@ protected:
         previous = engine::SoundManager::SetCurrent(&audio);
         engine.AddSystem(audio);
         // A start sound of 1000 samples at 44.1 HZ (not a round number of seconds) and its loop.
-        ASSERT_EQ(audio.RegisterGroup({"saw-start", 1, false, {{"saw-start", 1000, 44100, {}}}}), "");
-        ASSERT_EQ(audio.RegisterGroup({"saw-loop", 1, true, {{"saw-loop", 44100, 44100, {}}}}), "");
-        ASSERT_EQ(audio.RegisterGroup({"click", 0.5f, false, {{"click", 441, 44100, {}}}}), "");
-        ASSERT_EQ(audio.RegisterGroup({"empty", 1, false, {}}), "");
+        ASSERT_TRUE(audio.RegisterGroup({"saw-start", 1, false, {{"saw-start", 1000, 44100, {}}}}));
+        ASSERT_TRUE(audio.RegisterGroup({"saw-loop", 1, true, {{"saw-loop", 44100, 44100, {}}}}));
+        ASSERT_TRUE(audio.RegisterGroup({"click", 0.5f, false, {{"click", 441, 44100, {}}}}));
+        ASSERT_TRUE(audio.RegisterGroup({"empty", 1, false, {}}));
     }
     void TearDown() override {
         engine.RemoveSystem(audio);

@@ -205,7 +205,7 @@ TEST_F(OpenALDeviceTest, TakesTheGamesSoundsThroughTheSoundManager) {
         engine::LoadSoundRecipes(std::string(HARVEST_SOURCE_DIR) + "/assets/sounds.json");
     ASSERT_TRUE(sounds.Ok()) << sounds.FirstError();
     engine::SoundManager audio(*backend);
-    ASSERT_EQ(engine::RegisterSoundGroups(audio, sounds.groups), "");
+    ASSERT_TRUE(engine::RegisterSoundGroups(audio, sounds.groups));
 
     const auto start = audio.Play("SawBladeStart");
     ASSERT_TRUE(start);
@@ -220,7 +220,7 @@ TEST_F(OpenALDeviceTest, TakesTheGamesSoundsThroughTheSoundManager) {
     EXPECT_EQ(audio.ActiveCount("SawBladeLoop"), 0);
 
     // A clip without samples has nothing for this back end to play.
-    EXPECT_NE(audio.RegisterGroup({"Silent", 1.0f, false, {{"silent", 4410, RATE, {}}}}), "");
+    EXPECT_FALSE(audio.RegisterGroup({"Silent", 1.0f, false, {{"silent", 4410, RATE, {}}}}));
 }
 
 TEST(OpenALDeviceless, WithoutAnOutputDeviceOpenSaysWhyOnceAndGivesNothing) {
