@@ -2,6 +2,7 @@
 
 #include "app/LevelScene.h"
 #include "app/execution_order.h"
+#include "engine/base/Errors.h"
 
 #include "engine/analytics/file/AnalyticsFileSink.h"
 #include "engine/analytics/memory/AnalyticsMemorySink.h"
@@ -84,23 +85,17 @@ Game::~Game() {
 
 namespace {
 
-bool Fail(std::vector<std::string>* errors, std::string message) {
-    if (errors) {
-        errors->push_back(std::move(message));
-    }
-    return false;
-}
-
 // Every data file, in the order their readers need: templates before the level files that name
 // them, environments before the catalogue that names them.
 bool ReadData(const std::string& root, SceneAssets& assets, std::vector<std::string>* errors) {
     // A set of data files half replaced by a stopped build-all is neither the old game nor the new.
     if (std::error_code ec;
         std::filesystem::exists(root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL, ec)) {
-        return Fail(errors,
-                    root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
+        engine::AppendError(
+            errors, root + "/" + Pelloria::Level::LevelFileRules::BUILD_JOURNAL +
                         ": harvest-author build-all was stopped while it replaced the data files; run "
                         "harvest-author build-all to finish it");
+        return false;
     }
     // Each loader appends every fault it found; start-up shows the first.
     std::vector<std::string> found;
@@ -111,9 +106,7 @@ bool ReadData(const std::string& root, SceneAssets& assets, std::vector<std::str
         if (found.empty()) {
             found.push_back(root + "/assets: unreadable");
         }
-        if (errors) {
-            errors->insert(errors->end(), found.begin(), found.end());
-        }
+        engine::AppendErrors(errors, found);
         return false;
     }
     RegisterEnvironmentTemplates(assets);
@@ -129,15 +122,13 @@ bool RegisterSounds(engine::SoundManager& sound, const GameSettings& settings, c
     if (options.audioBackend) {
         const engine::SoundRecipes recipes = engine::LoadSoundRecipes(options.root + "/assets/sounds.json");
         if (!recipes.Ok()) {
-            if (errors) {
-                errors->insert(errors->end(), recipes.errors.begin(), recipes.errors.end());
-            }
+            engine::AppendErrors(errors, recipes.errors);
             return false;
         }
         std::vector<std::string> refused;
         if (!engine::RegisterSoundGroups(sound, recipes.groups, &refused)) {
             for (const std::string& why : refused) {
-                Fail(errors, "assets/sounds.json: " + why);
+                engine::AppendError(errors, "assets/sounds.json: " + why);
             }
             return false;
         }

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/content/Look.h"
 #include "app/content/UiArt.h"
+#include "engine/base/Errors.h"
 #include "engine/debugpanel/imgui/DebugPanelWindow.h"
 #include "engine/render/gles3/GlContext.h"
 #include "engine/render/gles3/Gles3Renderer.h"
@@ -48,9 +49,7 @@ std::unique_ptr<GameView> GameView::Create(Game& game, engine::gles3::GlContext&
     Parts& p = *view->_parts;
     p.renderer = std::make_unique<engine::gles3::Gles3Renderer>(context);
     if (!p.renderer->IsReady()) {
-        if (errors) {
-            errors->push_back("the renderer could not start on this GL context");
-        }
+        engine::AppendError(errors, "the renderer could not start on this GL context");
         return nullptr;
     }
     content::RegisterMeshes(p.renderer->Meshes());

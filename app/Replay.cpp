@@ -1,5 +1,6 @@
 #include "app/Replay.h"
 
+#include "engine/base/Errors.h"
 #include "engine/core/Screen.h"
 
 #include <fmt/format.h>
@@ -41,12 +42,6 @@ nlohmann::json Optional(const std::optional<long long>& n) {
     return n ? nlohmann::json(*n) : nlohmann::json(nullptr);
 }
 
-void AddError(std::vector<std::string>* errors, std::string message) {
-    if (errors) {
-        errors->push_back(std::move(message));
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------- recording
@@ -63,7 +58,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, cons
                                                    std::vector<std::string>* errors) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
-        AddError(errors, fmt::format("the replay cannot be written to {}", path));
+        engine::AppendError(errors, fmt::format("the replay cannot be written to {}", path));
         return nullptr;
     }
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(out));
@@ -135,7 +130,7 @@ bool InputRecorder::Finish(long long frames, std::vector<std::string>* errors) {
     const bool closed = std::fclose(_out) == 0;
     _out = nullptr;
     if (_failed || !closed) {
-        AddError(errors, fmt::format("the replay could not be written completely to {}", _path));
+        engine::AppendError(errors, fmt::format("the replay could not be written completely to {}", _path));
         return false;
     }
     return true;
@@ -146,7 +141,7 @@ bool InputRecorder::Finish(long long frames, std::vector<std::string>* errors) {
 std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::vector<std::string>* errors) {
     std::ifstream in(path);
     if (!in) {
-        AddError(errors, fmt::format("the replay {} cannot be read", path));
+        engine::AppendError(errors, fmt::format("the replay {} cannot be read", path));
         return nullptr;
     }
     auto replay = std::make_unique<ReplayInput>();
@@ -155,7 +150,7 @@ std::unique_ptr<ReplayInput> ReplayInput::Load(const std::string& path, std::vec
     int lineNumber = 0;
     bool ended = false;
     auto fail = [&](const std::string& what) {
-        AddError(errors, fmt::format("{}:{}: {}", path, lineNumber, what));
+        engine::AppendError(errors, fmt::format("{}:{}: {}", path, lineNumber, what));
         return nullptr;
     };
     while (std::getline(in, text)) {

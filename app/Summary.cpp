@@ -1,5 +1,6 @@
 #include "app/Summary.h"
 
+#include "engine/base/Errors.h"
 #include "engine/store/Store.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelControllerBase.h"
@@ -110,16 +111,14 @@ std::string ToText(const RunSummary& s) {
 bool WriteTextFile(const std::string& path, const std::string& text, std::vector<std::string>* errors) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        if (errors) {
-            errors->push_back(fmt::format("cannot write '{}'", path));
-        }
+        engine::AppendError(errors, fmt::format("cannot write '{}'", path));
         return false;
     }
     const bool written =
         std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
     const bool closed = std::fclose(file) == 0;
-    if (!(written && closed) && errors) {
-        errors->push_back(fmt::format("could not finish writing '{}'", path));
+    if (!(written && closed)) {
+        engine::AppendError(errors, fmt::format("could not finish writing '{}'", path));
     }
     return written && closed;
 }

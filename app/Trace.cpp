@@ -1,5 +1,6 @@
 #include "app/Trace.h"
 
+#include "engine/base/Errors.h"
 #include "engine/store/Store.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -69,9 +70,7 @@ const char* UpgradeSuffix(UpgradeType upgradeType) {
 std::unique_ptr<Trace> Trace::Open(const std::string& path, std::vector<std::string>* errors) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        if (errors) {
-            errors->push_back(fmt::format("cannot write the trace file '{}'", path));
-        }
+        engine::AppendError(errors, fmt::format("cannot write the trace file '{}'", path));
         return nullptr;
     }
     auto trace = std::make_unique<Trace>(file);

@@ -2,6 +2,7 @@
 
 #include "app/GameView.h"
 #include "engine/audio/openal/OpenALBackend.h"
+#include "engine/base/Errors.h"
 #include "engine/core/Screen.h"
 #include "engine/input/glfw/GlfwInput.h"
 #include "engine/render/gles3/EglOffscreenContext.h"
@@ -51,9 +52,7 @@ DesktopShell::DesktopShell(Game& game, DesktopOptions options)
 std::unique_ptr<DesktopShell> DesktopShell::Create(Game& game, const DesktopOptions& options,
                                                    std::vector<std::string>* errors) {
     auto fail = [errors](std::string message) {
-        if (errors) {
-            errors->push_back(std::move(message));
-        }
+        engine::AppendError(errors, std::move(message));
         return nullptr;
     };
     std::unique_ptr<DesktopShell> shell(new DesktopShell(game, options));

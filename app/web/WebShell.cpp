@@ -1,6 +1,7 @@
 #include "app/web/WebShell.h"
 
 #include "app/GameView.h"
+#include "engine/base/Errors.h"
 #include "engine/core/Screen.h"
 #include "engine/haptics/web/WebHaptics.h"
 #include "engine/input/web/PageInput.h"
@@ -36,9 +37,7 @@ WebShell::WebShell(Game& game) : _game(game), _parts(std::make_unique<Parts>()) 
 std::unique_ptr<WebShell> WebShell::Create(Game& game, const WebShellOptions& options,
                                            std::vector<std::string>* errors) {
     auto fail = [errors](std::string message) {
-        if (errors) {
-            errors->push_back(std::move(message));
-        }
+        engine::AppendError(errors, std::move(message));
         return nullptr;
     };
     std::unique_ptr<WebShell> shell(new WebShell(game));

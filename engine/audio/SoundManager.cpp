@@ -1,5 +1,6 @@
 #include "engine/audio/SoundManager.h"
 
+#include "engine/base/Errors.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ SoundManager::~SoundManager() {
 
 bool SoundManager::RegisterGroup(const SoundGroupDesc& desc, std::vector<std::string>* errors) {
     const auto refuse = [errors](std::string why) {
-        if (errors) {
-            errors->push_back(std::move(why));
-        }
+        AppendError(errors, std::move(why));
         return false;
     };
     if (desc.name.empty()) {

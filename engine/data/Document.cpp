@@ -1,6 +1,7 @@
 #include "engine/data/Document.h"
 
 #include "engine/base/Assert.h"
+#include "engine/base/Errors.h"
 #include "engine/data/Files.h"
 #include "engine/data/detail/DocumentState.h"
 
@@ -145,9 +146,7 @@ std::string Document::FirstError() const {
     return Ok() ? std::string() : State().errors.front();
 }
 void Document::AppendErrorsTo(std::vector<std::string>* errors) const {
-    if (errors) {
-        errors->insert(errors->end(), State().errors.begin(), State().errors.end());
-    }
+    AppendErrors(errors, State().errors);
 }
 const std::string& Document::FileName() const {
     return State().fileName;

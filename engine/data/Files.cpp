@@ -1,5 +1,7 @@
 #include "engine/data/Files.h"
 
+#include "engine/base/Errors.h"
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -11,9 +13,7 @@ namespace engine::data {
 namespace {
 
 void AddError(std::vector<std::string>* errors, const std::string& path, const char* what, int code) {
-    if (errors) {
-        errors->push_back(fmt::format("{}: {} ({})", path, what, std::strerror(code)));
-    }
+    AppendError(errors, fmt::format("{}: {} ({})", path, what, std::strerror(code)));
 }
 
 } // namespace

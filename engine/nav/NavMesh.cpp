@@ -1,5 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/base/Errors.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -257,9 +259,7 @@ const char* MakeNavigationData(const Polygons& polygons, const rcConfig& cfg, co
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
                                         std::vector<std::string>* errors) {
     auto fail = [errors](const char* why) -> std::unique_ptr<NavMesh> {
-        if (errors) {
-            errors->emplace_back(why);
-        }
+        AppendError(errors, why);
         return nullptr;
     };
     if (const char* why = CheckInput(geometry, settings)) {

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteSheet.h"
 
+#include "engine/base/Errors.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -9,12 +11,6 @@ namespace {
 std::shared_ptr<const SpriteSheet>& CurrentSheet() {
     static std::shared_ptr<const SpriteSheet> sheet;
     return sheet;
-}
-
-void Fail(std::vector<std::string>* errors, std::string message) {
-    if (errors) {
-        errors->push_back(std::move(message));
-    }
 }
 
 } // namespace
@@ -38,7 +34,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ive
     for (std::size_t i : order) {
         const SpriteRequest& r = requests[i];
         if (r.size.x <= 0 || r.size.y <= 0) {
-            Fail(errors, "sprite \"" + r.name + "\" has no size");
+            AppendError(errors, "sprite \"" + r.name + "\" has no size");
             return nullptr;
         }
         if (x + r.size.x + padding > textureSize.x) {
@@ -47,12 +43,13 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Pack(std::string textureName, glm::ive
             shelf = 0;
         }
         if (x + r.size.x + padding > textureSize.x || y + r.size.y + padding > textureSize.y) {
-            Fail(errors, "sprite \"" + r.name + "\" does not fit in the " + std::to_string(textureSize.x) +
-                             " x " + std::to_string(textureSize.y) + " texture");
+            AppendError(errors, "sprite \"" + r.name + "\" does not fit in the " +
+                                    std::to_string(textureSize.x) + " x " + std::to_string(textureSize.y) +
+                                    " texture");
             return nullptr;
         }
         if (!sheet->Add({r.name, {x, y, r.size.x, r.size.y}, r.border, r.colored})) {
-            Fail(errors, "sprite \"" + r.name + "\" is named twice");
+            AppendError(errors, "sprite \"" + r.name + "\" is named twice");
             return nullptr;
         }
         x += r.size.x + padding;

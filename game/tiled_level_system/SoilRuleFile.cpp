@@ -87,9 +87,7 @@ bool Read(Document document, Set& set, const Kind<Ids, N>& kind, std::vector<std
         rules.push_back(std::move(rule));
     }
     if (!document.Ok()) {
-        if (errors) {
-            errors->insert(errors->end(), document.Errors().begin(), document.Errors().end());
-        }
+        document.AppendErrorsTo(errors);
         return false;
     }
     set.m_DefaultMeshId = defaultId;
