@@ -110,12 +110,13 @@ TEST_F(InternetReachabilityServiceTest, WithoutAnHttpClientTheCheckFails) {
     EXPECT_THAT(log, ElementsAre("NetworkError: no HTTP client installed"));
 }
 
-// The server answers after 4 s; the check gives up once its timeout (300 ms here) has passed.
+// The server answers after 4 s; the check gives up once its timeout (300 ms here) has passed. The
+// elapsed time in the message is the transfer's own clock, which can read 299 ms.
 TEST_F(InternetReachabilityServiceTest, AnAnswerAfterTheTimeoutIsTooLate) {
     BecomeReachable();
     CheckAtStart(server.Url("/slow"));
     EXPECT_FALSE(InternetReachabilityService::IsInternetReachable());
-    EXPECT_THAT(log, ElementsAre(StartsWith("NetworkError: Operation timed out after 3")));
+    EXPECT_THAT(log, ElementsAre(StartsWith("NetworkError: Operation timed out after ")));
     EXPECT_EQ(server.Requests("/slow/runtime"), 1);
 }
 
