@@ -1,7 +1,6 @@
 #include "app/content/Look.h"
 
-// Sections: registering the meshes; the renderer; dressing the world (materials by name, the
-// trees, the collectables, the plants and grass, the bare objects).
+// Sections: registering the meshes | the renderer | dressing the world
 
 #include "app/Game.h"
 #include "app/content/ArmMeshes.h"
@@ -41,7 +40,7 @@ namespace harvest::content {
 
 using Pelloria::FarmLand::TreeType;
 
-// --- registering the meshes ---------------------------------------------------------------------
+// ---------------------------------------------------------------------------- registering the meshes
 
 namespace {
 
@@ -107,7 +106,7 @@ std::vector<std::string> MeshNames() {
     return recorder.names;
 }
 
-// --- the renderer -------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- the renderer
 
 namespace {
 
@@ -170,7 +169,8 @@ void ConfigureRenderer(engine::gles3::Gles3Renderer& renderer) {
     DeclareImageEffects();
 }
 
-// --- dressing the world -------------------------------------------------------------------------
+// ---------------------------------------------------------------------------- dressing the world
+// The materials by name, the trees, the collectables, the plants and grass, the bare objects.
 
 namespace {
 
