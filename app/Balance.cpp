@@ -2,6 +2,7 @@
 
 #include "app/CycleLog.h"
 #include "app/Summary.h"
+#include "engine/base/Errors.h"
 #include "engine/store/sqlite/SqliteStore.h"
 
 #include <fmt/format.h>
@@ -63,9 +64,7 @@ bool PrepareSave(const Job& job, std::vector<std::string>* errors) {
     }
     auto opened = engine::SqliteStore::Open(job.save);
     if (!opened.store) {
-        if (errors) {
-            errors->push_back(opened.message.value_or("the save could not be made"));
-        }
+        engine::AppendError(errors, opened.message.value_or("the save could not be made"));
         return false;
     }
     opened.store->SetInt("FIRSTPLAY", 1);
