@@ -65,6 +65,7 @@ protected:
         save.Store().SetInt("CURRENCY_IN_ACCOUNT", balance);
         engine.emplace();
         engine->Scenes().Register("level", [this](engine::Scene&) {
+            ++loads;
             engine::GameObject& root = engine::GameObject::Create("Level");
             root.AddComponent<LevelController>();
             root.AddComponent<CurrencyManager>();
@@ -101,12 +102,13 @@ protected:
         Wait(0.01);
     }
     void Wait(double seconds) { engine->Run(static_cast<int>(seconds * 100.0 + 0.5), 0.01); }
-    // Waits until the level scene has been loaded again (a new account exists).
-    void WaitForReload(const CurrencyManager* old) {
-        for (int i = 0; i < 100 && CurrencyManager::Instance.Get() == old; ++i) {
+    // Waits until the level scene has been loaded again since `before` loads. (Counted, not
+    // told by the account's address: the new account may be made where the old one was.)
+    void WaitForReload(int before) {
+        for (int i = 0; i < 100 && loads == before; ++i) {
             Wait(0.01);
         }
-        ASSERT_NE(CurrencyManager::Instance.Get(), old) << "the scene was not reloaded";
+        ASSERT_GT(loads, before) << "the scene was not reloaded";
         Wait(0.01); // its start: Idle
     }
     int Stored() { return save.Store().GetInt("CURRENCY_IN_ACCOUNT", -1); }
@@ -130,6 +132,7 @@ protected:
     game_test::CapturedAnalytics analytics;
     std::optional<engine::Engine> engine;
     LevelCompletedUI* screen = nullptr;
+    int loads = 0; // of the level scene
     std::optional<Gems> gems;
 };
 
@@ -188,7 +191,7 @@ TEST_F(LevelCompletedUITest, PresentsTheRewardThenCollectsItAndLoadsTheNextLevel
     EXPECT_EQ(Stored(), 2500);
     EXPECT_TRUE(Rewards().empty());
 
-    const CurrencyManager* before = CurrencyManager::Instance.Get();
+    const int before = loads;
     Wait(0.15); // 2.65 s: credited, reported, and the scene reloads
     EXPECT_EQ(Stored(), 3500);
     EXPECT_EQ(Rewards(), std::vector<float>{1000.0f});
@@ -210,7 +213,7 @@ TEST_F(LevelCompletedUITest, EachCompletedLevelAddsExactlyOneReward) {
         screen->OnNextButtonClick();
         Wait(1.9);
         EXPECT_EQ(screen->m_TotalCurrencyText->Text(), "$" + std::to_string(completed) + "K");
-        const CurrencyManager* before = CurrencyManager::Instance.Get();
+        const int before = loads;
         Wait(0.8);
         WaitForReload(before);
         EXPECT_EQ(Stored(), 1000 * completed);
