@@ -27,6 +27,16 @@ protected:
         return *renderer;
     }
     glm::u8vec4 Centre(const PixelImage& image) const { return image.AtScreen(WIDTH / 2, HEIGHT / 2); }
+    // A sun travelling along (1, 0, 1), an ambient of 0.2 and a wall facing the camera at z 2:
+    // what stands at z 0 throws its shadow 2 units to the right on the wall.
+    Light& AddSunAndWall() {
+        renderer->AmbientColor = glm::vec3(0.2f);
+        Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+        GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
+        wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+        wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+        return sun;
+    }
 };
 
 TEST_F(SceneRender, ACubeInFrontOfTheCameraCoversTheMiddleAndNothingElse) {
@@ -75,13 +85,8 @@ TEST_F(SceneRender, TheFaceTowardsTheLightIsLitAndTheOtherSideGetsAmbientOnly) {
 
 // In every shadow mode, and with the browser's cheaper shadows (a smaller map, Soft drawn as Hard).
 TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
-    renderer->AmbientColor = glm::vec3(0.2f);
-    Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
-    // A wall facing the camera, and a cube between them whose shadow the light throws 2 units
-    // to the right onto the wall.
-    GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
-    wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
-    wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+    Light& sun = AddSunAndWall();
+    // A cube between them, whose shadow falls 2 units to the right on the wall.
     AddCube({1, 1, 1, 1}, {-1.0f, 0.0f, 0.0f});
     auto brightness = [&](const PixelImage& image, glm::vec3 world) {
         const glm::vec3 p = camera->WorldToScreenPoint(world);
@@ -110,12 +115,7 @@ TEST_F(SceneRender, ShadowsFallWhereTheLightIsBlockedInEveryShadowMode) {
 }
 
 TEST_F(SceneRender, ASwellingMeshCastsTheShadowOfWhatIsDrawn) {
-    renderer->AmbientColor = glm::vec3(0.2f);
-    Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
-    sun.Shadows = LightShadows::Hard;
-    GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
-    wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
-    wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+    AddSunAndWall().Shadows = LightShadows::Hard;
     MeshEffectProperties swelling;
     swelling.swellOn = ShaderProperty::ToId("_SwellOn");
     swelling.swell = ShaderProperty::ToId("_Swell");
@@ -238,12 +238,7 @@ TEST_F(SceneRender, RenderersOfOneMeshShareOneInstancedDraw) {
 }
 
 TEST_F(SceneRender, MeshesOutsideTheViewAreCulledButTheirShadowsStillFallIntoIt) {
-    renderer->AmbientColor = glm::vec3(0.2f);
-    Light& sun = AddSun(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
-    sun.Shadows = LightShadows::Hard;
-    GameObject& wall = CreatePrimitive(PrimitiveType::Quad);
-    wall.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
-    wall.GetTransform().SetLocalScale({20.0f, 20.0f, 1.0f});
+    AddSunAndWall().Shadows = LightShadows::Hard;
     struct Case {
         glm::vec3 at;
         bool drawn;
