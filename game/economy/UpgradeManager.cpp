@@ -26,6 +26,11 @@ float UpgradeManager::CurrentEnergyValue() const {
     return ValueOf(_energyUpgradeButton);
 }
 
+bool UpgradeManager::NextLengthTierUnaffordable() const {
+    const UpgradeButton* length = _lengthUpgradeButton.Get();
+    return length && length->HasNextTier() && !length->CanUpgrade();
+}
+
 void UpgradeManager::Awake() {
     Instance = this;
 }

@@ -34,6 +34,10 @@ public:
     float CurrentLengthValue() const;
     float CurrentSizeValue() const;
     float CurrentEnergyValue() const;
+    // True while the length upgrade has a next tier whose price the balance does not cover; false
+    // at its last tier and while its button is missing. The grass field asks it to tell a player
+    // who can never reach more grass.
+    bool NextLengthTierUnaffordable() const;
 
     // Binds length, size and energy buttons, in this order, to their tables and suffixes,
     // loading each tier from the store. Raises no OnUpgrade.

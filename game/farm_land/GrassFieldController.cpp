@@ -7,6 +7,7 @@
 #include "game/controllers/EnergyController.h"
 #include "game/controllers/tip/SawBladeController.h"
 #include "game/core/LevelController.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectableValue.h"
 #include "game/farm_land/CollectablesManager.h"
@@ -49,6 +50,32 @@ void GrassFieldController::Start() {
 
 void GrassFieldController::OnLevelStateChange(const Corvane::Core::LevelState* levelState) {
     SetCollision(levelState == LevelStateCollectionBase::Started);
+    if (levelState == LevelStateCollectionBase::Started) {
+        _bladesAtCycleStart = ParticleCount();
+    } else if (levelState == Pelloria::Level::LevelStateCollection::CycleEnd && Stranded()) {
+        Regrow();
+    }
+}
+
+bool GrassFieldController::Stranded() const {
+    const auto* upgrades = UpgradeManager::Instance.Get();
+    const std::int32_t live = ParticleCount();
+    // Cut blades short of a bundle are not owed; a whole bundle owed comes with the next saw.
+    const bool bundleOwed = _remainingParticle - live >= _noOfParticleToCutToSpawnMoney;
+    return m_SpawnMoney && _doUpdateInSawMood && _bladesAtCycleStart >= 0 && live == _bladesAtCycleStart &&
+           !bundleOwed && upgrades && upgrades->NextLengthTierUnaffordable();
+}
+
+void GrassFieldController::Regrow() {
+    auto* carpet = m_ParticleSystem.Get();
+    if (!carpet) {
+        return;
+    }
+    // Stop clears without reseeding (Clear would reseed), so the new blades continue the
+    // generator that laid the first carpet.
+    carpet->Stop(false, engine::ParticleStopBehavior::StopEmittingAndClear);
+    carpet->Emit(_totalParticleNum);
+    _remainingParticle = carpet->ParticleCount();
 }
 
 void GrassFieldController::OnEnergyTankEmpty() {

@@ -1,5 +1,5 @@
-// A grass level: money from the mown carpet during the saw phase, and the vacuum phase ending
-// the cycle or completing the level.
+// A grass level: money from the mown carpet during the saw phase, the vacuum phase ending
+// the cycle or completing the level, and the carpet regrown for a player who can reach no more.
 #include "game/farm_land/GrassFieldController.h"
 
 #include "engine/Engine.h"
@@ -9,6 +9,9 @@
 #include "game/controllers/ArmController.h"
 #include "game/controllers/tip/SawBladeController.h"
 #include "game/core/LevelController.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/farm_land/Collectable.h"
 #include "game/farm_land/CollectablesManager.h"
 #include "game/farm_land/Trees.h"
@@ -16,6 +19,10 @@
 #include "tests/game/core/ScenePartsSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -64,6 +71,35 @@ protected:
         carpet->Emit(count);
     }
     void Frame() { engine.Tick(1.0 / 60); }
+    // The account and the length upgrade (next tiers at 100, 250, 400), before the first frame.
+    void Shop(int balance, int lengthTier) {
+        save.Store().SetInt(CurrencyManager::CURRENCY_IN_ACCOUNT_KEY, balance);
+        save.Store().SetInt(std::string(UpgradeButton::CURRENT_TIER_KEY) + "LENGTH", lengthTier);
+        engine::GameObject& economy = engine::GameObject::Create("Economy");
+        economy.AddComponent<CurrencyManager>();
+        auto data = std::make_shared<TierData>();
+        data->TierDataList = {{0, 4}, {100, 5}, {250, 6}, {400, 7}};
+        economy.AddComponent<UpgradeManager>().m_LengthData = std::move(data);
+        engine::GameObject::Create("Length").AddComponent<UpgradeButton>().m_UpgradeType =
+            UpgradeType::Length;
+    }
+    // A cycle with the saw: `standing` blades left when it has mown, every bundle made so far
+    // collected, then the vacuum ends it. The saw is taken away before mowing with `sawIdle`.
+    void Cycle(int standing, bool sawIdle = false) {
+        level->SetCurrentLevelState(LevelStateCollectionBase::Idle);
+        arm->SetActiveArm(sawIdle ? ArmType::WaterPipe : ArmType::SawBlade);
+        level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+        Frame();
+        if (standing != grass->ParticleCount()) {
+            Carpet(standing);
+        }
+        Frame();
+        arm->SetActiveArm(ArmType::VacuumPipe);
+        while (grass->NoOfParticleCollected() < grass->NumberOfParticleSpawned()) {
+            grass->IncreaseNoOfParticleCollected();
+        }
+        Frame();
+    }
     ArmType Offered() const { return scene_parts::Offered(*swap); }
 
     game_test::SavedGame save;
@@ -164,5 +200,73 @@ TEST_F(GrassFieldControllerTest, TakingTheVacuumWithEverythingCollectedEndsTheCy
     Frame();
     EXPECT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
 }
+
+// Mowed grass stays mowed and tiers stay bought, so a player who cannot pay for more length and
+// has mowed all it reaches would cut nothing for ever; its empty cycle regrows the carpet. Two
+// bundles of 2500 here: half the carpet is in the arm's reach.
+TEST_F(GrassFieldControllerTest, AStrandedPlayersEmptyCycleRegrowsTheCarpetAndTheLevelCompletes) {
+    grass->m_MoneyAmount = 2;
+    Shop(50, 0);
+    Carpet(5000);
+    Frame();
+    Cycle(2500);
+    ASSERT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 1);
+    EXPECT_EQ(grass->ParticleCount(), 2500);
+
+    Cycle(2500); // nothing left in reach
+    ASSERT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+    EXPECT_EQ(grass->ParticleCount(), 5000) << "regrown";
+
+    level->SetCurrentLevelState(LevelStateCollectionBase::Idle);
+    arm->SetActiveArm(ArmType::SawBlade);
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 1) << "the fresh carpet owes nothing yet";
+    Carpet(2500);
+    Frame();
+    EXPECT_EQ(grass->NumberOfParticleSpawned(), 2) << "the bundles count on from the first carpet";
+    EXPECT_EQ(Offered(), ArmType::VacuumPipe);
+    arm->SetActiveArm(ArmType::VacuumPipe);
+    grass->IncreaseNoOfParticleCollected(); // the second of two
+    EXPECT_TRUE(
+        engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
+}
+
+// Only the stranded player regrows: the same two cycles, changed in one thing each.
+struct RegrowCase {
+    const char* name;
+    int balance, lengthTier;
+    int standingAfterSecond; // 2500: the second cycle cuts nothing
+    bool sawIdle;            // neither cycle uses the saw, so the first cut's bundle stays owed
+    int carpetAfterSecond;
+};
+
+void PrintTo(const RegrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GrassRegrowTest : public GrassFieldControllerTest, public ::testing::WithParamInterface<RegrowCase> {};
+
+TEST_P(GrassRegrowTest, OnlyACycleThatCutNothingWithLengthBeyondTheBalanceRegrows) {
+    const RegrowCase& c = GetParam();
+    grass->m_MoneyAmount = 2;
+    Shop(c.balance, c.lengthTier);
+    Carpet(5000);
+    Frame();
+    Cycle(2500, c.sawIdle);
+    Cycle(c.standingAfterSecond, c.sawIdle);
+    ASSERT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+    EXPECT_EQ(grass->ParticleCount(), c.carpetAfterSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrassRegrowTest,
+    ::testing::Values(RegrowCase{"Stranded", 50, 0, 2500, false, 5000},
+                      RegrowCase{"CanPayForTheNextLengthTier", 100, 0, 2500, false, 2500},
+                      RegrowCase{"OwnsTheLastLengthTier", 0, 3, 2500, false, 2500},
+                      RegrowCase{"CutSomeGrass", 50, 0, 2400, false, 2400},
+                      RegrowCase{"ABundleIsStillOwed", 50, 0, 2500, true, 2500}),
+    [](const ::testing::TestParamInfo<RegrowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
