@@ -66,20 +66,14 @@ TEST(Catalogue, TheFirstLevelsMeetTheirBoundsAndTheCatalogueWrapsToTheFirstWithT
             EXPECT_TRUE(bound.holds) << bound.what << ": " << bound.detail;
         }
     }
-    // From 1 to 4 minutes of play a level, up to 60 s a cycle. At least 20 s a cycle, but for a
-    // miss assets/levels/README.md describes: a saw start-up's first cycle, which has no
-    // watering, takes 15 to 20 s.
+    // From 1 to 4 minutes of play a level, 20 to 60 s a cycle.
     for (const LevelRun& run : LevelRunsOf(rows)) {
         EXPECT_LE(run.playSeconds, 240) << "level " << run.level;
         EXPECT_GE(run.playSeconds, 60) << "level " << run.level;
     }
     for (const CycleRow& row : rows) {
-        std::ifstream in(std::string(HARVEST_SOURCE_DIR) + "/assets/levels/level_0" +
-                         std::to_string(row.level) + ".json");
-        const bool sawStartUp = nlohmann::json::parse(in).value("startUpMood", "Default") == "SawMode";
         EXPECT_LE(row.playSeconds, 60) << "level " << row.level << " cycle " << row.cycle;
-        EXPECT_GE(row.playSeconds, row.cycle == 1 && sawStartUp ? 14 : 20)
-            << "level " << row.level << " cycle " << row.cycle;
+        EXPECT_GE(row.playSeconds, 20) << "level " << row.level << " cycle " << row.cycle;
     }
     // Every cycle's end was read: by reach, tank or a slow tool, and each level's last collected.
     for (const CycleRow& row : rows) {
