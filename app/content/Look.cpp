@@ -146,7 +146,10 @@ void DeclareMeshEffects() {
     hose.rippleScale = 0.3f;
     engine::MeshEffects::Declare(HOSE_SHADER, hose);
     engine::MeshEffectProperties water = hose;
-    engine::MeshVariant flow{FLOW_BANDS_VARIANT, FLOW_BANDS_VERTEX, FLOW_BANDS_FRAGMENT};
+    engine::MeshVariant flow;
+    flow.name = FLOW_BANDS_VARIANT;
+    flow.vertex = FLOW_BANDS_VERTEX;
+    flow.fragment = FLOW_BANDS_FRAGMENT;
     flow.idleAtZeroInput = true;
     water.variant = engine::MeshVariants::Register(flow);
     water.variantInput = ShaderProperty::ToId("_WaterFlowSpeed");

@@ -425,8 +425,8 @@ Gles3Renderer::InstanceRange Gles3Renderer::AppendInstances(const std::vector<Me
 }
 
 // The opaque meshes in view, in groups of one variant (the plain program first) and one face
-// culling (the closed meshes skip their inside faces), by mesh (one instanced draw a mesh, in the
-// order of the meshes as before, so surfaces that lie in one plane keep which one shows), and
+// culling (the closed meshes skip their inside faces), by mesh (one instanced draw a mesh, the
+// latest registered first: GpuMesh::order), and
 // each mesh's instances nearest first, so the depth test turns away what they hide before it is
 // shaded. The shadow casters go by mesh, the closed ones first.
 void Gles3Renderer::OrderOpaque() {
@@ -443,7 +443,7 @@ void Gles3Renderer::OrderOpaque() {
         }
     }
     std::sort(_shadowCasters.begin(), _shadowCasters.end(), [](const MeshItem& a, const MeshItem& b) {
-        return a.twoSided != b.twoSided ? b.twoSided : a.mesh < b.mesh;
+        return a.twoSided != b.twoSided ? b.twoSided : a.mesh->order > b.mesh->order;
     });
     _closedCasters = 0;
     while (_closedCasters < _shadowCasters.size() && !_shadowCasters[_closedCasters].twoSided) {
@@ -456,7 +456,7 @@ void Gles3Renderer::OrderOpaque() {
         if (a.twoSided != b.twoSided) {
             return b.twoSided;
         }
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+        return a.mesh != b.mesh ? a.mesh->order > b.mesh->order : a.depth < b.depth;
     });
     _opaqueGroups.clear();
     for (const MeshItem& item : _visibleOpaque) {
@@ -515,7 +515,7 @@ Gles3Renderer::FrameInstances Gles3Renderer::CollectScene(const Camera& camera, 
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     std::sort(_outlines.begin(), _outlines.end(),
-              [](const MeshItem& a, const MeshItem& b) { return a.mesh < b.mesh; });
+              [](const MeshItem& a, const MeshItem& b) { return a.mesh->order > b.mesh->order; });
     FrameInstances frame;
     OrderOpaque();
     _instances.clear();

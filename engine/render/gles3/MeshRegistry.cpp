@@ -141,9 +141,11 @@ bool MeshRegistry::Register(const std::string& name, const MeshData& data) {
 
     auto found = _meshes.find(name);
     if (found != _meshes.end()) {
+        mesh.order = found->second.order; // new data under a name keeps its place in the order
         Release(found->second);
         found->second = mesh;
     } else {
+        mesh.order = _registered++;
         _meshes.emplace(name, mesh);
     }
     return true;

@@ -14,6 +14,7 @@
 #include "engine/render/gles3/GlApi.h"
 #include "engine/render/gles3/MeshData.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ struct GpuMesh {
     // base position) per vertex, 0 when the mesh has none.
     std::vector<std::string> blendShapes;
     GLuint shapeBuffer = 0;
+    // When its name was first registered. The renderer draws different meshes by it, the latest
+    // first, so a frame is the same whatever addresses the meshes got (of two surfaces in one
+    // plane, the same one shows in every run). Latest first draws the game's frames as its
+    // heap order used to, as fast: the other way round cost the browser 2 ms a frame on one core.
+    std::uint32_t order = 0;
 };
 
 class MeshRegistry {
@@ -61,6 +67,7 @@ private:
     static void Release(GpuMesh& mesh);
 
     std::map<std::string, GpuMesh, std::less<>> _meshes;
+    std::uint32_t _registered = 0; // names registered so far, the next mesh's order
 };
 
 } // namespace engine::gles3

@@ -117,7 +117,8 @@ TEST_F(MeshEffectsDraw, AMeshLeansAwayFromThePointMoreAtTheTopAndNotAtStrengthZe
 // The test's variant: its vertex part moves the stalk up by the input's w and hands the input's
 // colour on; its fragment part shows that colour, scaled by a define.
 MeshVariant Tinting() {
-    MeshVariant v{"Tinting"};
+    MeshVariant v;
+    v.name = "Tinting";
     v.defines = "#define TINT_SCALE 0.5\n";
     v.vertex = R"(flat out vec3 vTint;
 void MeshVariantVertex(inout vec3 position) {
@@ -193,7 +194,8 @@ TEST_F(MeshEffectsDraw, AVariantThatDoesNotCompileIsReportedOnceByNameAndItsMesh
             errors.emplace_back(message);
         }
     });
-    MeshVariant broken{"Broken"};
+    MeshVariant broken;
+    broken.name = "Broken";
     broken.fragment = "vec3 MeshVariantColor(vec3 base) { return base * undeclaredShade; }";
     MeshEffectProperties declared;
     declared.variant = MeshVariants::Register(broken);
@@ -225,7 +227,8 @@ TEST_F(MeshEffectsDraw, AVariantNoDrawNeedsYetIsCompiledAfterTheSecondFrameNotTh
             ++reports;
         }
     });
-    MeshVariant unused{"Unused"};
+    MeshVariant unused;
+    unused.name = "Unused";
     unused.fragment = "vec3 MeshVariantColor(vec3 base) { return base * undeclaredShade; }";
     MeshVariants::Register(unused);
     AddPost(); // drawn plain: no declaration names the variant

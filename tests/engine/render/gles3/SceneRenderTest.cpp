@@ -336,6 +336,34 @@ TEST_F(SceneRender, ProceduralMeshesDrawByNameAndBadDataIsRefused) {
     Log::SetEcho(true);
 }
 
+// Meshes draw by the order their names were first registered, the latest first, not by where
+// they lie in memory: of two surfaces in one plane the earlier registered shows (the depth test
+// lets the last drawn through), in every run and build. A name registered anew after removal
+// counts as the latest; new data under a name keeps its place.
+TEST_F(SceneRender, CoplanarMeshesShowByTheOrderTheirNamesWereRegistered) {
+    const MeshData quad = BuildPrimitive("Quad");
+    // Names registered and removed first leave free memory behind, which the next registrations
+    // tend to take in the reverse order: the later a mesh, the lower its address.
+    for (const char* name : {"Gone0", "Gone1", "Gone2", "Gone3"}) {
+        ASSERT_TRUE(renderer->Meshes().Register(name, quad));
+    }
+    for (const char* name : {"Gone0", "Gone1", "Gone2", "Gone3"}) {
+        ASSERT_TRUE(renderer->Meshes().Remove(name));
+    }
+    ASSERT_TRUE(renderer->Meshes().Register("Red", quad));
+    ASSERT_TRUE(renderer->Meshes().Register("Green", quad));
+    AddCube({1, 0, 0, 1}, glm::vec3(0.0f), "Unlit").SetMesh("Red");
+    AddCube({0, 1, 0, 1}, glm::vec3(0.0f), "Unlit").SetMesh("Green");
+    EXPECT_TRUE(Near(Centre(Frame()), {1, 0, 0})) << "red was registered before green";
+
+    ASSERT_TRUE(renderer->Meshes().Remove("Red"));
+    ASSERT_TRUE(renderer->Meshes().Register("Red", quad)); // likely where the old red lay
+    EXPECT_TRUE(Near(Centre(Frame()), {0, 1, 0})) << "red, registered again, is now the latest";
+
+    ASSERT_TRUE(renderer->Meshes().Register("Green", quad));
+    EXPECT_TRUE(Near(Centre(Frame()), {0, 1, 0})) << "green's new data keeps its place";
+}
+
 TEST_F(SceneRender, ParticlesDrawAsCameraFacingQuadsInOneDraw) {
     GameObject& emitter = GameObject::Create("Spray");
     auto& system = emitter.AddComponent<ParticleSystem>();
