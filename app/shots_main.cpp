@@ -190,9 +190,12 @@ int main(int argc, char** argv) {
     // A new player's game from the first level: each tool, the level completed, the next level's
     // shop, the settings, the debug panel.
     std::vector<Shot> firstLevels = {
-        {"screenshot-water.png", [&] { return started() && Tool() == ArmType::WaterPipe; }, 2.5},
-        {"screenshot-saw.png", [&] { return started() && Tool() == ArmType::SawBlade; }, 1.5},
-        {"screenshot-vacuum.png", [&] { return started() && Tool() == ArmType::VacuumPipe; }, 1.2},
+        {"screenshot-water.png", [&] { return started() && Tool() == ArmType::WaterPipe; }, 2.5, nullptr,
+         nullptr, false},
+        {"screenshot-saw.png", [&] { return started() && Tool() == ArmType::SawBlade; }, 1.5, nullptr,
+         nullptr, false},
+        {"screenshot-vacuum.png", [&] { return started() && Tool() == ArmType::VacuumPipe; }, 1.2, nullptr,
+         nullptr, false},
         {"screenshot-level-completed.png", [] { return State() == LevelStateCollectionBase::Completed; }, 5.0,
          nullptr, nullptr, true},
         {"screenshot-idle.png", idleWithCards, 1.5, nullptr, nullptr, true},
@@ -210,7 +213,7 @@ int main(int argc, char** argv) {
          true},
         {"screenshot-debug-panel.png", [&] { return started() && LevelNumber() >= 2; }, 1.0,
          [](harvest::Game&, harvest::DesktopShell& s) { s.Panel().SetOpen(true); },
-         [](harvest::Game&, harvest::DesktopShell& s) { s.Panel().SetOpen(false); }},
+         [](harvest::Game&, harvest::DesktopShell& s) { s.Panel().SetOpen(false); }, false},
     };
     // A returning player on the large sixth level, whose first cycle ends before the field is done.
     std::vector<Shot> largeLevel = {
