@@ -176,6 +176,7 @@ std::vector<LevelRun> LevelRuns(const std::vector<std::pair<std::string, CycleRo
         run.playSeconds += row.playSeconds;
         run.longestCycle = std::max(run.longestCycle, row.playSeconds);
         run.shortestCycle = run.cycles == 1 ? row.playSeconds : std::min(run.shortestCycle, row.playSeconds);
+        run.cycleSeconds.push_back(row.playSeconds);
         for (int i = 0; i < 3; ++i) {
             run.bought[i] += row.bought[i];
         }
@@ -523,8 +524,30 @@ std::vector<LevelRun> LevelRunsOf(const std::vector<CycleRow>& rows) {
     return LevelRuns(tagged, "");
 }
 
+std::set<int> VacuumOpenings(const std::string& root) {
+    std::set<int> levels;
+    std::ifstream in(fs::path(root) / "assets/levels/catalogue.json");
+    const auto catalogue = nlohmann::json::parse(in, nullptr, false);
+    if (!catalogue.is_object() || !catalogue.contains("levels") || !catalogue["levels"].is_array()) {
+        return levels;
+    }
+    int number = 0;
+    for (const auto& entry : catalogue["levels"]) {
+        ++number;
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+            continue;
+        }
+        std::ifstream file(fs::path(root) / entry["file"].get<std::string>());
+        const auto level = nlohmann::json::parse(file, nullptr, false);
+        if (level.is_object() && level.value("startUpMood", "") == "VacuumMode") {
+            levels.insert(number);
+        }
+    }
+    return levels;
+}
+
 std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const std::vector<LevelRun>& none,
-                                    int levels) {
+                                    int levels, const std::set<int>& vacuumOpenings) {
     std::vector<BoundCheck> checks;
     auto cycles = [](const std::vector<LevelRun>& runs, int level) {
         return Collect(runs, level, [](const LevelRun& r) { return r.completed ? double(r.cycles) : 1e9; });
@@ -604,20 +627,35 @@ std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const s
         checks.push_back({"a level lasts 1 to 4 minutes of play", off.empty(), off.empty() ? "" : Join(off)});
     }
     {
+        // Every cycle lasts at most 60 s. At least 20, but for the cycle that completes a level,
+        // which ends early once the vacuum has the last of the field, and a vacuum start-up's
+        // opening, which only collects the money laid out on the ground.
         int all = 0;
+        int shortExempt = 0;
         std::vector<std::string> off;
         for (const LevelRun& r : greedy) {
             all += r.cycles;
-            // The cycle that completes a level may end early, when the vacuum has collected all.
-            const bool longOk = r.longestCycle <= 60;
-            const bool shortOk = r.cycles == 1 || r.shortestCycle >= 20;
-            if (!longOk || !shortOk) {
-                off.push_back(fmt::format("level {} seed {}: {:.0f} to {:.0f} s", r.level, r.seed,
-                                          r.shortestCycle, r.longestCycle));
+            std::vector<std::string> outside;
+            for (std::size_t i = 0; i < r.cycleSeconds.size(); ++i) {
+                const double seconds = r.cycleSeconds[i];
+                const bool completing = r.completed && i + 1 == r.cycleSeconds.size();
+                const bool opening = i == 0 && vacuumOpenings.count(r.level) > 0;
+                if (seconds < 20 && (completing || opening)) {
+                    ++shortExempt;
+                } else if (seconds < 20 || seconds > 60) {
+                    outside.push_back(fmt::format("cycle {} {:.1f} s", i + 1, seconds));
+                }
+            }
+            if (!outside.empty()) {
+                off.push_back(fmt::format("level {} seed {}: {}", r.level, r.seed, Join(outside, ", ")));
             }
         }
-        checks.push_back({"a cycle lasts 20 to 60 s of play", off.empty(),
-                          off.empty() ? fmt::format("{} cycles", all) : Join(off)});
+        const std::string exempt = fmt::format("{} openings and completions under 20 s", shortExempt);
+        checks.push_back(
+            {"a cycle lasts 20 to 60 s of play (no floor for a vacuum start-up's opening "
+             "or a level's completing cycle)",
+             off.empty(),
+             off.empty() ? fmt::format("{} cycles, {}", all, exempt) : Join(off) + "; " + exempt});
     }
     return checks;
 }
@@ -677,7 +715,7 @@ int RunBalance(const BalanceOptions& options) {
                             r.bought[1], r.bought[2], Join(r.ends, " "));
         }
     }
-    const std::vector<BoundCheck> bounds = CheckBounds(main, none, levels);
+    const std::vector<BoundCheck> bounds = CheckBounds(main, none, levels, VacuumOpenings(options.root));
     const std::vector<std::string> charts = {CyclesChart(main, none, levels, options.strategy),
                                              MoneyChart(rows, options.strategy), TiersChart(main, levels),
                                              TimeChart(main, levels)};

@@ -16,6 +16,7 @@
 //
 // The bounds (Bounds below) are what assets/levels/README.md describes; the command prints each
 // and exits with 3 when one does not hold (1 when a run failed).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct LevelRun {
     bool completed = false;
     double playSeconds = 0;
     double longestCycle = 0, shortestCycle = 0; // play seconds of its cycles
+    std::vector<double> cycleSeconds;           // the play seconds of each cycle, in order
     int bought[3] = {};                         // length, size, tank
     std::vector<std::string> ends;
 };
@@ -60,7 +62,13 @@ struct BoundCheck {
 
 // The tuning bounds, checked on `greedy` runs (every level of the catalogue, each seed) and the
 // `none` runs of the same levels (may be empty: those bounds are then not checked).
+// `vacuumOpenings` are the levels that open with the vacuum start-up: their first cycle collects
+// the money laid out on the ground, an opening rather than a cycle of the loop, so like a level's
+// completing cycle it may be shorter than the 20 s every other cycle lasts.
 std::vector<BoundCheck> CheckBounds(const std::vector<LevelRun>& greedy, const std::vector<LevelRun>& none,
-                                    int levels);
+                                    int levels, const std::set<int>& vacuumOpenings = {});
+
+// The catalogue's levels (numbered from 1) that open with the vacuum start-up.
+std::set<int> VacuumOpenings(const std::string& root);
 
 } // namespace harvest
