@@ -55,6 +55,7 @@ constexpr int AFTER_TAP = 12;           // frames to let a tapped button react
 constexpr float REACH_ALLOWANCE = 0.6f; // world units a tool reaches past the target's bounds
 constexpr float SLOW_RADIUS = 0.5f;     // world units from the goal where the stick eases off
 constexpr int GOAL_PATIENCE = 480;      // frames spent on one goal before trying another (8 s)
+constexpr int COLLECT_PATIENCE = 30;    // frames over a collectable that stays on the ground (0.5 s)
 // The smallest change of the stick's deflection worth a move (half a pixel of a phone's stick).
 // Counted in stick units, not pixels, so the bot plays the same on every screen size.
 constexpr float STICK_STEP = 0.0035f;
@@ -90,8 +91,11 @@ engine::RectTransform* RectOf(const engine::Component& component) {
     return component.GetGameObject().GetComponent<engine::RectTransform>();
 }
 
-// Where the tool can work this frame: the target's bounds (x from the clamp, z from the clamp's
-// minimum to the arm's reach) and the circle the arm spans around its base.
+// Where the tool can work: the target's bounds (x from the clamp, z from the clamp's minimum to
+// the arm's length ahead of its base) and the circle the arm spans around its base. The depth is
+// the arm's, not the target's live bound: that bound follows the direction last steered (it drops
+// to about a third of the reach while the arm works the sides) and rises again as the target is steered
+// towards the back, so a player sees the whole reach as reachable.
 struct Bounds {
     glm::vec2 min{0.0f}, max{0.0f};
     glm::vec2 base{0.0f};
@@ -106,12 +110,13 @@ Bounds TargetBounds(const TargetController& target) {
     Bounds bounds;
     auto* arm = ArmController::Instance.Get();
     bounds.min = {target.m_BladeXClamp.x, target.m_BladeZClamp.x};
-    const float maxZ = arm ? arm->ArmMaxZPos() : target.m_BladeZClamp.y;
-    bounds.max = {target.m_BladeXClamp.y, std::max(maxZ, bounds.min.y)};
+    float maxZ = target.m_BladeZClamp.y;
     if (arm) {
         bounds.base = Xz(arm->GetTransform().Position());
         bounds.radius = arm->GetArmLength() + REACH_ALLOWANCE * 0.5f;
+        maxZ = bounds.base.y + bounds.radius;
     }
+    bounds.max = {target.m_BladeXClamp.y, std::max(maxZ, bounds.min.y)};
     return bounds;
 }
 
@@ -498,6 +503,14 @@ bool Bot::ChooseGoal(glm::vec3 from, glm::vec3* goal) {
             stillWanted = tool == ArmType::VacuumPipe && collectable && !collectable->IsCollected();
         }
         const glm::vec2 at = Xz(object->GetTransform().Position());
+        // The nozzle sucks in what lies ahead of it: a bundle it sits on but faces away from stays
+        // on the ground, so after a moment over it the bot tries the others and comes back to it
+        // from another side.
+        if (stillWanted && _goal == Goal::Collectable && glm::distance(here, at) < SLOW_RADIUS &&
+            ++_goalArrivedFrames > COLLECT_PATIENCE) {
+            _ignored.emplace_back(object);
+            stillWanted = false;
+        }
         if (stillWanted && bounds.Reaches(at)) {
             if (++_goalFrames <= GOAL_PATIENCE) {
                 *goal =
@@ -576,6 +589,7 @@ bool Bot::ChooseGoal(glm::vec3 from, glm::vec3* goal) {
         _goalObject = const_cast<engine::GameObject*>(best);
         _goal = bestKind;
         _goalFrames = 0;
+        _goalArrivedFrames = 0;
         std::uniform_real_distribution<float> u(-0.15f, 0.15f);
         _hoverOffset = {u(_random), u(_random)};
     }

@@ -16,11 +16,13 @@
 // - Started: steer the target towards the nearest piece of work for the tool in hand (water: a
 //   tree not grown yet; saw: a grown tree; vacuum: a collectable on the ground) among what the
 //   arm can reach (inside the target's clamp and within the arm's length of its base), easing off
-//   near it, and keep a goal until it is done (or for 8 s, then try the others first) so the
-//   target does not dither. With nothing in reach it sweeps the play area at random, which mows
-//   a grass field and drains the tank so a cycle with nothing left to do comes to its end.
-//   An offered tool is taken when the tool in hand has nothing left to do (on a grass level the
-//   saw has work until the carpet has given all its money) or the tank is dry.
+//   near it, and keep a goal until it is done (or for 8 s, or half a second over a collectable
+//   the nozzle does not take, then try the others first) so the target does not dither. The
+//   arm reaches its length ahead of its base whichever way it was last steered. With nothing in
+//   reach it sweeps the play area at random, which mows a grass field and drains the tank so a
+//   cycle with nothing left to do comes to its end. An offered tool is taken when the tool in
+//   hand has nothing left to do (on a grass level the saw has work until the carpet has given all
+//   its money) or the tank is dry.
 // - CycleEnd and Completed: tap continue / next once they can be touched.
 // - While the scene transition's cover is up (it takes every touch) the bot keeps its hands off.
 //
@@ -151,6 +153,7 @@ private:
     Goal _goal = Goal::None;
     engine::ObjectRef<engine::GameObject> _goalObject;           // the tree or collectable steered to
     int _goalFrames = 0;                                         // frames spent on it
+    int _goalArrivedFrames = 0;                                  // frames over it (a collectable)
     std::vector<engine::ObjectRef<engine::GameObject>> _ignored; // given up on in this cycle
     glm::vec2 _wanderTo{0.0f};                                   // the sweep's next point, with no goal
     int _wanderFrames = 0;

@@ -2,12 +2,19 @@
 // their first cycle for one reason each: trees beyond the arm's reach, a water pipe that empties
 // its tank before the trees in reach are watered, a vacuum that empties it before the money in
 // reach is in. Between the cycles the balance is topped up so every strategy can buy what it wants.
+// A last level checks where the bot steers from the side: its depth is the arm's, not the bound
+// the target last had.
 #include "GameSession.h"
 
+#include "game/controllers/TargetController.h"
+#include "game/farm_land/FarmLandManager.h"
+#include "game/farm_land/Trees.h"
 #include "game/ui/UpgradeUI.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,20 +70,13 @@ fs::path MakeRoot(const std::string& name, const std::vector<std::vector<std::st
     return root;
 }
 
-struct Played {
-    std::vector<CycleEnd> ends;
-    int tiers[3] = {-1, -1, -1}; // length, size, tank when the second cycle started
-};
-
-// A returning player on the root's level with no money: the first cycle, then `topUp` to spend.
-Played PlayTwoCycles(const fs::path& root, BotStrategy strategy, int topUp = 5000) {
-    Played played;
-    const std::string savePath = FreshPath(root.filename().string() + ".db");
-    auto opened = engine::SqliteStore::Open(savePath);
-    EXPECT_TRUE(opened.store);
-    if (!opened.store) {
-        return played;
-    }
+// Plays the root's level with seed 3 as a returning player with no money, for up to 400 s:
+// `beforeFrame` runs before every frame's step and ends the run by returning false.
+void PlayReturning(const fs::path& root, BotStrategy strategy,
+                   const std::function<void(CycleEnd)>& onCycleEnd,
+                   const std::function<bool()>& beforeFrame) {
+    auto opened = engine::SqliteStore::Open(FreshPath(root.filename().string() + ".db"));
+    ASSERT_TRUE(opened.store);
     opened.store->SetInt("FIRSTPLAY", 1);
     engine::Store::SetCurrent(opened.store.get());
     {
@@ -88,27 +88,42 @@ Played PlayTwoCycles(const fs::path& root, BotStrategy strategy, int topUp = 500
         EXPECT_TRUE(game) << ::testing::PrintToString(errors);
         if (game) {
             Bot bot(game->Finger(), 3, strategy);
-            bot.OnCycleEnd = [&](CycleEnd end) { played.ends.push_back(end); };
-            bool toppedUp = false;
-            for (int frame = 0; frame < 60 * 400; ++frame) {
-                const auto* state = CurrentLevelState();
-                if (!toppedUp && state == Pelloria::Level::LevelStateCollection::CycleEnd) {
-                    CurrencyManager::Instance->AddCurrencyToAccount(topUp);
-                    toppedUp = true;
-                }
-                if (toppedUp && state == Corvane::Core::LevelStateCollectionBase::Started) {
-                    const UpgradeUI* panel = UpgradeUI::Instance.Get();
-                    played.tiers[0] = panel->LengthUpgradeButton()->CurrentTier();
-                    played.tiers[1] = panel->SizeUpgradeButton()->CurrentTier();
-                    played.tiers[2] = panel->EnergyUpgradeButton()->CurrentTier();
-                    break;
-                }
+            bot.OnCycleEnd = onCycleEnd;
+            for (int frame = 0; frame < 60 * 400 && beforeFrame(); ++frame) {
                 bot.Step();
                 game->Tick();
             }
         }
     }
     engine::Store::SetCurrent(nullptr);
+}
+
+struct Played {
+    std::vector<CycleEnd> ends;
+    int tiers[3] = {-1, -1, -1}; // length, size, tank when the second cycle started
+};
+
+// The first cycle, then `topUp` to spend.
+Played PlayTwoCycles(const fs::path& root, BotStrategy strategy, int topUp = 5000) {
+    Played played;
+    bool toppedUp = false;
+    PlayReturning(
+        root, strategy, [&](CycleEnd end) { played.ends.push_back(end); },
+        [&] {
+            const auto* state = CurrentLevelState();
+            if (!toppedUp && state == Pelloria::Level::LevelStateCollection::CycleEnd) {
+                CurrencyManager::Instance->AddCurrencyToAccount(topUp);
+                toppedUp = true;
+            }
+            if (toppedUp && state == Corvane::Core::LevelStateCollectionBase::Started) {
+                const UpgradeUI* panel = UpgradeUI::Instance.Get();
+                played.tiers[0] = panel->LengthUpgradeButton()->CurrentTier();
+                played.tiers[1] = panel->SizeUpgradeButton()->CurrentTier();
+                played.tiers[2] = panel->EnergyUpgradeButton()->CurrentTier();
+                return false;
+            }
+            return true;
+        });
     return played;
 }
 
@@ -159,6 +174,56 @@ TEST(BotStrategy, EachCycleEndIsReadAndPaidForAsTheStrategySays) {
             EXPECT_EQ(played.tiers[u] > 0, c.bought[u]) << "upgrade " << u << " at tier " << played.tiers[u];
         }
     }
+}
+
+// The root's level with an arm of `pieces`, its target put at `from` as play starts: where the
+// trees stand, in the order the first cycle began to water them.
+std::vector<glm::vec2> WateringOrder(const fs::path& root, float pieces, glm::vec2 from) {
+    std::ifstream in(root / "assets/tiers/length.json");
+    nlohmann::json length = nlohmann::json::parse(in);
+    in.close();
+    length["tiers"][0]["value"] = pieces;
+    std::ofstream(root / "assets/tiers/length.json") << length.dump(2);
+
+    std::vector<glm::vec2> order;
+    std::vector<const Pelloria::FarmLand::Trees*> begun;
+    bool playing = false;
+    PlayReturning(root, BotStrategy::Greedy, nullptr, [&] {
+        if (CurrentLevelState() != Corvane::Core::LevelStateCollectionBase::Started) {
+            return !playing;
+        }
+        if (!playing) {
+            engine::Transform& target = Pelloria::Controllers::TargetController::Instance->GetTransform();
+            target.SetPosition({from.x, target.Position().y, from.y});
+            playing = true;
+        }
+        for (auto* block : Pelloria::FarmLand::FarmLandManager::Instance->FarmLandBlocks()) {
+            auto* tree = dynamic_cast<const Pelloria::FarmLand::Trees*>(block);
+            if (tree && tree->CurrentTreeState() != Pelloria::FarmLand::TreeState::NotGrown &&
+                std::find(begun.begin(), begun.end(), tree) == begun.end()) {
+                begun.push_back(tree);
+                const glm::vec3 at = tree->GetGameObject().GetTransform().Position();
+                order.emplace_back(at.x, at.z);
+            }
+        }
+        return true;
+    });
+    return order;
+}
+
+// The arm reaches as far ahead as its length whichever way it was last steered. Steered to the
+// side, the target's own bound lies low (about 2 ahead of the base), yet from there the nearest
+// work in reach is the tree at the back (7.3 from the base, inside an 8-piece arm's 8.3): the bot
+// waters it before the one across the field.
+TEST(BotStrategy, FromTheSideTheNearestTreeInReachIsAtTheBack) {
+    std::vector<std::vector<std::string>> layout(11, std::vector<std::string>(6, ""));
+    layout[0][0] = "Tree/Apple"; // (-5, 0), 9.0 from the side
+    layout[3][5] = "Tree/Apple"; // (-2, 5), 7.8 from there
+    const std::vector<glm::vec2> order =
+        WateringOrder(MakeRoot("strategy-back", layout, {}, 0), 8, glm::vec2(4.0f, 0.0f));
+    ASSERT_EQ(order.size(), 2u) << "not every tree was watered";
+    EXPECT_TRUE(order[0] == glm::vec2(-2.0f, 5.0f))
+        << "first watered at " << order[0].x << ", " << order[0].y;
 }
 
 // On a grass level what is out of reach is standing grass: after a first cycle that mowed all it
