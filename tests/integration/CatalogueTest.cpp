@@ -3,7 +3,8 @@
 // is tuned to, and the run's trace adds up with the game's own state. The whole catalogue on ten
 // seeds, with every bound (the later levels' cycles, the upgrades each level buys, what the
 // `none` strategy needs), is the balance report's: `harvest-arm --balance DIR` exits with 3 when a
-// bound does not hold. That run plays hours of game time, too long for every test pass.
+// bound does not hold, and the test CatalogueBalance.EveryBoundHoldsOnTenSeeds
+// (tests/CMakeLists.txt) runs it.
 #include "GameSession.h"
 
 #include "app/Balance.h"
