@@ -56,10 +56,19 @@ void LevelController::SetCurrentLevelState(const LevelState* levelState) {
 }
 
 void LevelController::SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete) {
+    if (CurrentState() != LevelStateCollectionBase::Started) {
+        return;
+    }
+    if (_completionOwed) {
+        if (forceLevelComplete) {
+            _completionOwed = false;
+            SetCurrentLevelState(LevelStateCollectionBase::Completed); // the stored tiers stay
+        }
+        return;
+    }
     // A cycle only ever ends while the vacuum pipe is in use.
     const auto* arm = Controllers::ArmController::Instance.Get();
-    if (CurrentState() != LevelStateCollectionBase::Started || !arm ||
-        arm->ActiveArm() != Controllers::ArmType::VacuumPipe) {
+    if (!arm || arm->ActiveArm() != Controllers::ArmType::VacuumPipe) {
         return;
     }
     if (forceCycleEnd) {

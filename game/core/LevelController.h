@@ -39,8 +39,13 @@ public:
 
     // Ends the running cycle: only while Started with the vacuum pipe active. forceCycleEnd
     // wins over forceLevelComplete; otherwise a whole harvested field completes the level and
-    // clears the upgrade tiers first.
+    // clears the upgrade tiers first. While a completion is owed (OweCompletion) only the
+    // completion (forceLevelComplete) is taken, with whatever tool in hand.
     void SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete);
+    // A completion is on its way (the grass field's comes 0.2 s after its last bundle is in):
+    // until it comes nothing ends the cycle, so a tank that runs dry meanwhile cannot turn the
+    // level's completion into a cycle's end, after which it would never come.
+    void OweCompletion() { _completionOwed = true; }
 
     // Soft shadows on the scene's first light, or none; does nothing without a light.
     void SetShadow(bool value);
@@ -48,6 +53,7 @@ public:
 private:
     int _currentCycleNumber = 1;
     bool _firstTimePlaying = true;
+    bool _completionOwed = false;
 };
 
 } // namespace Pelloria::Level

@@ -126,6 +126,9 @@ void GrassFieldController::UpdateInVacuumMood() {
     auto* level = Pelloria::Level::LevelController::Current();
     if (_noOfParticleCollected == m_MoneyAmount) {
         _doUpdateInVacuumMood = false;
+        if (level) {
+            level->OweCompletion(); // a tank running dry in the next 0.2 s must not end the cycle
+        }
         PlayParticle();
         if (auto* arm = ArmController::Instance.Get(); arm && arm->IK()) {
             arm->IK()->GetInside(nullptr);

@@ -187,6 +187,28 @@ TEST_F(GrassFieldControllerTest, AllBundlesOfferTheVacuumCollectingEndsCycleThen
         engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
 }
 
+// The tank may run dry while the completion waits its 0.2 s: the level still completes, where the
+// cycle's end used to come first and the completion, coming after it, was lost for good.
+TEST_F(GrassFieldControllerTest, ATankRunningDryWhileTheCompletionWaitsDoesNotEndTheCycle) {
+    grass->m_MoneyAmount = 1;
+    Frame();
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Carpet(5000);
+    Frame();
+    Carpet(0);
+    Frame();
+    ASSERT_EQ(grass->NumberOfParticleSpawned(), 1);
+    arm->SetActiveArm(ArmType::VacuumPipe);
+    grass->IncreaseNoOfParticleCollected();
+    Frame();
+    level->SetAppropriateLevelState(false, false); // the dry tank's call, as it comes 0.25 s on
+    level->SetAppropriateLevelState(true, false);
+    EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started);
+    arm->SetActiveArm(ArmType::SawBlade); // whatever is in hand when it comes
+    EXPECT_TRUE(
+        engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
+}
+
 TEST_F(GrassFieldControllerTest, TakingTheVacuumWithEverythingCollectedEndsTheCycleAtOnce) {
     grass->m_MoneyAmount = 2;
     Frame();
