@@ -110,7 +110,8 @@ private:
     std::string _deviceName;
     DeviceClockFn _deviceClock = nullptr;
     RenderFn _render = nullptr;
-    std::int64_t _clockOrigin = 0; // device clock at opening, nanoseconds
+    // The device clock at opening, in nanoseconds; unused where OpenAL has no device clock.
+    [[maybe_unused]] std::int64_t _clockOrigin = 0;
     std::chrono::steady_clock::time_point _steadyOrigin;
 
     std::vector<Clip> _clips; // clip id - 1

@@ -9,9 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 using namespace engine;
 
 namespace {
+
+MeshVariant Variant(std::string name, std::string fragment = "") {
+    MeshVariant variant;
+    variant.name = std::move(name);
+    variant.fragment = std::move(fragment);
+    return variant;
+}
 
 TEST(RenderData, OverridesWinOverTheSharedMaterialForOneRendererOnly) {
     Engine engine;
@@ -69,11 +79,11 @@ TEST(RenderData, AMaterialReadsItsShadersEffectDeclarationAndFollowsALaterOne) {
 TEST(RenderData, AVariantRegisteredAgainUnderItsNameKeepsItsIdAndTheRegistryMovesOn) {
     MeshVariants::Clear();
     const unsigned before = MeshVariants::Generation();
-    const int waves = MeshVariants::Register({"Waves", "", "vec3 MeshVariantColor(vec3 c) { return c; }"});
-    const int glow = MeshVariants::Register({"Glow"});
+    const int waves = MeshVariants::Register(Variant("Waves", "vec3 MeshVariantColor(vec3 c) { return c; }"));
+    const int glow = MeshVariants::Register(Variant("Glow"));
     EXPECT_NE(waves, 0);
     EXPECT_NE(glow, waves);
-    EXPECT_EQ(MeshVariants::Register({"Waves", "", "vec3 MeshVariantColor(vec3 c) { return c * 0.5; }"}),
+    EXPECT_EQ(MeshVariants::Register(Variant("Waves", "vec3 MeshVariantColor(vec3 c) { return c * 0.5; }")),
               waves);
     ASSERT_NE(MeshVariants::Find(waves), nullptr);
     EXPECT_EQ(MeshVariants::Find(waves)->fragment, "vec3 MeshVariantColor(vec3 c) { return c * 0.5; }");
