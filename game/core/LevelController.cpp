@@ -34,6 +34,9 @@ void LevelController::SetCurrentLevelState(const LevelState* levelState) {
     // committed together: a game that stops here resumes before the change or after all of it.
     engine::Store& store = engine::Store::Current();
     engine::Store::Batch batch(store);
+    if (levelState != LevelStateCollectionBase::Started) {
+        _completionOwed = false;
+    }
     LevelControllerBase::SetCurrentLevelState(levelState);
 
     const bool cycleEnd = levelState == LevelStateCollection::CycleEnd;
@@ -53,6 +56,10 @@ void LevelController::SetCurrentLevelState(const LevelState* levelState) {
         _currentCycleNumber = 1;
     }
     store.SetInt(CYCLE_NUMBER, _currentCycleNumber);
+}
+
+void LevelController::OweCompletion() {
+    _completionOwed = CurrentState() == LevelStateCollectionBase::Started;
 }
 
 void LevelController::SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete) {

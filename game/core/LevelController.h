@@ -44,8 +44,8 @@ public:
     void SetAppropriateLevelState(bool forceCycleEnd, bool forceLevelComplete);
     // A completion is on its way (the grass field's comes 0.2 s after its last bundle is in):
     // until it comes nothing ends the cycle, so a tank that runs dry meanwhile cannot turn the
-    // level's completion into a cycle's end, after which it would never come.
-    void OweCompletion() { _completionOwed = true; }
+    // level's completion into a cycle's end. Only while Started; leaving Started clears it.
+    void OweCompletion();
 
     // Soft shadows on the scene's first light, or none; does nothing without a light.
     void SetShadow(bool value);

@@ -125,19 +125,28 @@ void GrassFieldController::Update() {
 void GrassFieldController::UpdateInVacuumMood() {
     auto* level = Pelloria::Level::LevelController::Current();
     if (_noOfParticleCollected == m_MoneyAmount) {
-        _doUpdateInVacuumMood = false;
-        if (level) {
-            level->OweCompletion(); // a tank running dry in the next 0.2 s must not end the cycle
+        // The completion comes from a running cycle. The last bundle may be counted only after
+        // the cycle has ended (a dry tank's end comes 0.25 s on, the count when the bundle
+        // starts up the arm): it is then asked for when the vacuum is next in hand in play.
+        if (!level || level->CurrentState() != LevelStateCollectionBase::Started) {
+            return;
         }
+        _doUpdateInVacuumMood = false;
+        level->OweCompletion(); // a tank running dry in the next 0.2 s must not end the cycle
         PlayParticle();
         if (auto* arm = ArmController::Instance.Get(); arm && arm->IK()) {
             arm->IK()->GetInside(nullptr);
         }
+        // Linked to this object: the call dies with it.
         engine::Tweens::DelayedCall(
             0.2f,
-            [] {
-                if (auto* controller = Pelloria::Level::LevelController::Current()) {
+            [this] {
+                auto* controller = Pelloria::Level::LevelController::Current();
+                if (controller) {
                     controller->SetAppropriateLevelState(false, true);
+                }
+                if (!controller || controller->CurrentState() != LevelStateCollectionBase::Completed) {
+                    _doUpdateInVacuumMood = true; // refused: asked again in play
                 }
             },
             true)

@@ -209,6 +209,34 @@ TEST_F(GrassFieldControllerTest, ATankRunningDryWhileTheCompletionWaitsDoesNotEn
         engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
 }
 
+// The last bundle counted only after the dry tank has ended the cycle: nothing completes outside
+// play, and the next cycle's vacuum completes the level.
+TEST_F(GrassFieldControllerTest, ALastBundleCountedAfterTheCycleEndedCompletesInTheNextCycle) {
+    grass->m_MoneyAmount = 1;
+    Frame();
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Carpet(5000);
+    Frame();
+    Carpet(0);
+    Frame();
+    ASSERT_EQ(grass->NumberOfParticleSpawned(), 1);
+    arm->SetActiveArm(ArmType::VacuumPipe);
+    level->SetAppropriateLevelState(false, false); // the dry tank's end
+    ASSERT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+    grass->IncreaseNoOfParticleCollected(); // the bundle starts up the arm
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
+    level->SetCurrentLevelState(LevelStateCollectionBase::Idle);
+    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+    Frame();                                       // the vacuum in hand in play: the completion is on its way
+    level->SetAppropriateLevelState(false, false); // a cycle's end asked before it comes
+    EXPECT_EQ(level->CurrentState(), LevelStateCollectionBase::Started);
+    EXPECT_TRUE(
+        engine.RunUntil([&] { return level->CurrentState() == LevelStateCollectionBase::Completed; }, 30));
+}
+
 TEST_F(GrassFieldControllerTest, TakingTheVacuumWithEverythingCollectedEndsTheCycleAtOnce) {
     grass->m_MoneyAmount = 2;
     Frame();
