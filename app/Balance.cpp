@@ -174,8 +174,6 @@ std::vector<LevelRun> LevelRuns(const std::vector<std::pair<std::string, CycleRo
         ++run.cycles;
         run.completed = run.completed || row.completed;
         run.playSeconds += row.playSeconds;
-        run.longestCycle = std::max(run.longestCycle, row.playSeconds);
-        run.shortestCycle = run.cycles == 1 ? row.playSeconds : std::min(run.shortestCycle, row.playSeconds);
         run.cycleSeconds.push_back(row.playSeconds);
         for (int i = 0; i < 3; ++i) {
             run.bought[i] += row.bought[i];
@@ -504,12 +502,17 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-int CatalogueSize(const std::string& root) {
+// The catalogue's list of levels under `root`, or an empty array when it cannot be read.
+nlohmann::json CatalogueLevels(const std::string& root) {
     std::ifstream in(fs::path(root) / "assets/levels/catalogue.json");
     const auto catalogue = nlohmann::json::parse(in, nullptr, false);
-    return catalogue.is_object() && catalogue.contains("levels")
-               ? static_cast<int>(catalogue["levels"].size())
-               : 0;
+    return catalogue.is_object() && catalogue.contains("levels") && catalogue["levels"].is_array()
+               ? catalogue["levels"]
+               : nlohmann::json::array();
+}
+
+int CatalogueSize(const std::string& root) {
+    return static_cast<int>(CatalogueLevels(root).size());
 }
 
 } // namespace
@@ -526,13 +529,8 @@ std::vector<LevelRun> LevelRunsOf(const std::vector<CycleRow>& rows) {
 
 std::set<int> VacuumOpenings(const std::string& root) {
     std::set<int> levels;
-    std::ifstream in(fs::path(root) / "assets/levels/catalogue.json");
-    const auto catalogue = nlohmann::json::parse(in, nullptr, false);
-    if (!catalogue.is_object() || !catalogue.contains("levels") || !catalogue["levels"].is_array()) {
-        return levels;
-    }
     int number = 0;
-    for (const auto& entry : catalogue["levels"]) {
+    for (const auto& entry : CatalogueLevels(root)) {
         ++number;
         if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
             continue;

@@ -44,9 +44,8 @@ struct LevelRun {
     int cycles = 0;
     bool completed = false;
     double playSeconds = 0;
-    double longestCycle = 0, shortestCycle = 0; // play seconds of its cycles
-    std::vector<double> cycleSeconds;           // the play seconds of each cycle, in order
-    int bought[3] = {};                         // length, size, tank
+    std::vector<double> cycleSeconds; // the play seconds of each cycle, in order
+    int bought[3] = {};               // length, size, tank
     std::vector<std::string> ends;
 };
 

@@ -101,6 +101,19 @@ protected:
         Frame();
     }
     ArmType Offered() const { return scene_parts::Offered(*swap); }
+    // A carpet of one bundle mown whole in play, with the vacuum then in hand; false if the
+    // bundle was not made.
+    bool MowTheOnlyBundle() {
+        grass->m_MoneyAmount = 1;
+        Frame();
+        level->SetCurrentLevelState(LevelStateCollectionBase::Started);
+        Carpet(5000);
+        Frame();
+        Carpet(0);
+        Frame();
+        arm->SetActiveArm(ArmType::VacuumPipe);
+        return grass->NumberOfParticleSpawned() == 1;
+    }
 
     game_test::SavedGame save;
     engine::Engine engine;
@@ -190,15 +203,7 @@ TEST_F(GrassFieldControllerTest, AllBundlesOfferTheVacuumCollectingEndsCycleThen
 // The tank may run dry while the completion waits its 0.2 s: the level still completes, where the
 // cycle's end used to come first and the completion, coming after it, was lost for good.
 TEST_F(GrassFieldControllerTest, ATankRunningDryWhileTheCompletionWaitsDoesNotEndTheCycle) {
-    grass->m_MoneyAmount = 1;
-    Frame();
-    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
-    Carpet(5000);
-    Frame();
-    Carpet(0);
-    Frame();
-    ASSERT_EQ(grass->NumberOfParticleSpawned(), 1);
-    arm->SetActiveArm(ArmType::VacuumPipe);
+    ASSERT_TRUE(MowTheOnlyBundle());
     grass->IncreaseNoOfParticleCollected();
     Frame();
     level->SetAppropriateLevelState(false, false); // the dry tank's call, as it comes 0.25 s on
@@ -212,15 +217,7 @@ TEST_F(GrassFieldControllerTest, ATankRunningDryWhileTheCompletionWaitsDoesNotEn
 // The last bundle counted only after the dry tank has ended the cycle: nothing completes outside
 // play, and the next cycle's vacuum completes the level.
 TEST_F(GrassFieldControllerTest, ALastBundleCountedAfterTheCycleEndedCompletesInTheNextCycle) {
-    grass->m_MoneyAmount = 1;
-    Frame();
-    level->SetCurrentLevelState(LevelStateCollectionBase::Started);
-    Carpet(5000);
-    Frame();
-    Carpet(0);
-    Frame();
-    ASSERT_EQ(grass->NumberOfParticleSpawned(), 1);
-    arm->SetActiveArm(ArmType::VacuumPipe);
+    ASSERT_TRUE(MowTheOnlyBundle());
     level->SetAppropriateLevelState(false, false); // the dry tank's end
     ASSERT_EQ(level->CurrentState(), LevelStateCollection::CycleEnd);
     grass->IncreaseNoOfParticleCollected(); // the bundle starts up the arm
